@@ -1,0 +1,16 @@
+#pragma once
+
+#include "table/table_options.h"
+
+#include <iosfwd>
+#include <span>
+#include <string>
+
+namespace calvane {
+
+// calvane-cli as a function: args are the words after the program name. Returns the exit
+// status: 0 success, 1 a failed run, 2 a usage error. defaults carries the user's locale.
+int runCli(std::span<const std::string> args, const TableOptions& defaults, std::ostream& out,
+           std::ostream& err);
+
+} // namespace calvane

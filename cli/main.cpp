@@ -1,0 +1,18 @@
+#include "cli.h"
+
+#include "table/user_locale.h"
+
+#include <clocale>
+#include <csignal>
+#include <iostream>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv) {
+    std::setlocale(LC_ALL, "");
+    // A reader that stops early (head, a closed pipe) is no failure of ours.
+    std::signal(SIGPIPE, SIG_IGN);
+    std::ios::sync_with_stdio(false);
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    return calvane::runCli(args, calvane::userTableOptions(), std::cout, std::cerr);
+}

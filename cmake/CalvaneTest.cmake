@@ -1,0 +1,12 @@
+# calvane_add_test(name SOURCES a.cpp ... LIBS lib ... [LABELS label ...])
+# One GoogleTest executable, warnings on, every test case registered with ctest.
+include(GoogleTest)
+function(calvane_add_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    calvane_warnings(${name})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+    # Tests must not depend on the machine's locale.
+    gtest_discover_tests(${name} PROPERTIES ENVIRONMENT "LC_ALL=C.UTF-8;LANG=C.UTF-8"
+                         LABELS "${ARG_LABELS}" DISCOVERY_TIMEOUT 60)
+endfunction()

@@ -1,0 +1,133 @@
+#include "code_page.h"
+
+#include "utf.h"
+
+#include <unicode/ucnv.h>
+
+#include <array>
+#include <memory>
+#include <new>
+
+namespace calvane {
+
+namespace {
+
+struct ConverterCloser {
+    void operator()(UConverter* converter) const { ucnv_close(converter); }
+};
+using Converter = std::unique_ptr<UConverter, ConverterCloser>;
+
+const char* icuName(CodePage codePage) {
+    return codePage == CodePage::Utf8 ? "UTF-8" : "windows-1252";
+}
+
+// Converters are cheap to open but not thread-safe, so each use opens its own.
+Converter openConverter(CodePage codePage) {
+    UErrorCode status = U_ZERO_ERROR;
+    Converter converter(ucnv_open(icuName(codePage), &status));
+    if (U_FAILURE(status))
+        throw std::bad_alloc();
+    // Windows writes a best-fit character where it has one, else the code page's default
+    // character: "?" for Windows-1252, U+FFFD for UTF-8 (ICU's own substitute there).
+    ucnv_setFallback(converter.get(), true);
+    if (codePage == CodePage::Windows1252)
+        ucnv_setSubstChars(converter.get(), "?", 1, &status);
+    return converter;
+}
+
+std::u16string toUChars(std::string_view bytes, CodePage codePage) {
+    const Converter converter = openConverter(codePage);
+    std::u16string out(bytes.size() + 1, u'\0');
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t length =
+        ucnv_toUChars(converter.get(), out.data(), static_cast<int32_t>(out.size()), bytes.data(),
+                      static_cast<int32_t>(bytes.size()), &status);
+    if (U_FAILURE(status))
+        throw std::bad_alloc();
+    out.resize(static_cast<std::size_t>(length));
+    return out;
+}
+
+std::string fromUtf16(std::u16string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char32_t cp = text[i];
+        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+            text[i + 1] <= 0xDFFF) {
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            ++i;
+        }
+        appendUtf8(out, cp);
+    }
+    return out;
+}
+
+// The UTF-8 form of every Windows-1252 byte, from ICU's table.
+const std::array<std::string, 256>& windows1252Table() {
+    static const std::array<std::string, 256> table = [] {
+        std::array<std::string, 256> result;
+        for (int byte = 0; byte < 256; ++byte) {
+            const char c = static_cast<char>(byte);
+            result[static_cast<std::size_t>(byte)] =
+                fromUtf16(toUChars(std::string_view(&c, 1), CodePage::Windows1252));
+        }
+        return result;
+    }();
+    return table;
+}
+
+} // namespace
+
+std::optional<CodePage> codePageFromNumber(long number) {
+    switch (number) {
+    case 1252:
+        return CodePage::Windows1252;
+    case 65001:
+        return CodePage::Utf8;
+    default:
+        return std::nullopt;
+    }
+}
+
+std::string decodeFromCodePage(std::string_view bytes, CodePage codePage) {
+    if (isAscii(bytes))
+        return std::string(bytes);
+    if (codePage == CodePage::Utf8)
+        return isValidUtf8(bytes) ? std::string(bytes) : fromUtf16(toUChars(bytes, codePage));
+    const auto& table = windows1252Table();
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (const char c : bytes)
+        out += table[static_cast<unsigned char>(c)];
+    return out;
+}
+
+std::string encodeToCodePage(std::string_view utf8, CodePage codePage) {
+    if (isAscii(utf8) || (codePage == CodePage::Utf8 && isValidUtf8(utf8)))
+        return std::string(utf8);
+    const std::u16string text = toUtf16(utf8);
+    const Converter converter = openConverter(codePage);
+    std::string out(static_cast<std::size_t>(UCNV_GET_MAX_BYTES_FOR_STRING(
+                        text.size(), ucnv_getMaxCharSize(converter.get()))),
+                    '\0');
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t length =
+        ucnv_fromUChars(converter.get(), out.data(), static_cast<int32_t>(out.size()), text.data(),
+                        static_cast<int32_t>(text.size()), &status);
+    if (U_FAILURE(status))
+        throw std::bad_alloc();
+    out.resize(static_cast<std::size_t>(length));
+    return out;
+}
+
+std::optional<std::string> exactCodePageBytes(char32_t character, CodePage codePage) {
+    std::string utf8;
+    appendUtf8(utf8, character);
+    const std::string bytes = encodeToCodePage(utf8, codePage);
+    if (decodeFromCodePage(bytes, codePage) != utf8)
+        return std::nullopt;
+    return bytes;
+}
+
+} // namespace calvane

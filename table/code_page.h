@@ -1,0 +1,26 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace calvane {
+
+// The legacy code page that stands in for the system's ANSI code page: it decodes input files
+// that carry no byte-order mark and encodes the summary file.
+enum class CodePage { Windows1252 = 1252, Utf8 = 65001 };
+
+std::optional<CodePage> codePageFromNumber(long number);
+
+// Decodes bytes of the code page into UTF-8. Never fails: every Windows-1252 byte is a
+// character, and malformed UTF-8 becomes U+FFFD.
+std::string decodeFromCodePage(std::string_view bytes, CodePage codePage);
+
+// Encodes UTF-8 text (lone surrogates from UTF-16 input allowed) into the code page. A character
+// the code page lacks becomes its best-fit character where one exists, else "?"; never fails.
+std::string encodeToCodePage(std::string_view utf8, CodePage codePage);
+
+// The bytes of one character in the code page, when it has that character exactly.
+std::optional<std::string> exactCodePageBytes(char32_t character, CodePage codePage);
+
+} // namespace calvane

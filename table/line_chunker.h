@@ -1,0 +1,36 @@
+#pragma once
+
+#include "text_stream.h"
+
+#include <string>
+
+namespace calvane {
+
+// Cuts a text stream into pieces that end at line breaks, so each piece can be read by itself:
+// no line, and no CR LF pair, is ever split between two pieces. A piece is about chunkBytes
+// long, longer when a line is.
+class LineChunker {
+  public:
+    LineChunker(TextStream& stream, std::size_t chunkBytes);
+
+    // The first line of the text, without its line break. False when the text holds no line.
+    // consumed receives every byte taken from the stream for it, the line break included.
+    bool firstLine(std::string& line, std::string& consumed);
+
+    // True when the first line was ended by U+0000, which ends the whole text.
+    bool textEnded() const { return m_textEnded; }
+
+    // The next piece; false once the stream is exhausted.
+    bool next(std::string& chunk);
+
+  private:
+    bool fill(std::size_t wanted);
+
+    TextStream& m_stream;
+    std::size_t m_chunkBytes;
+    std::string m_buffer;
+    bool m_exhausted = false;
+    bool m_textEnded = false;
+};
+
+} // namespace calvane

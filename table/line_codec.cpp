@@ -1,0 +1,113 @@
+#include "line_codec.h"
+
+#include <cstring>
+
+namespace calvane {
+
+namespace {
+
+constexpr char separator = ';';
+constexpr char quotationMark = '"';
+
+bool isTrimmable(char c) {
+    return static_cast<unsigned char>(c) <= ' ';
+}
+
+} // namespace
+
+std::string_view trimText(std::string_view text) {
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && isTrimmable(text[begin]))
+        ++begin;
+    while (end > begin && isTrimmable(text[end - 1]))
+        --end;
+    return text.substr(begin, end - begin);
+}
+
+void LineSplitter::split(std::string_view line, std::size_t maxFields) {
+    m_fields.clear();
+    if (std::memchr(line.data(), quotationMark, line.size()) != nullptr) {
+        splitQuoted(line, maxFields);
+        return;
+    }
+    // Without quotation marks every semicolon ends a field; what follows the last one is a
+    // field when it is not empty, or when the line ends with the semicolon itself.
+    std::size_t start = 0;
+    while (m_fields.size() < maxFields) {
+        const void* found = std::memchr(line.data() + start, separator, line.size() - start);
+        if (found == nullptr) {
+            if (start < line.size())
+                m_fields.push_back(trimText(line.substr(start)));
+            return;
+        }
+        const auto end = static_cast<std::size_t>(static_cast<const char*>(found) - line.data());
+        m_fields.push_back(trimText(line.substr(start, end - start)));
+        start = end + 1;
+        if (start == line.size()) {
+            if (m_fields.size() < maxFields)
+                m_fields.emplace_back();
+            return;
+        }
+    }
+}
+
+void LineSplitter::splitQuoted(std::string_view line, std::size_t maxFields) {
+    // Unquoted text never grows, so reserving the line's length keeps the views stable.
+    m_unquoted.clear();
+    m_unquoted.reserve(line.size());
+    auto& bounds = m_bounds;
+    bounds.clear();
+    std::size_t fieldStart = 0;
+    bool inQuotes = false;
+    for (std::size_t i = 0; i < line.size() && bounds.size() < maxFields; ++i) {
+        const char c = line[i];
+        if (c == quotationMark) {
+            if (i + 1 < line.size() && line[i + 1] == quotationMark) {
+                m_unquoted += quotationMark;
+                ++i;
+            } else {
+                inQuotes = !inQuotes;
+            }
+        } else if (c == separator && !inQuotes) {
+            bounds.emplace_back(fieldStart, m_unquoted.size());
+            fieldStart = m_unquoted.size();
+        } else {
+            m_unquoted += c;
+        }
+    }
+    if (bounds.size() < maxFields &&
+        (m_unquoted.size() > fieldStart || (!line.empty() && line.back() == separator)))
+        bounds.emplace_back(fieldStart, m_unquoted.size());
+    for (const auto& [begin, end] : bounds)
+        m_fields.push_back(trimText(std::string_view(m_unquoted).substr(begin, end - begin)));
+}
+
+void ParseCSVLine(std::string_view Line, FieldList& ResultList) {
+    LineSplitter splitter;
+    splitter.split(Line);
+    ResultList.assign(splitter.fields().begin(), splitter.fields().end());
+}
+
+std::string EncodeCSVLine(const FieldList& Fields) {
+    std::string Result;
+    for (std::size_t I = 0; I < Fields.size(); ++I) {
+        const std::string& Field = Fields[I];
+        if (I > 0)
+            Result += separator;
+        if (Field.find_first_of("; \"") == std::string::npos) {
+            Result += Field;
+            continue;
+        }
+        Result += quotationMark;
+        for (const char c : Field) {
+            Result += c;
+            if (c == quotationMark)
+                Result += quotationMark;
+        }
+        Result += quotationMark;
+    }
+    return Result;
+}
+
+} // namespace calvane

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "field_list.h"
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace calvane {
+
+// Removes every leading and trailing byte up to U+0020 (space, tab, CR, LF and the other
+// control characters). Bytes above it, the no-break space included, are kept.
+std::string_view trimText(std::string_view text);
+
+// Splits one line at the semicolons outside quotation marks. A pair of quotation marks stands
+// for one literal mark; a single one switches quoting and is dropped; every field is trimmed.
+// Quoting left open ends with the line. ResultList is replaced.
+void ParseCSVLine(std::string_view Line, FieldList& ResultList);
+
+// Joins fields with semicolons; a field holding a semicolon, quotation mark or space is put
+// between quotation marks with its own marks doubled. No line break is appended.
+std::string EncodeCSVLine(const FieldList& Fields);
+
+// The same splitting without allocating per field: the fields are views into the line, or into
+// the splitter's own buffer where quotation marks had to be removed. They stay valid until the
+// next split. Stops after maxFields fields, since callers rarely need the whole line.
+class LineSplitter {
+  public:
+    void split(std::string_view line, std::size_t maxFields = static_cast<std::size_t>(-1));
+    const std::vector<std::string_view>& fields() const { return m_fields; }
+
+  private:
+    void splitQuoted(std::string_view line, std::size_t maxFields);
+
+    std::vector<std::string_view> m_fields;
+    std::string m_unquoted;
+    std::vector<std::pair<std::size_t, std::size_t>> m_bounds; // field offsets in m_unquoted
+};
+
+} // namespace calvane

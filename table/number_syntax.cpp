@@ -1,0 +1,144 @@
+#include "number_syntax.h"
+
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <system_error>
+
+namespace calvane {
+
+namespace {
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The exponent stops being read once it reaches this, so a further digit ends the number.
+constexpr int exponentReadLimit = 500;
+
+// Powers of ten that a double holds exactly: multiplying or dividing a mantissa below 2^53 by
+// one of them rounds once, so the result is the correctly rounded value.
+constexpr double exactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+struct Syntax {
+    bool negative = false;
+    std::string_view integerDigits;
+    std::string_view fractionDigits;
+    int exponent = 0;
+};
+
+bool matchSyntax(std::string_view cell, std::string_view decimalSeparator, Syntax& syntax) {
+    const char* p = cell.data();
+    const char* const end = p + cell.size();
+    while (p < end && *p == ' ')
+        ++p;
+    if (p < end && (*p == '+' || *p == '-')) {
+        syntax.negative = *p == '-';
+        ++p;
+    }
+    const char* digits = p;
+    while (p < end && isDigit(*p))
+        ++p;
+    syntax.integerDigits = std::string_view(digits, static_cast<std::size_t>(p - digits));
+    bool hasSeparator = false;
+    if (!decimalSeparator.empty() && static_cast<std::size_t>(end - p) >= decimalSeparator.size() &&
+        std::memcmp(p, decimalSeparator.data(), decimalSeparator.size()) == 0) {
+        hasSeparator = true;
+        p += decimalSeparator.size();
+        digits = p;
+        while (p < end && isDigit(*p))
+            ++p;
+        syntax.fractionDigits = std::string_view(digits, static_cast<std::size_t>(p - digits));
+    }
+    if (syntax.integerDigits.empty() && !hasSeparator)
+        return false;
+    if (p < end && (*p == 'E' || *p == 'e')) {
+        ++p;
+        bool negativeExponent = false;
+        if (p < end && (*p == '+' || *p == '-')) {
+            negativeExponent = *p == '-';
+            ++p;
+        }
+        int exponent = 0;
+        while (p < end && isDigit(*p) && exponent < exponentReadLimit) {
+            exponent = exponent * 10 + (*p - '0');
+            ++p;
+        }
+        syntax.exponent = negativeExponent ? -exponent : exponent;
+    }
+    while (p < end && *p == ' ')
+        ++p;
+    return p == end;
+}
+
+// Any length of digits: std::from_chars rounds correctly. It reports both overflow and
+// underflow to zero as out of range; the magnitude of the leading digit tells them apart.
+bool convertLong(const Syntax& syntax, double& value) {
+    std::string_view integerDigits = syntax.integerDigits;
+    std::string_view fractionDigits = syntax.fractionDigits;
+    while (!integerDigits.empty() && integerDigits.front() == '0')
+        integerDigits.remove_prefix(1);
+    std::int64_t leadingExponent = static_cast<std::int64_t>(integerDigits.size());
+    if (integerDigits.empty()) {
+        while (!fractionDigits.empty() && fractionDigits.front() == '0') {
+            fractionDigits.remove_prefix(1);
+            --leadingExponent;
+        }
+    }
+    if (integerDigits.empty() && fractionDigits.empty()) {
+        value = 0.0;
+        return true;
+    }
+    // Digits as one integer, scaled by the exponent: "123e-5" for 1,23E-3.
+    thread_local std::string normalised;
+    normalised.assign(integerDigits);
+    normalised.append(fractionDigits);
+    normalised += 'e';
+    normalised += std::to_string(static_cast<std::int64_t>(syntax.exponent) -
+                                 static_cast<std::int64_t>(fractionDigits.size()));
+    const auto [end, error] =
+        std::from_chars(normalised.data(), normalised.data() + normalised.size(), value);
+    if (error == std::errc::result_out_of_range) {
+        if (leadingExponent + syntax.exponent > 0)
+            return false;
+        value = 0.0;
+        return true;
+    }
+    return error == std::errc() && end == normalised.data() + normalised.size();
+}
+
+} // namespace
+
+bool readCellNumber(std::string_view cell, std::string_view decimalSeparator, double& value) {
+    Syntax syntax;
+    if (!matchSyntax(cell, decimalSeparator, syntax))
+        return false;
+    const std::size_t digitCount = syntax.integerDigits.size() + syntax.fractionDigits.size();
+    bool converted = false;
+    // Short mantissas with small exponents, nearly every measurement, take the exact path.
+    if (digitCount <= 15) {
+        std::uint64_t mantissa = 0;
+        for (const char c : syntax.integerDigits)
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+        for (const char c : syntax.fractionDigits)
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+        const int scale = syntax.exponent - static_cast<int>(syntax.fractionDigits.size());
+        if (scale >= 0 && scale <= 22) {
+            value = static_cast<double>(mantissa) * exactPowersOfTen[scale];
+            converted = true;
+        } else if (scale < 0 && scale >= -22) {
+            value = static_cast<double>(mantissa) / exactPowersOfTen[-scale];
+            converted = true;
+        }
+    }
+    if (!converted && !convertLong(syntax, value))
+        return false;
+    if (syntax.negative)
+        value = -value;
+    return true;
+}
+
+} // namespace calvane

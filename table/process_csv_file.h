@@ -1,0 +1,20 @@
+#pragma once
+
+#include "field_list.h"
+#include "table_options.h"
+
+#include <string>
+
+namespace calvane {
+
+// Reads the measurement table at InputFileName ("-" is standard input) and replaces Output
+// with the lines of its summary table: a header row, then minimum, maximum and mean rows for
+// every species. Throws TableError with the user's message; Output is then left as it was.
+void ProcessCSVFile(const std::string& InputFileName, FieldList& Output,
+                    const TableOptions& options);
+
+// The same for an open file descriptor; displayName names it in error messages.
+void processCsvDescriptor(int fd, const std::string& displayName, FieldList& Output,
+                          const TableOptions& options);
+
+} // namespace calvane

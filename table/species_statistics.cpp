@@ -1,0 +1,62 @@
+#include "species_statistics.h"
+
+#include <cmath>
+
+namespace calvane {
+
+namespace {
+
+// The smallest magnitude that rounds to infinity as a double: halfway between the largest
+// double and 2^1024, where ties go to the even neighbour, infinity.
+constexpr long double doubleOverflowThreshold = 0x1.fffffffffffff8p+1023L;
+
+} // namespace
+
+void SpeciesStatistics::add(const ChunkResult& chunk) {
+    m_globalSpecies.clear();
+    for (std::size_t local = 0; local < chunk.speciesNames.size(); ++local) {
+        const auto [entry, added] = m_speciesByKey.try_emplace(
+            chunk.speciesKeys[local], static_cast<std::uint32_t>(m_names.size()));
+        if (added) {
+            m_names.push_back(chunk.speciesNames[local]);
+            m_accumulators.resize(m_accumulators.size() + m_measureCount);
+        }
+        m_globalSpecies.push_back(entry->second);
+    }
+    std::size_t cell = 0;
+    for (std::size_t line = 0; line < chunk.lineSpecies.size(); ++line) {
+        const std::size_t base = m_globalSpecies[chunk.lineSpecies[line]] * m_measureCount;
+        for (const std::size_t end = chunk.lineCellsEnd[line]; cell < end; ++cell)
+            addValue(base + chunk.cellMeasures[cell], chunk.cellValues[cell]);
+    }
+}
+
+void SpeciesStatistics::addValue(std::size_t index, double value) {
+    Accumulator& accumulator = m_accumulators[index];
+    ++accumulator.count;
+    if (!(accumulator.maximum >= value))
+        accumulator.maximum = value;
+    if (accumulator.minimum > value)
+        accumulator.minimum = value;
+    if (std::isnan(accumulator.sum)) {
+        m_extendedSums[index] += value;
+        return;
+    }
+    const long double sum = static_cast<long double>(accumulator.sum) + value;
+    if (std::fabs(sum) >= doubleOverflowThreshold) [[unlikely]] {
+        m_extendedSums[index] = sum;
+        accumulator.sum = std::numeric_limits<double>::quiet_NaN();
+        return;
+    }
+    accumulator.sum = static_cast<double>(sum);
+}
+
+long double SpeciesStatistics::mean(std::size_t species, std::size_t measure) const {
+    const std::size_t index = species * m_measureCount + measure;
+    const Accumulator& accumulator = m_accumulators[index];
+    const long double sum = std::isnan(accumulator.sum) ? m_extendedSums.at(index)
+                                                        : static_cast<long double>(accumulator.sum);
+    return sum / static_cast<long double>(accumulator.count);
+}
+
+} // namespace calvane

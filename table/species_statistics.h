@@ -1,0 +1,55 @@
+#pragma once
+
+#include "chunk_parser.h"
+#include "field_list.h"
+
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace calvane {
+
+// Count, minimum, maximum and sum of the numbers of one species in one measure.
+struct Accumulator {
+    std::uint64_t count = 0;
+    double minimum = std::numeric_limits<double>::infinity();
+    double maximum = -std::numeric_limits<double>::infinity();
+    // Each addition is carried out with a 64-bit significand and stored as a double. A sum that
+    // would leave the double range goes on in extended precision instead (see SpeciesStatistics)
+    // and is then marked by a NaN here.
+    double sum = 0.0;
+};
+
+// The species of a table in order of first appearance, with an accumulator for each species
+// and measure. Pieces of the table are added in file order, so every sum adds its numbers in
+// the order they stand in the file.
+class SpeciesStatistics {
+  public:
+    explicit SpeciesStatistics(std::size_t measureCount) : m_measureCount(measureCount) {}
+
+    void add(const ChunkResult& chunk);
+
+    std::size_t speciesCount() const { return m_names.size(); }
+    std::size_t measureCount() const { return m_measureCount; }
+    const std::string& speciesName(std::size_t species) const { return m_names[species]; }
+    const Accumulator& at(std::size_t species, std::size_t measure) const {
+        return m_accumulators[species * m_measureCount + measure];
+    }
+    // The mean with a 64-bit significand, from the sum and count; only for a count above 0.
+    long double mean(std::size_t species, std::size_t measure) const;
+
+  private:
+    void addValue(std::size_t index, double value);
+
+    std::size_t m_measureCount;
+    std::vector<std::string> m_names;
+    std::unordered_map<std::string, std::uint32_t> m_speciesByKey;
+    std::vector<Accumulator> m_accumulators; // species-major
+    // Sums past the double range, by accumulator index; rare, so kept aside.
+    std::unordered_map<std::size_t, long double> m_extendedSums;
+    std::vector<std::uint32_t> m_globalSpecies; // scratch: species of the piece being added
+};
+
+} // namespace calvane

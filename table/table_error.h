@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace calvane {
+
+// A failure of a run: the message is the French text shown to the user, in UTF-8.
+class TableError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// The texts of every failure the engine reports. Paths are shown as given: pass fullPath().
+std::string cannotOpenFileMessage(const std::string& path, int errorNumber);
+std::string noUnicodeMappingMessage();
+std::string listIndexOutOfBoundsMessage(std::int64_t index);
+std::string outOfMemoryMessage();
+std::string cannotCreateFileMessage(const std::string& path, int errorNumber);
+std::string writeErrorMessage();
+
+// The system's description of an error number in the user's language, without the trailing
+// blanks, line breaks and periods some systems add.
+std::string systemErrorText(int errorNumber);
+
+// The path as the user would read it in full: absolute, with "." and ".." resolved.
+std::string fullPath(const std::string& path);
+
+} // namespace calvane

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "code_page.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace calvane {
+
+// Everything a run depends on besides the input: the caller reads the user's settings
+// (column numbers, locale) and passes them in, so the engine never looks at global state.
+struct TableOptions {
+    // 1-based column numbers; below 1 fails as a list index out of bounds would.
+    std::int64_t speciesColumn = 5;
+    std::int64_t firstMeasureColumn = 22;
+    // Read in cells and written in number texts.
+    char32_t decimalSeparator = U',';
+    // Decodes input without a byte-order mark and encodes the summary file.
+    CodePage codePage = CodePage::Windows1252;
+    // Turkish and Azeri letter case: I pairs with dotless ı, İ with i.
+    bool turkicCase = false;
+    // Worker threads that parse the file; 0 uses every core.
+    unsigned threads = 0;
+    // Bytes read and parsed at a time; 0 picks a size that suits the machine.
+    std::size_t chunkBytes = 0;
+};
+
+} // namespace calvane

@@ -1,0 +1,179 @@
+#include "text_stream.h"
+
+#include "table_error.h"
+#include "utf.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace calvane {
+
+namespace {
+
+// Raw bytes of the file, with the first few bytes looked at before anything is decoded.
+class ByteReader {
+  public:
+    ByteReader(int fd, std::string displayPath) : m_fd(fd), m_displayPath(std::move(displayPath)) {}
+
+    // Appends up to maxBytes; false at the end of the file.
+    bool read(std::string& out, std::size_t maxBytes) {
+        if (!m_pending.empty()) {
+            out += m_pending;
+            m_pending.clear();
+            return true;
+        }
+        const std::size_t oldSize = out.size();
+        out.resize(oldSize + maxBytes);
+        for (;;) {
+            const ssize_t count = ::read(m_fd, out.data() + oldSize, maxBytes);
+            if (count >= 0) {
+                out.resize(oldSize + static_cast<std::size_t>(count));
+                return count > 0;
+            }
+            if (errno != EINTR) {
+                const int error = errno;
+                out.resize(oldSize);
+                throw TableError(cannotOpenFileMessage(m_displayPath, error));
+            }
+        }
+    }
+
+    // The first bytes of the file, up to count (fewer only at its end); they are read again.
+    std::string peek(std::size_t count) {
+        while (m_pending.size() < count) {
+            std::string more;
+            if (!read(more, count - m_pending.size()))
+                break;
+            m_pending += more;
+        }
+        return m_pending.substr(0, count);
+    }
+
+    void skip(std::size_t count) { m_pending.erase(0, count); }
+
+  private:
+    int m_fd;
+    std::string m_displayPath;
+    std::string m_pending;
+};
+
+class PlainStream final : public TextStream {
+  public:
+    PlainStream(ByteReader reader, TextEncoding encoding, bool mustBeValidUtf8)
+        : TextStream(encoding, mustBeValidUtf8), m_reader(std::move(reader)) {}
+
+    bool read(std::string& out, std::size_t maxBytes) override {
+        return m_reader.read(out, maxBytes);
+    }
+
+  private:
+    ByteReader m_reader;
+};
+
+// UTF-8 without a mark under code page 65001: malformed bytes become U+FFFD, as Windows reads
+// them; nothing fails.
+class LenientUtf8Stream final : public TextStream {
+  public:
+    explicit LenientUtf8Stream(ByteReader reader)
+        : TextStream(TextEncoding::Utf8, false), m_reader(std::move(reader)) {}
+
+    bool read(std::string& out, std::size_t maxBytes) override {
+        m_raw.erase(0, m_rawUsed);
+        const bool more = m_reader.read(m_raw, maxBytes);
+        // A sequence cut by the end of this read is finished by the next one.
+        m_rawUsed = more ? completeLength(m_raw) : m_raw.size();
+        const std::string_view whole(m_raw.data(), m_rawUsed);
+        if (isValidUtf8(whole))
+            out += whole;
+        else
+            out += decodeFromCodePage(whole, CodePage::Utf8);
+        return more || m_rawUsed > 0;
+    }
+
+  private:
+    static std::size_t completeLength(std::string_view bytes) {
+        for (std::size_t back = 1; back <= 3 && back <= bytes.size(); ++back) {
+            const auto byte = static_cast<unsigned char>(bytes[bytes.size() - back]);
+            if ((byte & 0xC0) == 0x80)
+                continue;
+            const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+            return length > back ? bytes.size() - back : bytes.size();
+        }
+        return bytes.size();
+    }
+
+    ByteReader m_reader;
+    std::string m_raw;
+    std::size_t m_rawUsed = 0;
+};
+
+// UTF-16 of either byte order, turned into UTF-8; an odd last byte is ignored, and a lone
+// surrogate is kept as it is.
+class Utf16Stream final : public TextStream {
+  public:
+    Utf16Stream(ByteReader reader, bool bigEndian)
+        : TextStream(TextEncoding::Utf8, false), m_reader(std::move(reader)),
+          m_bigEndian(bigEndian) {}
+
+    bool read(std::string& out, std::size_t maxBytes) override {
+        m_raw.erase(0, m_rawUsed);
+        const bool more = m_reader.read(m_raw, maxBytes);
+        const std::size_t units = m_raw.size() / 2;
+        std::size_t i = 0;
+        for (; i < units; ++i) {
+            char32_t unit = unitAt(i);
+            if (unit >= 0xD800 && unit <= 0xDBFF) {
+                if (i + 1 == units && more)
+                    break; // its partner may come with the next read
+                if (i + 1 < units) {
+                    const char32_t low = unitAt(i + 1);
+                    if (low >= 0xDC00 && low <= 0xDFFF) {
+                        unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+                        ++i;
+                    }
+                }
+            }
+            appendUtf8(out, unit);
+        }
+        m_rawUsed = more ? i * 2 : m_raw.size();
+        return more || units > 0;
+    }
+
+  private:
+    char32_t unitAt(std::size_t index) const {
+        const auto first = static_cast<unsigned char>(m_raw[index * 2]);
+        const auto second = static_cast<unsigned char>(m_raw[index * 2 + 1]);
+        return m_bigEndian ? (char32_t{first} << 8) | second : (char32_t{second} << 8) | first;
+    }
+
+    ByteReader m_reader;
+    bool m_bigEndian;
+    std::string m_raw;
+    std::size_t m_rawUsed = 0;
+};
+
+} // namespace
+
+std::unique_ptr<TextStream> openTextStream(int fd, const std::string& displayPath,
+                                           CodePage codePage) {
+    ByteReader reader(fd, displayPath);
+    const std::string start = reader.peek(3);
+    if (start == "\xEF\xBB\xBF") {
+        reader.skip(3);
+        return std::make_unique<PlainStream>(std::move(reader), TextEncoding::Utf8, true);
+    }
+    if (start.starts_with("\xFF\xFE") || start.starts_with("\xFE\xFF")) {
+        // A mark with a single byte after it and nothing more cannot be decoded.
+        if (start.size() == 3 && reader.peek(4).size() == 3)
+            throw TableError(noUnicodeMappingMessage());
+        reader.skip(2);
+        return std::make_unique<Utf16Stream>(std::move(reader), start[0] == '\xFE');
+    }
+    if (codePage == CodePage::Utf8)
+        return std::make_unique<LenientUtf8Stream>(std::move(reader));
+    return std::make_unique<PlainStream>(std::move(reader), TextEncoding::Windows1252, false);
+}
+
+} // namespace calvane

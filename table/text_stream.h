@@ -1,0 +1,42 @@
+#pragma once
+
+#include "code_page.h"
+
+#include <memory>
+#include <string>
+
+namespace calvane {
+
+// How the bytes of a text stream spell characters. Windows-1252 text is kept as it was read,
+// since every byte that matters to the table (separators, quotation marks, digits, line
+// breaks) is the same byte as in UTF-8; names are decoded when they are kept.
+enum class TextEncoding { Windows1252, Utf8 };
+
+// The text of an input table file, decoded as its first bytes say: EF BB BF strict UTF-8,
+// FF FE and FE FF UTF-16 (turned into UTF-8), else the code page given.
+class TextStream {
+  public:
+    virtual ~TextStream() = default;
+
+    // Appends up to about maxBytes of text to out; false once the text is exhausted.
+    virtual bool read(std::string& out, std::size_t maxBytes) = 0;
+
+    TextEncoding encoding() const { return m_encoding; }
+    // Strict UTF-8 input: every byte must be checked, also past the end of the table's text.
+    bool mustBeValidUtf8() const { return m_mustBeValidUtf8; }
+
+  protected:
+    TextStream(TextEncoding encoding, bool mustBeValidUtf8)
+        : m_encoding(encoding), m_mustBeValidUtf8(mustBeValidUtf8) {}
+
+  private:
+    TextEncoding m_encoding;
+    bool m_mustBeValidUtf8;
+};
+
+// Reads the open descriptor fd (not closed here). Errors while reading are reported with
+// displayPath as the file that cannot be opened. Throws TableError.
+std::unique_ptr<TextStream> openTextStream(int fd, const std::string& displayPath,
+                                           CodePage codePage);
+
+} // namespace calvane

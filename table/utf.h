@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace calvane {
+
+// Texts are held as UTF-8. Text read from UTF-16 may hold lone surrogates, which are kept as
+// their three-byte forms (generalised UTF-8) so that nothing read is lost or merged.
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF, no cut sequence.
+bool isValidUtf8(std::string_view bytes);
+
+void appendUtf8(std::string& out, char32_t codePoint);
+
+// The code point at pos in text that this program produced itself; pos moves past it.
+char32_t nextCodePoint(std::string_view text, std::size_t& pos);
+
+// How many UTF-16 code units the text takes.
+std::size_t utf16Length(std::string_view text);
+
+std::u16string toUtf16(std::string_view text);
+
+inline bool isAscii(std::string_view text) {
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
+} // namespace calvane

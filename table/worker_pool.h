@@ -1,0 +1,36 @@
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace calvane {
+
+// A fixed set of threads that run tasks in the order they are given. Tasks report their
+// results themselves (through futures, for example). The destructor finishes every task.
+class WorkerPool {
+  public:
+    // Each thread is given its index, so tasks can use per-thread state.
+    using Task = std::function<void(std::size_t worker)>;
+
+    explicit WorkerPool(std::size_t threads);
+    ~WorkerPool();
+    WorkerPool(const WorkerPool&) = delete;
+    WorkerPool& operator=(const WorkerPool&) = delete;
+
+    void submit(Task task);
+
+  private:
+    void run(std::size_t worker);
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<Task> m_tasks;
+    bool m_stopping = false;
+    std::vector<std::thread> m_threads;
+};
+
+} // namespace calvane
