@@ -1,8 +1,8 @@
 #include "summary_file.h"
 
+#include "save_file_system.h"
 #include "table_error.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,7 +28,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // A name beside the target that no other file has, so the target is replaced in one rename.
-int createTemporaryBeside(const fs::path& target, std::string& temporaryPath) {
+int createTemporaryBeside(SaveFileSystem& files, const fs::path& target, mode_t mode,
+                          std::string& temporaryPath) {
     std::random_device random;
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string name = ".";
@@ -36,16 +37,16 @@ int createTemporaryBeside(const fs::path& target, std::string& temporaryPath) {
         name += ".calvane-";
         name += std::to_string(random());
         temporaryPath = (target.parent_path() / name).string();
-        const int fd = ::open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = files.createNew(temporaryPath, mode);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
     return -1;
 }
 
-bool writeAll(int fd, std::string_view bytes) {
+bool writeAll(SaveFileSystem& files, int fd, std::string_view bytes) {
     while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        const ssize_t written = files.write(fd, bytes.data(), bytes.size());
         if (written < 0) {
             if (errno == EINTR)
                 continue;
@@ -75,23 +76,24 @@ void SaveToFile(const FieldList& lines, const std::string& path, CodePage codePa
         throw TableError(cannotCreateFileMessage(shownPath, errno));
 
     const std::string bytes = summaryFileBytes(lines, codePage);
+    SaveFileSystem& files = saveFileSystem();
     std::string temporaryPath;
-    const int fd = createTemporaryBeside(target, temporaryPath);
+    const int fd = createTemporaryBeside(files, target, 0666, temporaryPath);
     if (fd < 0)
         throw TableError(cannotCreateFileMessage(shownPath, errno));
     if (replacing) {
-        ::fchmod(fd, status.st_mode & 07777);
+        files.changeMode(fd, status.st_mode & 07777);
         // Only the owner or root may hand the file back to its owner; elsewhere it stays ours.
-        [[maybe_unused]] const int ignored = ::fchown(fd, status.st_uid, status.st_gid);
+        files.changeOwner(fd, status.st_uid, status.st_gid);
     }
-    const bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
-    if (::close(fd) != 0 || !written) {
-        ::unlink(temporaryPath.c_str());
+    const bool written = writeAll(files, fd, bytes) && files.sync(fd) == 0;
+    if (files.close(fd) != 0 || !written) {
+        files.remove(temporaryPath);
         throw TableError(writeErrorMessage());
     }
-    if (::rename(temporaryPath.c_str(), target.c_str()) != 0) {
+    if (files.rename(temporaryPath, target.string()) != 0) {
         const int error = errno;
-        ::unlink(temporaryPath.c_str());
+        files.remove(temporaryPath);
         throw TableError(cannotCreateFileMessage(shownPath, error));
     }
 }

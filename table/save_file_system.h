@@ -1,0 +1,44 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <string>
+
+namespace calvane {
+
+// The file-system calls that saving the summary makes, gathered in one place so that tests can
+// make each of them fail in turn. Every call returns what its POSIX namesake returns and leaves
+// errno set on failure; the real ones are the defaults, so a test overrides only what it breaks.
+class SaveFileSystem {
+  public:
+    virtual ~SaveFileSystem() = default;
+
+    // open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode)
+    virtual int createNew(const std::string& path, mode_t mode);
+    virtual ssize_t write(int fd, const void* data, std::size_t size);
+    virtual int sync(int fd);
+    virtual int close(int fd);
+    virtual int changeMode(int fd, mode_t mode);
+    virtual int changeOwner(int fd, uid_t owner, gid_t group);
+    virtual int rename(const std::string& from, const std::string& to);
+    virtual int remove(const std::string& path);
+};
+
+// The file system that saving goes through: the real one unless a test has put another in place.
+SaveFileSystem& saveFileSystem();
+
+// Puts a file system in place for its own lifetime. Meant for tests: a save running on another
+// thread at the same time may see either.
+class ScopedSaveFileSystem {
+  public:
+    explicit ScopedSaveFileSystem(SaveFileSystem& replacement);
+    ~ScopedSaveFileSystem();
+    ScopedSaveFileSystem(const ScopedSaveFileSystem&) = delete;
+    ScopedSaveFileSystem& operator=(const ScopedSaveFileSystem&) = delete;
+
+  private:
+    SaveFileSystem* m_previous;
+};
+
+} // namespace calvane
