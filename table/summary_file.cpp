@@ -47,11 +47,11 @@ int createTemporaryBeside(SaveFileSystem& files, const fs::path& target, mode_t 
 bool writeAll(SaveFileSystem& files, int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t written = files.write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
+        if (written < 0 && errno == EINTR)
+            continue;
+        // A write that takes nothing would never finish; a full disk may answer so.
+        if (written <= 0)
             return false;
-        }
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
     return true;
@@ -78,13 +78,16 @@ void SaveToFile(const FieldList& lines, const std::string& path, CodePage codePa
     const std::string bytes = summaryFileBytes(lines, codePage);
     SaveFileSystem& files = saveFileSystem();
     std::string temporaryPath;
-    const int fd = createTemporaryBeside(files, target, 0666, temporaryPath);
+    // A replacement starts private, so that it is never more open than the file it replaces,
+    // even where the old permissions cannot be given back (a FAT drive, say).
+    const int fd = createTemporaryBeside(files, target, replacing ? 0600 : 0666, temporaryPath);
     if (fd < 0)
         throw TableError(cannotCreateFileMessage(shownPath, errno));
     if (replacing) {
-        files.changeMode(fd, status.st_mode & 07777);
-        // Only the owner or root may hand the file back to its owner; elsewhere it stays ours.
+        // Both are best effort: only the owner or root may hand the file back to its owner, and
+        // the mode goes last since a change of owner may clear some of its bits.
         files.changeOwner(fd, status.st_uid, status.st_gid);
+        files.changeMode(fd, status.st_mode & 07777);
     }
     const bool written = writeAll(files, fd, bytes) && files.sync(fd) == 0;
     if (files.close(fd) != 0 || !written) {
