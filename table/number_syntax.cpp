@@ -97,8 +97,9 @@ bool convertLong(const Syntax& syntax, double& value) {
     normalised.assign(integerDigits);
     normalised.append(fractionDigits);
     normalised += 'e';
+    // Scaled by every digit after the separator, the leading zeros dropped above included.
     normalised += std::to_string(static_cast<std::int64_t>(syntax.exponent) -
-                                 static_cast<std::int64_t>(fractionDigits.size()));
+                                 static_cast<std::int64_t>(syntax.fractionDigits.size()));
     const auto [end, error] =
         std::from_chars(normalised.data(), normalised.data() + normalised.size(), value);
     if (error == std::errc::result_out_of_range) {
