@@ -1,0 +1,322 @@
+#!/usr/bin/env bash
+# Times calvane-cli side by side with the general-purpose tools people use for the same job
+# (GNU datamash, Miller, DuckDB, Polars) on generated tables, and prints one table of figures:
+# median wall time, MB/s, peak memory, CPU use and the ratio to calvane-cli, plus whether each
+# tool's result agrees with calvane-cli's.
+#
+# usage: bench/compare.sh
+# Settings, from the environment:
+#   SIZES="100M 1G"      table sizes (k, M, G: powers of 1000)
+#   SPECIES="50 20000"   distinct species per table, letter case aside
+#   ROUNDS=3             timed runs per tool and table, tools alternating within each round
+#   SLOW_ROUNDS=1        rounds for the slow tools (datamash, Miller), at most ROUNDS
+#   TOOLS="calvane duckdb duckdb-auto polars datamash miller duckdb-utf8 polars-utf8"
+#   SEED=1               seed of the generated tables
+#   WORK_DIR=/tmp/calvane-bench   tables, npm packages, builds and results; outside the repository
+#   CALVANE_CLI=PATH     a calvane-cli to time instead of building one
+# Quick smoke run: SIZES=10M SPECIES=50 ROUNDS=1 bench/compare.sh
+#
+# Installs what it needs: Debian packages with apt-get, DuckDB and Polars for node with npm
+# (into WORK_DIR). Run it on an otherwise idle machine: the figures are only as quiet as the
+# machine is.
+set -euo pipefail
+# Decimal points in the shell's own arithmetic and tools' output, whatever the user's locale.
+export LC_ALL=C
+
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+bench="$repo/bench"
+SIZES=${SIZES:-100M 1G}
+SPECIES=${SPECIES:-50 20000}
+ROUNDS=${ROUNDS:-3}
+SLOW_ROUNDS=${SLOW_ROUNDS:-1}
+TOOLS=${TOOLS:-calvane duckdb duckdb-auto polars datamash miller duckdb-utf8 polars-utf8}
+SEED=${SEED:-1}
+WORK_DIR=${WORK_DIR:-/tmp/calvane-bench}
+slow_tools=" datamash miller "
+
+duckdb_version=1.5.6-r.1
+polars_version=0.25.2
+
+say() { printf '%s\n' "$*" >&2; }
+die() {
+    say "compare.sh: $*"
+    exit 1
+}
+
+case "$WORK_DIR/" in
+"$repo"/*) die "WORK_DIR must lie outside the repository: the tables are gigabytes" ;;
+esac
+mkdir -p "$WORK_DIR"
+WORK_DIR=$(cd "$WORK_DIR" && pwd)
+
+# --- Dependencies --------------------------------------------------------------------------------
+
+apt_updated=
+apt_install() {
+    ((${#@})) || return 0
+    local sudo_cmd=()
+    [[ $(id -u) -eq 0 ]] || sudo_cmd=(sudo)
+    if [[ -z $apt_updated ]]; then
+        "${sudo_cmd[@]}" apt-get update -qq
+        apt_updated=1
+    fi
+    say "Installing $*"
+    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "$@" >&2
+}
+
+install_system_tools() {
+    local missing=()
+    command -v datamash >/dev/null || missing+=(datamash)
+    command -v mlr >/dev/null || missing+=(miller)
+    [[ -x /usr/bin/time ]] || missing+=(time)
+    # localedef's French locale source, for datamash's decimal comma.
+    [[ -f /usr/share/i18n/locales/fr_FR ]] || missing+=(locales)
+    command -v iconv >/dev/null || missing+=(libc-bin)
+    # Some node installs bring npm along; Debian's ships it apart.
+    command -v node >/dev/null || missing+=(nodejs)
+    command -v npm >/dev/null || missing+=(npm)
+    command -v cmake >/dev/null || missing+=(cmake)
+    command -v ninja >/dev/null || missing+=(ninja-build)
+    command -v c++ >/dev/null || missing+=(g++)
+    apt_install "${missing[@]}"
+}
+
+node_dir="$WORK_DIR/node"
+install_node_packages() {
+    local arch
+    case $(uname -m) in
+    x86_64) arch=x64 ;;
+    aarch64) arch=arm64 ;;
+    *) die "no Polars build for $(uname -m)" ;;
+    esac
+    # The platform build of Polars is named explicitly: npm leaves optional packages out when
+    # their declared node version is newer than the one here, though they run on it.
+    local wanted=("@duckdb/node-api@$duckdb_version" "nodejs-polars@$polars_version"
+        "nodejs-polars-linux-$arch-gnu@$polars_version")
+    local have="$node_dir/installed"
+    if [[ -f $have && $(cat "$have") == "${wanted[*]}" ]]; then
+        return
+    fi
+    say "Installing ${wanted[*]} into $node_dir"
+    mkdir -p "$node_dir"
+    [[ -f $node_dir/package.json ]] || echo '{"private": true}' >"$node_dir/package.json"
+    npm install --prefix "$node_dir" --no-audit --no-fund --loglevel=error "${wanted[@]}" >&2
+    echo "${wanted[*]}" >"$have"
+}
+
+# datamash reads decimal commas and folds accented capitals only under a French 8-bit locale;
+# it is compiled into WORK_DIR so that the system's locales stay as they are.
+locale_dir="$WORK_DIR/locale"
+make_locale() {
+    [[ -d $locale_dir/fr_FR.ISO-8859-1 ]] && return
+    mkdir -p "$locale_dir"
+    localedef -i fr_FR -f ISO-8859-1 "$locale_dir/fr_FR.ISO-8859-1" ||
+        [[ -d $locale_dir/fr_FR.ISO-8859-1 ]] || die "localedef failed"
+}
+
+# --- Builds --------------------------------------------------------------------------------------
+
+generator="$WORK_DIR/build-generator/calvane-generate-table"
+build_generator() {
+    say "Building the table generator"
+    cmake -S "$bench" -B "$WORK_DIR/build-generator" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+    cmake --build "$WORK_DIR/build-generator" >/dev/null
+}
+
+# calvane-cli is built with the release preset's settings in a build folder of its own, with the
+# desktop program and the tests left out: they are not timed and need Qt and GoogleTest.
+calvane_build="$repo/build/compare"
+build_calvane() {
+    local configure=(cmake --preset release -B "$calvane_build" -DCALVANE_BUILD_WINDOW=OFF
+        -DCALVANE_BUILD_TESTS=OFF)
+    say "Building calvane-cli (release) in $calvane_build"
+    if ! "${configure[@]}" >"$WORK_DIR/calvane-configure.log" 2>&1; then
+        # Probably a missing library: the project's own script installs what it builds with.
+        "$repo/scripts/install-deps.sh" >&2 && "${configure[@]}" >"$WORK_DIR/calvane-configure.log" 2>&1 ||
+            return 1
+    fi
+    cmake --build "$calvane_build" --target calvane-cli >"$WORK_DIR/calvane-build.log" 2>&1
+}
+
+# --- Tables --------------------------------------------------------------------------------------
+
+bytes_of() {
+    local size=$1 number unit
+    number=${size%%[!0-9]*}
+    unit=${size#"$number"}
+    case $unit in
+    "") echo "$number" ;;
+    k) echo $((number * 1000)) ;;
+    M) echo $((number * 1000000)) ;;
+    G) echo $((number * 1000000000)) ;;
+    *) die "size $size: use a number with k, M or G" ;;
+    esac
+}
+
+# Makes the table (and its UTF-8 copy when a tool reads one) unless an up-to-date one is there.
+prepare_table() {
+    local size=$1 species=$2 file=$3
+    if [[ ! -s $file || $generator -nt $file ]]; then
+        say "Generating $file"
+        "$generator" --seed "$SEED" --size "$(bytes_of "$size")" --species "$species" -o "$file"
+    fi
+    if [[ " $TOOLS " == *-utf8* && (! -s $file.utf8 || $file -nt $file.utf8) ]]; then
+        iconv -f WINDOWS-1252 -t UTF-8 "$file" >"$file.utf8"
+    fi
+}
+
+# --- Runs ----------------------------------------------------------------------------------------
+
+# Sets cmd to the command line that runs one tool on one table.
+set_command() {
+    local tool=$1 file=$2
+    case $tool in
+    calvane) cmd=("$calvane_cli" -s 5 -m 22 -d , -c 1252 "$file") ;;
+    duckdb) cmd=(node "$bench/peers/duckdb.cjs" "$file") ;;
+    duckdb-auto) cmd=(node "$bench/peers/duckdb.cjs" --auto "$file") ;;
+    duckdb-utf8) cmd=(node "$bench/peers/duckdb.cjs" --utf8 "$file.utf8") ;;
+    polars) cmd=(node "$bench/peers/polars.cjs" "$file") ;;
+    polars-utf8) cmd=(node "$bench/peers/polars.cjs" --utf8 "$file.utf8") ;;
+    datamash) cmd=("$bench/peers/datamash.sh" "$file") ;;
+    miller) cmd=("$bench/peers/miller.sh" "$file") ;;
+    *) die "unknown tool $tool" ;;
+    esac
+}
+
+format_of() {
+    case $1 in
+    calvane) echo calvane ;;
+    datamash | miller) echo "$1" ;;
+    *) echo wide ;;
+    esac
+}
+
+micros() { local t=$1; echo $((10#${t%.*} * 1000000 + 10#${t#*.})); }
+
+# One timed run: wall time from the shell's microsecond clock, CPU and peak memory from time -v.
+# Appends a line to results.tsv.
+run_once() {
+    local label=$1 bytes=$2 species=$3 tool=$4 round=$5 file=$6
+    local out="$results_dir/$label-${species}sp/$tool"
+    mkdir -p "$(dirname "$out")"
+    local cmd
+    set_command "$tool" "$file"
+    local start end rc=0
+    start=$EPOCHREALTIME
+    /usr/bin/time -v -o "$out.time" "${cmd[@]}" >"$out.out" 2>"$out.err" || rc=$?
+    end=$EPOCHREALTIME
+    local wall user sys rss
+    wall=$(awk -v us=$(($(micros "$end") - $(micros "$start"))) 'BEGIN { printf "%.6f", us / 1e6 }')
+    user=$(awk -F': ' '/User time/ { print $2 }' "$out.time")
+    sys=$(awk -F': ' '/System time/ { print $2 }' "$out.time")
+    rss=$(awk -F': ' '/Maximum resident set size/ { print $2 }' "$out.time")
+    printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$label" "$bytes" "$species" "$tool" "$round" \
+        "$wall" "${user:-0}" "${sys:-0}" "${rss:-0}" "$rc" >>"$results"
+    if ((rc == 0)); then
+        say "  round $round  $(printf '%-12s' "$tool") $(printf '%9.3f' "$wall") s"
+    else
+        say "  round $round  $(printf '%-12s' "$tool") FAILED (exit $rc): $(tail -n 3 "$out.err" | tr '\n' ' ')"
+    fi
+}
+
+# All rounds on one table, tools alternating, the starting tool moving on each round.
+run_table() {
+    local size=$1 species=$2
+    local file="$WORK_DIR/tables/table-$size-${species}sp-seed$SEED.csv"
+    local bytes label=$size
+    prepare_table "$size" "$species" "$file"
+    bytes=$(stat -c %s "$file")
+    say ""
+    say "Table $label ($bytes bytes, $species species): $file"
+    # Warm page cache: every tool reads the table from memory, none from disk.
+    cat "$file" "$file.utf8" >/dev/null 2>&1 || true
+    local tools n
+    read -r -a tools <<<"$TOOLS"
+    n=${#tools[@]}
+    for ((round = 1; round <= ROUNDS; round++)); do
+        for ((i = 0; i < n; i++)); do
+            local tool=${tools[$(((i + round - 1) % n))]}
+            if [[ $slow_tools == *" $tool "* ]] && ((round > SLOW_ROUNDS)); then
+                continue
+            fi
+            run_once "$label" "$bytes" "$species" "$tool" "$round" "$file"
+        done
+    done
+    check_table "$label" "$species"
+}
+
+# Does every tool's last result agree with calvane-cli's (or, without it, DuckDB's)?
+check_table() {
+    local label=$1 species=$2 dir="$results_dir/$1-${2}sp" specs=() reference=
+    for tool in $TOOLS; do
+        [[ -s $dir/$tool.out ]] || continue
+        if [[ $tool == calvane ]]; then
+            specs=("$tool=$(format_of "$tool"):$dir/$tool.out" "${specs[@]}")
+            reference=calvane
+        else
+            specs+=("$tool=$(format_of "$tool"):$dir/$tool.out")
+        fi
+    done
+    ((${#specs[@]} > 1)) || return 0
+    node "$bench/compare/check.cjs" "${specs[@]}" | sed "s/^/$label-${species}sp\t/" >>"$checks" || true
+}
+
+# --- Main ----------------------------------------------------------------------------------------
+
+install_system_tools
+install_node_packages
+make_locale
+build_generator
+
+calvane_cli=${CALVANE_CLI:-}
+if [[ " $TOOLS " == *" calvane "* && -z $calvane_cli ]]; then
+    if build_calvane && [[ -x $calvane_build/cli/calvane-cli ]]; then
+        calvane_cli="$calvane_build/cli/calvane-cli"
+    fi
+fi
+if [[ " $TOOLS " == *" calvane "* && ! -x $calvane_cli ]]; then
+    say ""
+    say "######################################################################################"
+    say "# calvane-cli is NOT AVAILABLE (build failed: see $WORK_DIR/calvane-*.log)."
+    say "# Timing the peers only; there are no ratios to calvane-cli in this run."
+    say "######################################################################################"
+    TOOLS=$(echo " $TOOLS " | sed 's/ calvane / /; s/^ *//; s/ *$//')
+    calvane_missing=1
+fi
+
+export NODE_PATH="$node_dir/node_modules"
+export LOCPATH="$locale_dir"
+# Polars' UTF-8 copy goes next to the tables rather than to a possibly small /tmp.
+export TMPDIR="$WORK_DIR/tmp"
+mkdir -p "$TMPDIR" "$WORK_DIR/tables"
+# Node's native modules from the page cache from the first run on, as the tables are.
+find "$node_dir/node_modules" -name '*.node' -exec cat {} + >/dev/null
+
+results_dir="$WORK_DIR/results"
+results="$WORK_DIR/results.tsv"
+checks="$WORK_DIR/checks.tsv"
+rm -rf "$results_dir"
+: >"$results"
+: >"$checks"
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
+
+for size in $SIZES; do
+    for species in $SPECIES; do
+        run_table "$size" "$species"
+    done
+done
+
+report="$WORK_DIR/report.txt"
+{
+    echo "Calvane benchmark, $(date -u '+%Y-%m-%d %H:%M UTC'), commit $(git -C "$repo" rev-parse --short HEAD 2>/dev/null || echo '?')"
+    echo "Machine: $(nproc) cores, $(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo)," \
+        "$(awk '/MemTotal/ { printf "%.0f GiB", $2 / 1048576 }' /proc/meminfo);" \
+        "load average before $load_before, after $(cut -d' ' -f1-3 /proc/loadavg)"
+    echo "Rounds: $ROUNDS ($SLOW_ROUNDS for datamash and Miller); warm page cache; seed $SEED"
+    echo "Tools: calvane-cli $([[ -n ${calvane_missing:-} ]] && echo 'NOT AVAILABLE' || echo "${calvane_cli:-not timed}"), $(datamash --version | head -n 1)," \
+        "$(mlr --version), DuckDB node $duckdb_version, nodejs-polars $polars_version, node $(node --version)"
+    echo ""
+    node "$bench/compare/report.cjs" "$results" "$checks"
+} | tee "$report"
+say ""
+say "Report saved to $report; raw figures in $results"

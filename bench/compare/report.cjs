@@ -1,0 +1,165 @@
+// Prints the comparison table of a compare.sh run and how calvane-cli stands against its targets.
+// usage: node report.cjs RESULTS.tsv CHECKS.tsv
+//
+// RESULTS.tsv: size label, bytes, species, tool, round, wall s, user s, sys s, peak RSS KiB, exit
+//              code; a table is one size label with one species count.
+// CHECKS.tsv:  "<size label>-<species>sp", tool, verdict of check.cjs.
+"use strict";
+const fs = require("node:fs");
+
+const descriptions = {
+    calvane: "calvane-cli",
+    duckdb: "DuckDB, declared column types",
+    "duckdb-auto": "DuckDB, column types auto-detected",
+    polars: "Polars, iconv to UTF-8 first",
+    datamash: "GNU datamash (sed, sort)",
+    miller: "Miller (iconv)",
+    "duckdb-utf8": "DuckDB, declared types, UTF-8 copy *",
+    "polars-utf8": "Polars, UTF-8 copy *",
+};
+// Read a UTF-8 copy made beforehand: not Calvane's whole job, so never the peer to beat.
+const partialJob = new Set(["duckdb-utf8", "polars-utf8"]);
+
+const readTsv = (file) =>
+    fs.existsSync(file)
+        ? fs
+              .readFileSync(file, "utf8")
+              .split("\n")
+              .filter((line) => line !== "")
+              .map((line) => line.split("\t"))
+        : [];
+
+const median = (values) => {
+    const sorted = [...values].sort((a, b) => a - b);
+    const mid = sorted.length >> 1;
+    return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
+};
+
+const [resultsFile, checksFile] = process.argv.slice(2);
+const checks = new Map(readTsv(checksFile).map(([table, tool, verdict]) => [`${table}\t${tool}`, verdict]));
+
+// "<size label>-<species>sp" -> { size, bytes, species, tools: Map(tool -> runs[]) }, in the
+// order the run met them.
+const tables = new Map();
+for (const [size, bytes, species, tool, , wall, user, sys, rss, exit] of readTsv(resultsFile)) {
+    const table = `${size}-${species}sp`;
+    if (!tables.has(table)) {
+        tables.set(table, { size, bytes: Number(bytes), species: Number(species), tools: new Map() });
+    }
+    const tools = tables.get(table).tools;
+    if (!tools.has(tool)) {
+        tools.set(tool, []);
+    }
+    tools.get(tool).push({ wall: Number(wall), cpu: Number(user) + Number(sys), rss: Number(rss), ok: exit === "0" });
+}
+
+const summaries = new Map(); // table -> Map(tool -> summary)
+for (const [table, { bytes, tools }] of tables) {
+    const perTool = new Map();
+    for (const [tool, runs] of tools) {
+        const good = runs.filter((r) => r.ok);
+        if (good.length === 0) {
+            perTool.set(tool, { runs: 0, failed: runs.length });
+            continue;
+        }
+        const wall = median(good.map((r) => r.wall));
+        perTool.set(tool, {
+            runs: good.length,
+            failed: runs.length - good.length,
+            wall,
+            mbps: bytes / 1e6 / wall,
+            rssMiB: Math.max(...good.map((r) => r.rss)) / 1024,
+            cores: median(good.map((r) => r.cpu / r.wall)),
+        });
+    }
+    summaries.set(table, perTool);
+}
+
+const pad = (text, width, right = false) => (right ? String(text).padStart(width) : String(text).padEnd(width));
+const columns = [
+    ["table", 9],
+    ["species", 7, true],
+    ["tool", 38],
+    ["runs", 4, true],
+    ["median s", 9, true],
+    ["MB/s", 7, true],
+    ["peak MiB", 9, true],
+    ["cores", 5, true],
+    ["x calvane", 9, true],
+    ["same result as the reference", 0],
+];
+const row = (cells) => columns.map(([, width, right], i) => pad(cells[i], width, right)).join("  ").trimEnd();
+console.log(row(columns.map(([name]) => name)));
+console.log(row(columns.map(([name, width]) => "-".repeat(Math.max(width, name.length)))));
+for (const [table, perTool] of summaries) {
+    const { size, species } = tables.get(table);
+    const calvane = perTool.get("calvane");
+    for (const [tool, s] of perTool) {
+        // check.cjs compares against calvane-cli, or without it against the first tool.
+        const isReference = tool === "calvane" || (!calvane && tool === [...perTool.keys()][0]);
+        const verdict = isReference ? "(reference)" : checks.get(`${table}\t${tool}`) ?? "";
+        if (s.runs === 0) {
+            console.log(row([size, species, descriptions[tool] ?? tool, 0, "failed", "", "", "", "", verdict]));
+            continue;
+        }
+        const ratio = calvane && calvane.runs > 0 ? (s.wall / calvane.wall).toFixed(2) : "n/a";
+        console.log(
+            row([
+                size,
+                species,
+                descriptions[tool] ?? tool,
+                s.failed ? `${s.runs}+${s.failed}F` : s.runs,
+                s.wall.toFixed(3),
+                s.mbps.toFixed(0),
+                s.rssMiB.toFixed(1),
+                s.cores.toFixed(2),
+                ratio,
+                verdict,
+            ]),
+        );
+    }
+}
+console.log("");
+console.log("median s: median wall time; MB/s: table bytes / 10^6 / median s; peak MiB: largest");
+console.log("maximum resident set size of any process of the run (time -v); cores: (user + sys) / wall,");
+console.log("median; x calvane: median s / calvane-cli's median s on the same table.");
+console.log("* reads a UTF-8 copy made beforehand (conversion not timed): not the whole job.");
+
+// The engine's targets, on every table of at least 1 GB.
+const lines = [];
+const calvaneOf = (table) => summaries.get(table)?.get("calvane");
+for (const [table, { size, bytes, species }] of tables) {
+    const c = calvaneOf(table);
+    if (bytes < 1e9 || !c || c.runs === 0) {
+        continue;
+    }
+    const peers = [...summaries.get(table)].filter(([tool, s]) => tool !== "calvane" && !partialJob.has(tool) && s.runs > 0);
+    const fastest = peers.sort((a, b) => a[1].wall - b[1].wall)[0];
+    const verdict = (ok) => (ok ? "met" : "MISSED");
+    lines.push(`${size}, ${species} species:`);
+    lines.push(`  throughput ${c.mbps.toFixed(0)} MB/s (target >= 1000): ${verdict(c.mbps >= 1000)}`);
+    if (fastest) {
+        const speedup = fastest[1].wall / c.wall;
+        lines.push(`  ${speedup.toFixed(2)}x faster than the fastest peer, ${descriptions[fastest[0]]} (target >= 3): ${verdict(speedup >= 3)}`);
+    }
+    lines.push(`  peak memory ${c.rssMiB.toFixed(1)} MiB (target < 64 beyond the accumulators): ${verdict(c.rssMiB < 64)}`);
+    lines.push(`  cores ${c.cores.toFixed(2)} (target > 1.6): ${verdict(c.cores > 1.6)}`);
+    // Linearity: against the largest table under 1 GB with the same species count.
+    const smaller = [...tables].filter(([t, v]) => v.species === species && v.bytes < bytes && calvaneOf(t)?.runs > 0).sort((a, b) => b[1].bytes - a[1].bytes)[0];
+    if (smaller) {
+        const growth = c.wall / calvaneOf(smaller[0]).wall;
+        const allowed = (11 / 10) * (bytes / smaller[1].bytes);
+        lines.push(`  ${growth.toFixed(2)}x the time of ${smaller[1].size} for ${(bytes / smaller[1].bytes).toFixed(1)}x the bytes (target <= ${allowed.toFixed(1)}x): ${verdict(growth <= allowed)}`);
+    }
+    // Many species against few, on a table of about the same size.
+    const fewer = [...tables].filter(([t, v]) => v.species < species && Math.abs(v.bytes - bytes) < 0.01 * bytes && calvaneOf(t)?.runs > 0)[0];
+    if (fewer) {
+        const slowdown = c.wall / calvaneOf(fewer[0]).wall - 1;
+        lines.push(`  ${(slowdown * 100).toFixed(1)} % slower than with ${fewer[1].species} species (target <= 15 %): ${verdict(slowdown <= 0.15)}`);
+    }
+}
+if (lines.length > 0) {
+    console.log("");
+    console.log("calvane-cli against its targets:");
+    lines.forEach((line) => console.log(line));
+}
