@@ -24,6 +24,22 @@ class ByteReader {
             m_pending.clear();
             return true;
         }
+        return readFile(out, maxBytes);
+    }
+
+    // The first bytes of the file, up to count (fewer only at its end); they are read again.
+    std::string peek(std::size_t count) {
+        // Straight from the file: read() would hand back what is pending and never get further.
+        while (m_pending.size() < count && readFile(m_pending, count - m_pending.size())) {
+        }
+        return m_pending.substr(0, count);
+    }
+
+    void skip(std::size_t count) { m_pending.erase(0, count); }
+
+  private:
+    // Appends up to maxBytes from the file; false at its end.
+    bool readFile(std::string& out, std::size_t maxBytes) {
         const std::size_t oldSize = out.size();
         out.resize(oldSize + maxBytes);
         for (;;) {
@@ -40,20 +56,6 @@ class ByteReader {
         }
     }
 
-    // The first bytes of the file, up to count (fewer only at its end); they are read again.
-    std::string peek(std::size_t count) {
-        while (m_pending.size() < count) {
-            std::string more;
-            if (!read(more, count - m_pending.size()))
-                break;
-            m_pending += more;
-        }
-        return m_pending.substr(0, count);
-    }
-
-    void skip(std::size_t count) { m_pending.erase(0, count); }
-
-  private:
     int m_fd;
     std::string m_displayPath;
     std::string m_pending;
