@@ -1,0 +1,149 @@
+// The whole engine on any bytes, with any column numbers, decimal separator, code page and
+// letter-case rule, read from a memory file and from a pipe.
+//
+// Every run ends in a summary or in one of the engine's own messages for this input: no
+// crash, hang, leak or undefined behaviour (the sanitizers and libFuzzer's timeout see to
+// those). Reading the table in small pieces on several threads gives the very same result as
+// reading it whole on one. A summary is a header row and three rows per species, all with as
+// many fields as the header row, the same fields empty in the three rows of a species, and
+// every other field a number in the user's notation.
+#include "table/line_codec.h"
+#include "table/number_syntax.h"
+#include "table/process_csv_file.h"
+#include "table/table_error.h"
+#include "table/utf.h"
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <variant>
+
+namespace {
+
+using calvane::FieldList;
+using calvane::TableOptions;
+
+constexpr char32_t separators[] = {U',', U'.', U'\u00B7', U'\u066B', U' ', U';', U'"'};
+constexpr std::int64_t columns[] = {0, 1, 2, 3, 4, 5, 22, 1000};
+
+void check(bool condition) {
+    if (!condition)
+        std::abort();
+}
+
+void writeAll(int fd, const std::string& bytes) {
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
+        check(written > 0);
+        done += static_cast<std::size_t>(written);
+    }
+}
+
+using Result = std::variant<FieldList, std::string>; // a summary or a message
+
+Result run(int fd, const TableOptions& options) {
+    FieldList summary;
+    try {
+        calvane::processCsvDescriptor(fd, "table", summary, options);
+    } catch (const calvane::TableError& error) {
+        ::close(fd);
+        return std::string(error.what());
+    }
+    ::close(fd);
+    return summary;
+}
+
+Result readFromMemoryFile(const std::string& bytes, const TableOptions& options) {
+    const int fd = ::memfd_create("table", MFD_CLOEXEC);
+    check(fd >= 0);
+    writeAll(fd, bytes);
+    check(::lseek(fd, 0, SEEK_SET) == 0);
+    return run(fd, options);
+}
+
+// A pipe hands the bytes over in pieces of its own choosing; it must hold the whole input, as
+// nothing else writes into it while the engine reads.
+Result readFromPipe(const std::string& bytes, const TableOptions& options) {
+    int ends[2];
+    check(::pipe2(ends, O_CLOEXEC) == 0);
+    const int capacity = ::fcntl(ends[1], F_SETPIPE_SZ, 1 << 20);
+    if (capacity < 0 || bytes.size() > static_cast<std::size_t>(capacity)) {
+        ::close(ends[0]);
+        ::close(ends[1]);
+        return readFromMemoryFile(bytes, options);
+    }
+    writeAll(ends[1], bytes);
+    ::close(ends[1]);
+    return run(ends[0], options);
+}
+
+bool isNumberText(const std::string& field, const std::string& separator) {
+    double value;
+    return calvane::readCellNumber(field, separator, value);
+}
+
+void checkSummary(const FieldList& summary, const TableOptions& options) {
+    check(!summary.empty() && (summary.size() - 1) % 3 == 0);
+    FieldList header;
+    calvane::ParseCSVLine(summary[0], header);
+    check(!header.empty() && header[0] == "Espece");
+    std::string separator;
+    calvane::appendUtf8(separator, options.decimalSeparator);
+    FieldList rows[3];
+    for (std::size_t line = 1; line < summary.size(); line += 3) {
+        for (std::size_t kind = 0; kind < 3; ++kind) {
+            calvane::ParseCSVLine(summary[line + kind], rows[kind]);
+            check(rows[kind].size() == header.size());
+        }
+        // Read back, the label of an empty species name has lost its leading space to trimming.
+        check(rows[0][0].ends_with("(Minimum)") && rows[1][0].ends_with("(Maximum)") &&
+              rows[2][0].ends_with("(Moyenne)"));
+        for (std::size_t field = 1; field < header.size(); ++field) {
+            const bool empty = rows[0][field].empty();
+            for (const FieldList& row : rows) {
+                check(row[field].empty() == empty);
+                check(empty || isNumberText(row[field], separator));
+            }
+        }
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    FuzzedDataProvider provider(data, size);
+    TableOptions whole;
+    whole.speciesColumn = provider.PickValueInArray(columns);
+    whole.firstMeasureColumn = provider.PickValueInArray(columns);
+    whole.decimalSeparator = provider.PickValueInArray(separators);
+    whole.codePage =
+        provider.ConsumeBool() ? calvane::CodePage::Utf8 : calvane::CodePage::Windows1252;
+    whole.turkicCase = provider.ConsumeBool();
+    TableOptions pieces = whole;
+    pieces.threads = provider.ConsumeIntegralInRange(2u, 3u);
+    pieces.chunkBytes = provider.ConsumeIntegralInRange<std::size_t>(1, 64);
+    const std::string bytes = provider.ConsumeRemainingBytesAsString();
+    whole.threads = 1;
+    whole.chunkBytes = bytes.size() + 1;
+
+    const Result result = readFromMemoryFile(bytes, whole);
+    check(readFromPipe(bytes, pieces) == result);
+    if (const auto* message = std::get_if<std::string>(&result)) {
+        const std::set<std::string> known = {
+            calvane::noUnicodeMappingMessage(),
+            calvane::listIndexOutOfBoundsMessage(0),
+            calvane::listIndexOutOfBoundsMessage(whole.speciesColumn - 1),
+            calvane::listIndexOutOfBoundsMessage(whole.firstMeasureColumn - 1),
+        };
+        check(known.count(*message) == 1);
+        return 0;
+    }
+    checkSummary(std::get<FieldList>(result), whole);
+    return 0;
+}
