@@ -22,18 +22,8 @@ namespace {
 
 using calvane::FieldList;
 
-bool isTrimmable(char c) {
-    return static_cast<unsigned char>(c) <= ' ';
-}
-
 std::string trimmed(const std::string& text) {
-    std::size_t begin = 0;
-    std::size_t end = text.size();
-    while (begin < end && isTrimmable(text[begin]))
-        ++begin;
-    while (end > begin && isTrimmable(text[end - 1]))
-        --end;
-    return text.substr(begin, end - begin);
+    return std::string(calvane::trimText(text));
 }
 
 FieldList readByTheRules(const std::string& line) {
