@@ -74,41 +74,33 @@ bool matchSyntax(std::string_view cell, std::string_view decimalSeparator, Synta
     return p == end;
 }
 
-// Any length of digits: std::from_chars rounds correctly. It reports both overflow and
-// underflow to zero as out of range; the magnitude of the leading digit tells them apart.
+// Any length of digits: std::from_chars rounds correctly.
 bool convertLong(const Syntax& syntax, double& value) {
-    std::string_view integerDigits = syntax.integerDigits;
-    std::string_view fractionDigits = syntax.fractionDigits;
-    while (!integerDigits.empty() && integerDigits.front() == '0')
-        integerDigits.remove_prefix(1);
-    std::int64_t leadingExponent = static_cast<std::int64_t>(integerDigits.size());
-    if (integerDigits.empty()) {
-        while (!fractionDigits.empty() && fractionDigits.front() == '0') {
-            fractionDigits.remove_prefix(1);
-            --leadingExponent;
-        }
-    }
-    if (integerDigits.empty() && fractionDigits.empty()) {
+    // The digits as one integer, scaled: 1,23E-3 is 123 x 10^-5.
+    thread_local std::string digits;
+    digits.assign(syntax.integerDigits);
+    digits.append(syntax.fractionDigits);
+    const std::int64_t scale = static_cast<std::int64_t>(syntax.exponent) -
+                               static_cast<std::int64_t>(syntax.fractionDigits.size());
+    const std::size_t firstSignificant = digits.find_first_not_of('0');
+    if (firstSignificant == std::string::npos) {
         value = 0.0;
         return true;
     }
-    // Digits as one integer, scaled by the exponent: "123e-5" for 1,23E-3.
-    thread_local std::string normalised;
-    normalised.assign(integerDigits);
-    normalised.append(fractionDigits);
-    normalised += 'e';
-    // Scaled by every digit after the separator, the leading zeros dropped above included.
-    normalised += std::to_string(static_cast<std::int64_t>(syntax.exponent) -
-                                 static_cast<std::int64_t>(syntax.fractionDigits.size()));
-    const auto [end, error] =
-        std::from_chars(normalised.data(), normalised.data() + normalised.size(), value);
+    digits.erase(0, firstSignificant);
+    // The value lies below 10^magnitude and at or above a tenth of it.
+    const std::int64_t magnitude = static_cast<std::int64_t>(digits.size()) + scale;
+    digits += 'e';
+    digits += std::to_string(scale);
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (error == std::errc::result_out_of_range) {
-        if (leadingExponent + syntax.exponent > 0)
+        // std::from_chars reports both overflow and underflow to zero as out of range.
+        if (magnitude > 0)
             return false;
         value = 0.0;
         return true;
     }
-    return error == std::errc() && end == normalised.data() + normalised.size();
+    return error == std::errc() && end == digits.data() + digits.size();
 }
 
 } // namespace

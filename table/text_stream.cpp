@@ -29,7 +29,6 @@ class ByteReader {
 
     // The first bytes of the file, up to count (fewer only at its end); they are read again.
     std::string peek(std::size_t count) {
-        // Straight from the file: read() would hand back what is pending and never get further.
         while (m_pending.size() < count && readFile(m_pending, count - m_pending.size())) {
         }
         return m_pending.substr(0, count);

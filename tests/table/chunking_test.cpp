@@ -1,0 +1,84 @@
+#include "table_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+namespace calvane {
+namespace {
+
+// A table that exercises every path of the reader: many species in several spellings, quoted
+// fields, all three line breaks, cells that do not count, long and short lines.
+std::string variedTable(unsigned seed, std::size_t lines) {
+    std::mt19937 random(seed);
+    const auto pick = [&](std::size_t count) { return random() % count; };
+    const char* species[] = {"Parus major",         "PARUS MAJOR", "parus major", "\xC9pic\xE9\x61",
+                             "\"Sitta; europaea\"", "Turdus",      "turdus",      ""};
+    const char* cells[] = {"1,5", "-2", "", "NA", "3,25E2", "x", "\"7,5\"", " 4 ", "1E400", ","};
+    const char* breaks[] = {"\r\n", "\n", "\r"};
+    std::string text = "id;espece;\"mesure 1\";m2;m3\r\n";
+    for (std::size_t line = 0; line < lines; ++line) {
+        text += std::to_string(line) + ";" + species[pick(std::size(species))];
+        const std::size_t fields = 1 + pick(4);
+        for (std::size_t i = 0; i < fields; ++i)
+            text += std::string(";") + cells[pick(std::size(cells))];
+        text += breaks[pick(std::size(breaks))];
+    }
+    return text;
+}
+
+class ChunkingTest : public testing::TableFixture {
+  protected:
+    // The summary must not depend on how the text is cut or how many threads read it.
+    void expectSameEverywhere(const std::string& bytes) {
+        TableOptions options = testing::smallTableOptions();
+        options.threads = 1;
+        const std::string expected = summarise(bytes, options);
+        for (const std::size_t chunkBytes : {1, 2, 3, 7, 64, 4096}) {
+            for (const unsigned threads : {1u, 2u, 3u}) {
+                options.chunkBytes = chunkBytes;
+                options.threads = threads;
+                EXPECT_EQ(summarise(bytes, options), expected)
+                    << chunkBytes << " bytes a piece, " << threads << " threads";
+            }
+        }
+    }
+};
+
+TEST_F(ChunkingTest, SummariesDoNotDependOnPiecesOrThreads) {
+    const std::string table = variedTable(1, 2000);
+    expectSameEverywhere(table);
+    // Five species once spellings are merged: a header and three rows each.
+    const std::string summary = summarise(table, testing::smallTableOptions());
+    EXPECT_EQ(std::count(summary.begin(), summary.end(), '\n'), 16) << summary;
+}
+
+TEST_F(ChunkingTest, FirstFailureDoesNotDependOnPiecesOrThreads) {
+    const std::string table = variedTable(2, 500);
+    // A line without a species field two thirds in, then more lines.
+    const std::string withShortLine = table.substr(0, table.find("\n400;") + 1) + "lone\n" +
+                                      table.substr(table.find("\n400;") + 1);
+    expectSameEverywhere(withShortLine);
+    EXPECT_EQ(summarise(withShortLine, testing::smallTableOptions()),
+              "error: Index de liste hors limites (1)");
+    // A strict UTF-8 file whose last byte is wrong fails as undecodable, whatever came before.
+    expectSameEverywhere("\xEF\xBB\xBF" + withShortLine + "\xC3");
+    expectSameEverywhere("\xEF\xBB\xBF" + table.substr(0, 100) + std::string(1, '\0') + table +
+                         "\xC3");
+    // U+0000 ends the table wherever it falls.
+    expectSameEverywhere(table.substr(0, 5000) + std::string(1, '\0') + "lone\n" + table);
+}
+
+TEST_F(ChunkingTest, Utf16AndRepairedUtf8DoNotDependOnPieces) {
+    std::string utf16 = "\xFF\xFE";
+    for (const char c : variedTable(3, 300)) {
+        utf16 += c;
+        utf16 += '\0';
+    }
+    utf16 += "\x3D\xD8\x00\xDE"; // a surrogate pair (U+1F600) at the very end
+    expectSameEverywhere(utf16);
+}
+
+} // namespace
+} // namespace calvane

@@ -1,0 +1,78 @@
+#include "table/line_codec.h"
+
+#include <gtest/gtest.h>
+
+namespace calvane {
+namespace {
+
+struct ParseCase {
+    std::string line;
+    FieldList fields;
+};
+
+class ParseCSVLineTest : public testing::TestWithParam<ParseCase> {};
+
+TEST_P(ParseCSVLineTest, YieldsTrimmedUnquotedFields) {
+    FieldList result{"left over from an earlier line"};
+    ParseCSVLine(GetParam().line, result);
+    EXPECT_EQ(result, GetParam().fields);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ParseCSVLineTest,
+    testing::Values(ParseCase{"", {}}, ParseCase{"a", {"a"}}, ParseCase{"a;", {"a", ""}},
+                    ParseCase{";a", {"", "a"}}, ParseCase{";", {"", ""}},
+                    ParseCase{";;", {"", "", ""}}, ParseCase{"a;;b", {"a", "", "b"}},
+                    ParseCase{" a ; b ", {"a", "b"}}, ParseCase{"a; ", {"a", ""}},
+                    ParseCase{" ", {""}}, ParseCase{"\"a;b\";c", {"a;b", "c"}},
+                    ParseCase{"\"a\"\"b\"", {"a\"b"}}, ParseCase{"x\"\"y", {"x\"y"}},
+                    ParseCase{"\"\"", {"\""}}, ParseCase{"\" a \"", {"a"}},
+                    ParseCase{"a\"b;c\"d", {"ab;cd"}}, ParseCase{"\"a\"b\"c\"", {"abc"}},
+                    ParseCase{"a;\"b;c", {"a", "b;c"}}, ParseCase{"a;\"", {"a"}},
+                    ParseCase{"\"", {}}, ParseCase{"\ta\t;b", {"a", "b"}},
+                    ParseCase{"a\u00A0;b", {"a\u00A0", "b"}},
+                    // Control characters at the edges go, those inside stay.
+                    ParseCase{std::string("\x01x\x1Fy\r", 5), {"x\x1Fy"}},
+                    ParseCase{"\"\x05\";\"x;\"", {"", "x;"}}));
+
+struct EncodeCase {
+    FieldList fields;
+    std::string line;
+};
+
+class EncodeCSVLineTest : public testing::TestWithParam<EncodeCase> {};
+
+TEST_P(EncodeCSVLineTest, QuotesOnlyWhereNeeded) {
+    EXPECT_EQ(EncodeCSVLine(GetParam().fields), GetParam().line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, EncodeCSVLineTest,
+    testing::Values(EncodeCase{{}, ""}, EncodeCase{{""}, ""}, EncodeCase{{"a", "b"}, "a;b"},
+                    EncodeCase{{"a", ""}, "a;"}, EncodeCase{{"a", "", "b"}, "a;;b"},
+                    EncodeCase{{"", "a"}, ";a"}, EncodeCase{{"a b"}, "\"a b\""},
+                    EncodeCase{{" a"}, "\" a\""}, EncodeCase{{"a;b"}, "\"a;b\""},
+                    EncodeCase{{"a\"b"}, "\"a\"\"b\""}, EncodeCase{{"\""}, "\"\"\"\""},
+                    EncodeCase{{"a\tb"}, "a\tb"},
+                    EncodeCase{{"Espece", "x", "y z"}, "Espece;x;\"y z\""},
+                    EncodeCase{{"A (Minimum)", "12", ""}, "\"A (Minimum)\";12;"}));
+
+TEST(LineCodec, ParsingAnEncodedLineGivesTheFieldsBack) {
+    const FieldList fields{"Pinus \"b\" (Minimum)", "", "a;b", "Épicéa", "1,5"};
+    FieldList parsed;
+    ParseCSVLine(EncodeCSVLine(fields), parsed);
+    EXPECT_EQ(parsed, fields);
+}
+
+TEST(LineSplitter, StopsAfterTheFieldsAskedFor) {
+    LineSplitter splitter;
+    splitter.split("a;b;c;d", 2);
+    EXPECT_EQ(splitter.fields(), (std::vector<std::string_view>{"a", "b"}));
+    splitter.split("\"a;\";\"b\";c", 2);
+    EXPECT_EQ(splitter.fields(), (std::vector<std::string_view>{"a;", "b"}));
+    splitter.split("a;", 1);
+    EXPECT_EQ(splitter.fields(), (std::vector<std::string_view>{"a"}));
+}
+
+} // namespace
+} // namespace calvane

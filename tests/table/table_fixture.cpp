@@ -1,0 +1,56 @@
+#include "table_fixture.h"
+
+#include "table/process_csv_file.h"
+#include "table/summary_file.h"
+#include "table/table_error.h"
+
+#include <fstream>
+#include <iterator>
+#include <random>
+
+namespace calvane::testing {
+
+void TableFixture::SetUp() {
+    std::random_device random;
+    m_folder = std::filesystem::temp_directory_path() /
+               ("calvane-test-" + std::to_string(random()) + std::to_string(random()));
+    std::filesystem::create_directories(m_folder);
+}
+
+void TableFixture::TearDown() {
+    std::filesystem::remove_all(m_folder);
+}
+
+std::filesystem::path TableFixture::write(const std::string& name, const std::string& bytes) const {
+    const auto file = path(name);
+    std::ofstream(file, std::ios::binary) << bytes;
+    return file;
+}
+
+std::string TableFixture::read(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string TableFixture::summarise(const std::string& bytes, const TableOptions& options) const {
+    const auto input = write("input.csv", bytes);
+    const auto output = path("summary.csv");
+    try {
+        FieldList lines;
+        ProcessCSVFile(input.string(), lines, options);
+        SaveToFile(lines, output.string(), options.codePage);
+    } catch (const TableError& error) {
+        return std::string("error: ") + error.what();
+    }
+    return read(output);
+}
+
+TableOptions smallTableOptions() {
+    TableOptions options;
+    options.speciesColumn = 2;
+    options.firstMeasureColumn = 3;
+    options.decimalSeparator = U',';
+    return options;
+}
+
+} // namespace calvane::testing

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "table/field_list.h"
+#include "table/table_options.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <string>
+
+namespace calvane::testing {
+
+// A fresh folder for each test, removed afterwards, with helpers to write tables into it and
+// run them through the engine and the real save path.
+class TableFixture : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    std::filesystem::path path(const std::string& name) const { return m_folder / name; }
+    std::filesystem::path write(const std::string& name, const std::string& bytes) const;
+    static std::string read(const std::filesystem::path& file);
+
+    // The summary file's bytes for a table, or "error: " and the message.
+    std::string summarise(const std::string& bytes, const TableOptions& options) const;
+
+  private:
+    std::filesystem::path m_folder;
+};
+
+// Test names from cases that carry a readable name.
+template <typename Case> std::string caseName(const ::testing::TestParamInfo<Case>& info) {
+    std::string name = info.param.name;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return name;
+}
+
+// Species column 2, measures from column 3, decimal comma: the shape of most test tables.
+TableOptions smallTableOptions();
+
+} // namespace calvane::testing
