@@ -1,0 +1,28 @@
+// Start-up of the desktop program: one application object, one main window, and the event
+// loop until that window is closed.
+
+#include "table/user_locale.h"
+#include "window/application.h"
+#include "window/form1.h"
+#include "window/format_settings.h"
+
+#include <QIcon>
+
+#include <clocale>
+
+int main(int argc, char* argv[]) {
+    TApplication application(argc, argv);
+    // The taskbar entry and the window's own icon.
+    TApplication::setWindowIcon(QIcon(QStringLiteral(":/calvane.png")));
+
+    std::setlocale(LC_ALL, "");
+    calvane::FormatSettings = calvane::userTableOptions();
+
+    TForm1 mainForm;
+    Form1 = &mainForm;
+    // Windows applies the shortcut's "minimised" or "maximised" to the first window shown; on X11
+    // the window manager decides. Either way the window starts centred at its normal size.
+    mainForm.show();
+    TApplication::exec();
+    return 0;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+// Plays the user in front of the modal dialogs and message boxes that the code under test
+// opens: while it lives, it answers each one as soon as it is the active modal widget.
+// File dialogs take the next answer in order (a path to type and confirm, or nothing to
+// cancel; cancel once the answers run out); message boxes are closed with their default button.
+class ModalAnswerer : public QObject {
+    Q_OBJECT
+  public:
+    explicit ModalAnswerer(QList<std::optional<QString>> fileAnswers = {});
+
+    // Called with every modal widget before it is answered, to look at it.
+    std::function<void(QWidget*)> inspect;
+
+    // One line per modal widget answered: the file dialog's objectName, or the message as the
+    // box was given it.
+    QStringList seen;
+    // For every file dialog, the path that confirming it straight away would have given.
+    QStringList shownFiles;
+
+  private:
+    void answerActiveModal();
+
+    QTimer m_poll;
+    QList<std::optional<QString>> m_fileAnswers;
+};

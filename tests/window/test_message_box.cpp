@@ -1,0 +1,70 @@
+// The message box of the runs and the application title that captions it. This program file is
+// named "MessageBox.Test", so its title is "Messagebox".
+
+#include "modal_answerer.h"
+
+#include "window/application_title.h"
+#include "window/message_box.h"
+
+#include <QPushButton>
+#include <QScreen>
+#include <QtTest>
+
+class MessageBoxTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void titleFromProgramPath_data();
+    void titleFromProgramPath();
+    void showsTheMessageInAPlainBox();
+};
+
+void MessageBoxTest::titleFromProgramPath_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("installed program") << "/usr/bin/calvane"
+                                       << "calvane";
+    QTest::newRow("first letter kept, extension dropped") << "Project1.exe"
+                                                          << "Project1";
+    QTest::newRow("rest lower case, cut at the first period") << "/opt/x.y/CALVANE.Bin.old"
+                                                              << "Calvane";
+    QTest::newRow("accented letters") << "/opt/ÉTUDE"
+                                      << "Étude";
+    QTest::newRow("name starting with a period") << "/opt/.calvane"
+                                                 << "";
+}
+
+void MessageBoxTest::titleFromProgramPath() {
+    QFETCH(QString, path);
+    QTEST(::titleFromProgramPath(path), "title");
+}
+
+void MessageBoxTest::showsTheMessageInAPlainBox() {
+    QWidget owner;
+    owner.setGeometry(10, 10, 200, 100);
+    owner.show();
+    const QString message = QStringLiteral("Erreur : \rImpossible d'ouvrir le fichier");
+    ModalAnswerer user;
+    bool looked = false;
+    user.inspect = [&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        QVERIFY(box);
+        looked = true;
+        QCOMPARE(box->windowTitle(), QStringLiteral("Messagebox"));
+        QCOMPARE(box->icon(), QMessageBox::NoIcon);
+        QCOMPARE(box->text(), QStringLiteral("Erreur : \nImpossible d'ouvrir le fichier"));
+        QCOMPARE(box->buttons().size(), 1);
+        QCOMPARE(box->defaultButton(), box->button(QMessageBox::Ok));
+        QCOMPARE(box->defaultButton()->text(), QStringLiteral("OK"));
+        QVERIFY(box->isModal());
+        QCOMPARE(box->parentWidget(), &owner);
+        const QPoint offCentre =
+            box->frameGeometry().center() - owner.screen()->availableGeometry().center();
+        QVERIFY2(offCentre.manhattanLength() <= 2, "centred on the work area");
+    };
+    ShowMessage(&owner, message);
+    QVERIFY(looked);
+    QCOMPARE(user.seen, QStringList{message});
+}
+
+QTEST_MAIN(MessageBoxTest)
+#include "test_message_box.moc"

@@ -1,0 +1,216 @@
+// A whole run from the main window's button, with the real dialogs and message boxes answered
+// as a user would: what the user is shown, in order, and what ends up on disk.
+
+#include "modal_answerer.h"
+
+#include "table/table_error.h"
+#include "window/file_dialog.h"
+#include "window/form1.h"
+#include "window/format_settings.h"
+#include "window/push_button.h"
+#include "window/spin_edit.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cerrno>
+
+namespace {
+
+using Answers = QList<std::optional<QString>>;
+
+const QString Notice = QStringLiteral("On va passer maintenant à l'enregistrement du résultat !");
+const QString Success = QStringLiteral("Le fichier a été traité avec succès.");
+const QString Open = QStringLiteral("OpenDialog1");
+const QString Save = QStringLiteral("SaveDialog1");
+
+const QByteArray GoodTable = "Id;Taxon;Lieu;Longueur;Largeur aile\r\n"
+                             "1;Pinus;A;5,1;2\r\n"
+                             "2;Pinus;C;4,9;\r\n";
+const QByteArray GoodSummary = "Espece;Longueur;\"Largeur aile\"\r\n"
+                               "\"Pinus (Minimum)\";4,9;2\r\n"
+                               "\"Pinus (Maximum)\";5,1;2\r\n"
+                               "\"Pinus (Moyenne)\";5;2\r\n";
+
+QString error(const std::string& message) {
+    return QStringLiteral("Erreur : \r") + QString::fromStdString(message);
+}
+
+void write(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+} // namespace
+
+class RunTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void run_data();
+    void run();
+    void dialogsOpenOnTheLastConfirmedPaths();
+    void buttonKeys_data();
+    void buttonKeys();
+    void boxLeftByClickingTheButtonIsClampedFirst();
+
+  private:
+    QString inRoot(const QString& name) const { return m_root.filePath(name); }
+
+    QTemporaryDir m_root;
+    TForm1* m_form = nullptr;
+};
+
+void RunTest::initTestCase() {
+    // Qt's file dialog keeps its history in the user's settings; keep those out of the way.
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(m_root.isValid());
+    calvane::FormatSettings.decimalSeparator = U',';
+    write(inRoot("table.csv"), GoodTable);
+    write(inRoot("short.csv"), "Id;Taxon;Lieu;Longueur\r\n1;Pinus;A;3\r\n2\r\n");
+    write(inRoot("not-a-folder"), "");
+}
+
+void RunTest::init() {
+    m_form = new TForm1;
+    m_form->SpinEdit1->setText(QStringLiteral("2"));
+    m_form->SpinEdit2->setText(QStringLiteral("4"));
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_form));
+}
+
+void RunTest::cleanup() {
+    delete m_form;
+    QFile::remove(inRoot("out.csv"));
+}
+
+void RunTest::run_data() {
+    QTest::addColumn<Answers>("answers");
+    QTest::addColumn<QStringList>("seen");
+    QTest::addColumn<QByteArray>("before");  // out.csv before the run; null when there is none
+    QTest::addColumn<QByteArray>("written"); // out.csv after the run; null when there is none
+
+    const QString table = inRoot("table.csv");
+    const QString out = inRoot("out.csv");
+    const QString missing = inRoot("missing.csv");
+    const QString underFile = inRoot("not-a-folder/out.csv");
+    const QString underNothing = inRoot("no-folder/out.csv");
+    const auto cannotCreate = [](const QString& path, int errorNumber) {
+        return error(calvane::cannotCreateFileMessage(path.toStdString(), errorNumber));
+    };
+    const QByteArray none;
+    const QByteArray old = "old";
+    const QStringList succeeded{Open, Notice, Save, Success};
+
+    QTest::newRow("open cancelled") << Answers{std::nullopt} << QStringList{Open} << old << old;
+    QTest::newRow("saved") << Answers{table, out} << succeeded << none << GoodSummary;
+    QTest::newRow("saved over a file") << Answers{table, out} << succeeded << old << GoodSummary;
+    QTest::newRow("saved without extension")
+        << Answers{table, inRoot("out")} << succeeded << none << GoodSummary;
+    QTest::newRow("save cancelled") << Answers{table, std::nullopt} << succeeded << none << none;
+    QTest::newRow("input missing")
+        << Answers{missing}
+        << QStringList{Open, error(calvane::cannotOpenFileMessage(missing.toStdString(), ENOENT))}
+        << none << none;
+    QTest::newRow("data line without species")
+        << Answers{inRoot("short.csv")}
+        << QStringList{Open, error(calvane::listIndexOutOfBoundsMessage(1))} << old << old;
+    QTest::newRow("output folder is a file")
+        << Answers{table, underFile}
+        << QStringList{Open, Notice, Save, cannotCreate(underFile, ENOTDIR)} << none << none;
+    QTest::newRow("output folder missing")
+        << Answers{table, underNothing}
+        << QStringList{Open, Notice, Save, cannotCreate(underNothing, ENOENT)} << none << none;
+}
+
+void RunTest::run() {
+    QFETCH(Answers, answers);
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, written);
+    if (!before.isNull())
+        write(inRoot("out.csv"), before);
+    ModalAnswerer user(answers);
+    QTest::mouseClick(m_form->Button1, Qt::LeftButton);
+
+    QTEST(user.seen, "seen");
+    QFile out(inRoot("out.csv"));
+    QCOMPARE(out.exists(), !written.isNull());
+    if (!written.isNull()) {
+        QVERIFY(out.open(QIODevice::ReadOnly));
+        QCOMPARE(out.readAll(), written);
+    }
+    QVERIFY(!QFileInfo::exists(inRoot("not-a-folder/out.csv")));
+    QVERIFY(!QFileInfo::exists(inRoot("no-folder")));
+    // The window is idle and ready again.
+    QVERIFY(m_form->isEnabled());
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+}
+
+void RunTest::dialogsOpenOnTheLastConfirmedPaths() {
+    const QString table = inRoot("table.csv");
+    const QString out = inRoot("out.csv");
+    {
+        ModalAnswerer user({table, out});
+        m_form->Button1->click();
+        QCOMPARE(user.shownFiles.size(), 2);
+        QVERIFY(user.shownFiles[1].endsWith(QStringLiteral("/Output.csv")));
+    }
+    {
+        ModalAnswerer user({table, std::nullopt});
+        m_form->Button1->click();
+        QCOMPARE(user.shownFiles, (QStringList{table, out}));
+    }
+    {
+        // A failed run still remembers the input it was given.
+        ModalAnswerer user({inRoot("short.csv")});
+        m_form->Button1->click();
+    }
+    {
+        ModalAnswerer user({std::nullopt});
+        m_form->Button1->click();
+        QCOMPARE(user.shownFiles, QStringList{inRoot("short.csv")});
+    }
+    QCOMPARE(m_form->SaveDialog1->FileName(), out);
+}
+
+void RunTest::buttonKeys_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("runs");
+    QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier) << true;
+    QTest::newRow("Enter") << int(Qt::Key_Return) << int(Qt::NoModifier) << true;
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true;
+    QTest::newRow("Shift+Enter") << int(Qt::Key_Return) << int(Qt::ShiftModifier) << false;
+    QTest::newRow("Ctrl+Enter") << int(Qt::Key_Return) << int(Qt::ControlModifier) << false;
+    QTest::newRow("Alt+Enter") << int(Qt::Key_Return) << int(Qt::AltModifier) << false;
+}
+
+void RunTest::buttonKeys() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, runs);
+    QCOMPARE(QApplication::focusWidget(), m_form->Button1);
+    ModalAnswerer user({std::nullopt});
+    QTest::keyClick(m_form->Button1, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(user.seen, runs ? QStringList{Open} : QStringList{});
+}
+
+void RunTest::boxLeftByClickingTheButtonIsClampedFirst() {
+    // Column 1500 is taken as 1000, past the end of every line.
+    QTest::mouseClick(m_form->SpinEdit1, Qt::LeftButton);
+    m_form->SpinEdit1->setText(QStringLiteral("1500"));
+    ModalAnswerer user({inRoot("table.csv")});
+    QTest::mouseClick(m_form->Button1, Qt::LeftButton);
+    QCOMPARE(m_form->SpinEdit1->text(), QStringLiteral("1000"));
+    QCOMPARE(user.seen, (QStringList{Open, error(calvane::listIndexOutOfBoundsMessage(999))}));
+}
+
+QTEST_MAIN(RunTest)
+#include "test_run.moc"

@@ -1,0 +1,31 @@
+#include "window/application.h"
+
+#include "window/message_box.h"
+
+#include <QLibraryInfo>
+#include <QLocale>
+
+#include <exception>
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    if (m_qtTranslation.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                             QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(&m_qtTranslation);
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& error) {
+        TMessageBox box(activeWindow(), exceptionReportText(QString::fromUtf8(error.what())),
+                        QMessageBox::Critical);
+        box.exec();
+        return false;
+    }
+}
+
+QString exceptionReportText(const QString& message) {
+    if (!message.isEmpty() && message.back() > u'.')
+        return message + u'.';
+    return message;
+}

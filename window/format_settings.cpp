@@ -1,0 +1,7 @@
+#include "window/format_settings.h"
+
+namespace calvane {
+
+TableOptions FormatSettings;
+
+} // namespace calvane

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "table/table_options.h"
+
+namespace calvane {
+
+// The run settings that come from the user's locale: the decimal separator that cells are read
+// and numbers written with, which the number boxes also accept as a typed character, and the
+// letter-case rule for species names. Start-up reads them once; a run adds its column numbers.
+extern TableOptions FormatSettings;
+
+} // namespace calvane

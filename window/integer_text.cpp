@@ -1,0 +1,55 @@
+#include "window/integer_text.h"
+
+namespace {
+
+int digitValue(QChar character, int base) {
+    const char16_t c = character.unicode();
+    if (c >= u'0' && c <= u'9')
+        return c - u'0';
+    if (base == 16 && c >= u'a' && c <= u'f')
+        return c - u'a' + 10;
+    if (base == 16 && c >= u'A' && c <= u'F')
+        return c - u'A' + 10;
+    return -1;
+}
+
+bool isHexX(QStringView text, qsizetype at) {
+    return at < text.size() && (text[at] == u'x' || text[at] == u'X');
+}
+
+} // namespace
+
+std::optional<std::int32_t> integerFromText(QStringView text) {
+    qsizetype at = 0;
+    while (at < text.size() && text[at] == u' ')
+        ++at;
+    const bool negative = at < text.size() && text[at] == u'-';
+    if (at < text.size() && (text[at] == u'-' || text[at] == u'+'))
+        ++at;
+
+    int base = 10;
+    if ((at < text.size() && text[at] == u'$') || isHexX(text, at)) {
+        base = 16;
+        at += 1;
+    } else if (at < text.size() && text[at] == u'0' && isHexX(text, at + 1)) {
+        base = 16;
+        at += 2;
+    }
+    if (at == text.size())
+        return std::nullopt;
+
+    // Hexadecimal fills the 32 bits; decimal stops at the largest magnitude of its sign.
+    const std::uint64_t limit = base == 16 ? 0xFFFF'FFFFu : negative ? 0x8000'0000u : 0x7FFF'FFFFu;
+    std::uint64_t magnitude = 0;
+    for (; at < text.size(); ++at) {
+        const int digit = digitValue(text[at], base);
+        if (digit < 0)
+            return std::nullopt;
+        magnitude =
+            magnitude * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(digit);
+        if (magnitude > limit)
+            return std::nullopt;
+    }
+    const auto pattern = static_cast<std::uint32_t>(magnitude);
+    return static_cast<std::int32_t>(negative ? 0u - pattern : pattern);
+}

@@ -1,0 +1,120 @@
+#include "window/spin_edit.h"
+
+#include "window/format_settings.h"
+#include "window/integer_text.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QStyle>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int Increment = 1;
+constexpr int ArrowWidth = 15;
+constexpr int ArrowRepeatDelayMs = 400;
+constexpr int ArrowRepeatIntervalMs = 100;
+
+bool isAcceptedCharacter(char32_t character) {
+    if (character < U' ')
+        return character != U'\r';
+    return (character >= U'0' && character <= U'9') || character == U'+' || character == U'-' ||
+           character == calvane::FormatSettings.decimalSeparator;
+}
+
+} // namespace
+
+TSpinEdit::TSpinEdit(QWidget* parent, std::int32_t minValue, std::int32_t maxValue,
+                     std::int32_t value)
+    : QLineEdit(parent), m_minValue(minValue), m_maxValue(maxValue),
+      m_up(makeArrow("UpButton", Qt::UpArrow, +1)),
+      m_down(makeArrow("DownButton", Qt::DownArrow, -1)) {
+    setTextMargins(0, 0, ArrowWidth, 0);
+    setValue(value);
+}
+
+QToolButton* TSpinEdit::makeArrow(const char* name, Qt::ArrowType arrow, int direction) {
+    auto* button = new QToolButton(this);
+    button->setObjectName(QLatin1StringView(name));
+    button->setArrowType(arrow);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setCursor(Qt::ArrowCursor);
+    // Only the left button steps; the others must not reach the text box either, where the
+    // middle button would paste and the right one open the edit menu.
+    button->setAttribute(Qt::WA_NoMousePropagation);
+    button->setContextMenuPolicy(Qt::PreventContextMenu);
+    button->setAutoRepeat(true);
+    button->setAutoRepeatDelay(ArrowRepeatDelayMs);
+    button->setAutoRepeatInterval(ArrowRepeatIntervalMs);
+    connect(button, &QToolButton::pressed, this, [this] { setFocus(Qt::OtherFocusReason); });
+    connect(button, &QToolButton::clicked, this, [this, direction] { step(direction); });
+    return button;
+}
+
+std::int32_t TSpinEdit::Value() const {
+    return integerFromText(text()).value_or(m_minValue);
+}
+
+void TSpinEdit::setValue(std::int64_t value) {
+    setText(QString::number(checkValue(value)));
+}
+
+std::int32_t TSpinEdit::checkValue(std::int64_t value) const {
+    if (m_minValue != m_maxValue)
+        value = std::clamp<std::int64_t>(value, m_minValue, m_maxValue);
+    return static_cast<std::int32_t>(value);
+}
+
+void TSpinEdit::step(int direction) {
+    setValue(std::int64_t{Value()} + direction * Increment);
+}
+
+bool TSpinEdit::acceptsTyped(const QKeyEvent& event) const {
+    if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter)
+        return false;
+    // Shortcuts are not typing; nor is Delete, though X11 gives it the text DEL.
+    if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier) ||
+        event.key() == Qt::Key_Delete)
+        return true;
+    const QList<uint> typed = event.text().toUcs4();
+    return std::all_of(typed.begin(), typed.end(),
+                       [](uint character) { return isAcceptedCharacter(character); });
+}
+
+void TSpinEdit::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Up)
+        step(+1);
+    else if (event->key() == Qt::Key_Down)
+        step(-1);
+    else if (!acceptsTyped(*event)) {
+        refuseCharacter();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void TSpinEdit::refuseCharacter() {
+    QApplication::beep();
+}
+
+void TSpinEdit::focusOutEvent(QFocusEvent* event) {
+    // Only a move to another control of the window checks the value, not a switch of windows.
+    const Qt::FocusReason reason = event->reason();
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+        const std::int32_t value = Value();
+        if (checkValue(value) != value)
+            setValue(value);
+    }
+    QLineEdit::focusOutEvent(event);
+}
+
+void TSpinEdit::resizeEvent(QResizeEvent* event) {
+    QLineEdit::resizeEvent(event);
+    const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+    const int left = width() - frame - ArrowWidth;
+    const int inner = height() - 2 * frame;
+    m_up->setGeometry(left, frame, ArrowWidth, inner / 2);
+    m_down->setGeometry(left, frame + inner / 2, ArrowWidth, inner - inner / 2);
+}
