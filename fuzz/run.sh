@@ -61,8 +61,10 @@ for target in $targets; do
     mkdir -p "$corpus" "$build/artifacts" "$build/logs" "$regressions"
     make_seeds "$target" "$seeds"
     result=ok
+    parallel=()
+    ((jobs > 1)) && parallel=(-jobs="$jobs" -workers="$jobs")
     "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
-        -jobs="$jobs" -workers="$jobs" -print_final_stats=1 \
+        "${parallel[@]}" -print_final_stats=1 \
         -artifact_prefix="$build/artifacts/$target-" \
         "$corpus" "$seeds" "$regressions" >"$log" 2>&1 || result=FAILED
     # With several jobs the figures are in one log per job; add them up.
