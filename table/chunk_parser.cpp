@@ -2,73 +2,94 @@
 
 #include "code_page.h"
 #include "number_syntax.h"
+#include "special_byte_finder.h"
 #include "species_key.h"
 #include "utf.h"
 
 #include <algorithm>
-#include <array>
 
 namespace calvane {
 
-namespace {
-
-// The bytes that end a line: LF, CR, and U+0000, which ends the whole text.
-constexpr std::array<bool, 256> lineEnds = [] {
-    std::array<bool, 256> table{};
-    table['\n'] = table['\r'] = table['\0'] = true;
-    return table;
-}();
-
-std::size_t findLineEnd(std::string_view text, std::size_t from) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    std::size_t i = from;
-    while (i < text.size() && !lineEnds[bytes[i]])
-        ++i;
-    return i;
+void ChunkResult::clear() {
+    validUtf8 = true;
+    textEnded = false;
+    missingSpeciesField = false;
+    lineSpecies.clear();
+    lineCellsEnd.clear();
+    cellMeasures.clear();
+    cellValues.clear();
+    firstSpellings.clear();
 }
 
-} // namespace
-
-ChunkResult ChunkParser::parse(std::string_view chunk, bool validate, bool readLines) {
-    ChunkResult result;
+void ChunkParser::parse(std::string_view chunk, bool validate, bool readLines,
+                        ChunkResult& result) {
+    result.clear();
     if (validate)
         result.validUtf8 = isValidUtf8(chunk);
     if (!readLines)
-        return result;
-    m_spellings.clear();
-    m_keys.clear();
-    std::size_t pos = 0;
-    while (pos < chunk.size()) {
-        const std::size_t end = findLineEnd(chunk, pos);
-        if (end < chunk.size() && chunk[end] == '\0') {
-            // A line cut short by U+0000 still counts; an empty remainder is no line.
-            result.textEnded = true;
-            if (end > pos && !readLine(chunk.substr(pos, end - pos), result))
+        return;
+    ++m_piece;
+    const std::int64_t speciesIndex = m_layout.speciesIndex;
+    // Fields past the species and the header's last column are never looked at.
+    const std::size_t maxFields =
+        std::max(speciesIndex < 0 ? 0 : static_cast<std::size_t>(speciesIndex) + 1,
+                 m_layout.headerFieldCount);
+    SpecialByteFinder finder(chunk);
+    const char* const end = chunk.data() + chunk.size();
+    const char* lineStart = chunk.data();
+    while (lineStart < end) {
+        m_fields.clear();
+        bool quoted = false;
+        const char* fieldStart = lineStart;
+        const char* lineEnd = finder.next(lineStart);
+        while (lineEnd < end && (*lineEnd == ';' || *lineEnd == '"')) {
+            if (*lineEnd == '"') {
+                quoted = true;
+            } else if (m_fields.size() < maxFields) {
+                m_fields.push_back(trimText(
+                    std::string_view(fieldStart, static_cast<std::size_t>(lineEnd - fieldStart))));
+                fieldStart = lineEnd + 1;
+            }
+            lineEnd = finder.next(lineEnd + 1);
+        }
+        const std::string_view line(lineStart, static_cast<std::size_t>(lineEnd - lineStart));
+        const bool nul = lineEnd < end && *lineEnd == '\0';
+        // A line cut short by U+0000 still counts; an empty remainder is no line.
+        if (!(nul && line.empty())) {
+            if (quoted) {
+                m_splitter.split(line, maxFields);
+                m_fields = m_splitter.fields();
+            } else if (m_fields.size() < maxFields &&
+                       (fieldStart < lineEnd || (!line.empty() && line.back() == ';'))) {
+                m_fields.push_back(trimText(
+                    std::string_view(fieldStart, static_cast<std::size_t>(lineEnd - fieldStart))));
+            }
+            if (!readFields(m_fields, result)) {
                 result.missingSpeciesField = true;
+                break;
+            }
+        }
+        if (nul) {
+            result.textEnded = true;
             break;
         }
-        if (!readLine(chunk.substr(pos, end - pos), result)) {
-            result.missingSpeciesField = true;
-            break;
-        }
-        pos = end + 1;
-        if (end + 1 < chunk.size() && chunk[end] == '\r' && chunk[end + 1] == '\n')
-            ++pos;
+        lineStart = lineEnd + 1;
+        if (lineEnd + 1 < end && *lineEnd == '\r' && lineEnd[1] == '\n')
+            ++lineStart;
     }
-    return result;
 }
 
-bool ChunkParser::readLine(std::string_view line, ChunkResult& result) {
+bool ChunkParser::readFields(const std::vector<std::string_view>& fields, ChunkResult& result) {
     const std::int64_t speciesIndex = m_layout.speciesIndex;
-    if (speciesIndex < 0)
+    if (speciesIndex < 0 || static_cast<std::size_t>(speciesIndex) >= fields.size())
         return false;
-    const auto speciesField = static_cast<std::size_t>(speciesIndex);
-    // Fields past the species and the header's last column are never looked at.
-    m_splitter.split(line, std::max(speciesField + 1, m_layout.headerFieldCount));
-    const auto& fields = m_splitter.fields();
-    if (speciesField >= fields.size())
-        return false;
-    result.lineSpecies.push_back(localSpecies(fields[speciesField], result));
+    Spelling& species = spelling(fields[static_cast<std::size_t>(speciesIndex)]);
+    const auto line = static_cast<std::uint32_t>(result.lineSpecies.size());
+    if (species.lastPiece != m_piece) {
+        species.lastPiece = m_piece;
+        result.firstSpellings.push_back({line, species.name});
+    }
+    result.lineSpecies.push_back(species.id);
     const std::size_t end = std::min(fields.size(), m_layout.headerFieldCount);
     for (std::size_t i = m_layout.firstMeasureIndex; i < end; ++i) {
         double value;
@@ -82,26 +103,21 @@ bool ChunkParser::readLine(std::string_view line, ChunkResult& result) {
     return true;
 }
 
-std::uint32_t ChunkParser::localSpecies(std::string_view name, ChunkResult& result) {
+ChunkParser::Spelling& ChunkParser::spelling(std::string_view name) {
     // Tables tend to list a species' observations together: try the last one first.
-    if (!result.lineSpecies.empty() && name == m_lastSpelling)
-        return result.lineSpecies.back();
-    m_lastSpelling.assign(name);
-    const std::string& spelling = m_lastSpelling;
-    if (const auto found = m_spellings.find(spelling); found != m_spellings.end())
+    if (m_lastSpelling != nullptr && name == m_lastSpelling->first)
+        return m_lastSpelling->second;
+    if (const auto found = m_spellings.find(name); found != m_spellings.end()) {
+        m_lastSpelling = &*found;
         return found->second;
+    }
     std::string utf8 = m_layout.encoding == TextEncoding::Utf8
-                           ? spelling
+                           ? std::string(name)
                            : decodeFromCodePage(name, CodePage::Windows1252);
     speciesKey(utf8, m_layout.turkicCase, m_key);
-    auto [entry, added] =
-        m_keys.try_emplace(m_key, static_cast<std::uint32_t>(result.speciesNames.size()));
-    if (added) {
-        result.speciesNames.push_back(std::move(utf8));
-        result.speciesKeys.push_back(m_key);
-    }
-    m_spellings.emplace(spelling, entry->second);
-    return entry->second;
+    const std::uint32_t id = m_registry.idOf(m_key);
+    m_lastSpelling = &*m_spellings.emplace(std::string(name), Spelling{id, std::move(utf8)}).first;
+    return m_lastSpelling->second;
 }
 
 } // namespace calvane

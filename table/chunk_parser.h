@@ -1,6 +1,7 @@
 #pragma once
 
 #include "line_codec.h"
+#include "species_registry.h"
 #include "text_stream.h"
 
 #include <cstdint>
@@ -27,44 +28,67 @@ struct DataLayout {
 };
 
 // The data lines of one piece of the text, reduced to what the statistics need: for each line
-// its species (numbered in the piece, in order of first appearance) and the cells that read as
-// numbers. Pieces are read independently and merged in file order.
+// its species (by registry number) and the cells that read as numbers. Pieces are read
+// independently and merged in file order.
 struct ChunkResult {
+    void clear();
+
     bool validUtf8 = true;
     // U+0000 was met: the text, and so the table, ends there.
     bool textEnded = false;
     // A line had no species field; lines before it are kept, nothing after it was read.
     bool missingSpeciesField = false;
 
-    std::vector<std::string> speciesNames; // UTF-8, as first met in the piece
-    std::vector<std::string> speciesKeys;
-
     std::vector<std::uint32_t> lineSpecies;
     std::vector<std::uint32_t> lineCellsEnd; // end of each line's cells in the two below
     std::vector<std::uint32_t> cellMeasures;
     std::vector<double> cellValues;
+
+    // The name of each species as spelled where it first appears in the piece (UTF-8), in
+    // line order: the merge names a species from the piece where the table first has it.
+    struct FirstSpelling {
+        std::uint32_t line;
+        std::string name;
+    };
+    std::vector<FirstSpelling> firstSpellings;
 };
 
-// Reads pieces of one text; keeps its buffers from piece to piece, so one per thread.
+// Reads pieces of one text. It keeps what it learnt of species spellings from piece to piece,
+// so each thread has its own.
 class ChunkParser {
   public:
-    explicit ChunkParser(const DataLayout& layout) : m_layout(layout) {}
+    ChunkParser(const DataLayout& layout, SpeciesRegistry& registry)
+        : m_layout(layout), m_registry(registry) {}
 
-    // validate: check that the bytes are strict UTF-8. readLines: read the data lines too
-    // (false once the table has ended and only the bytes still need checking).
-    ChunkResult parse(std::string_view chunk, bool validate, bool readLines);
+    // Replaces result with what the piece holds; result's buffers are reused, so pieces cost no
+    // allocation once a few have been read. validate: check that the bytes are strict UTF-8.
+    // readLines: read the data lines too (false once the table has ended and only the bytes
+    // still need checking).
+    void parse(std::string_view chunk, bool validate, bool readLines, ChunkResult& result);
 
   private:
+    struct Spelling {
+        std::uint32_t id;
+        std::string name; // UTF-8
+        std::uint64_t lastPiece = 0;
+    };
+    struct TransparentHash : std::hash<std::string_view> {
+        using is_transparent = void;
+    };
+
     // False when the line has no species field.
-    bool readLine(std::string_view line, ChunkResult& result);
-    std::uint32_t localSpecies(std::string_view name, ChunkResult& result);
+    bool readFields(const std::vector<std::string_view>& fields, ChunkResult& result);
+    Spelling& spelling(std::string_view name);
 
     const DataLayout& m_layout;
+    SpeciesRegistry& m_registry;
     LineSplitter m_splitter;
-    std::unordered_map<std::string, std::uint32_t> m_spellings; // as written in the piece
-    std::unordered_map<std::string, std::uint32_t> m_keys;
+    std::vector<std::string_view> m_fields;
+    std::unordered_map<std::string, Spelling, TransparentHash, std::equal_to<>> m_spellings;
+    // Nodes of the map stay where they are, so this survives insertions.
+    std::pair<const std::string, Spelling>* m_lastSpelling = nullptr;
     std::string m_key;
-    std::string m_lastSpelling;
+    std::uint64_t m_piece = 0;
 };
 
 } // namespace calvane

@@ -103,9 +103,9 @@ std::string decodeFromCodePage(std::string_view bytes, CodePage codePage) {
     return out;
 }
 
-std::string encodeToCodePage(std::string_view utf8, CodePage codePage) {
-    if (isAscii(utf8) || (codePage == CodePage::Utf8 && isValidUtf8(utf8)))
-        return std::string(utf8);
+namespace {
+
+std::string encodeWithIcu(std::string_view utf8, CodePage codePage) {
     const std::u16string text = toUtf16(utf8);
     const Converter converter = openConverter(codePage);
     std::string out(static_cast<std::size_t>(UCNV_GET_MAX_BYTES_FOR_STRING(
@@ -119,6 +119,53 @@ std::string encodeToCodePage(std::string_view utf8, CodePage codePage) {
         throw std::bad_alloc();
     out.resize(static_cast<std::size_t>(length));
     return out;
+}
+
+// Windows-1252 holds ASCII and U+00A0 to U+00FF as themselves; only the other characters need
+// the converter, one run of them at a time.
+std::string encodeToWindows1252(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    std::size_t pos = 0;
+    while (pos < utf8.size()) {
+        const auto lead = static_cast<unsigned char>(utf8[pos]);
+        if (lead < 0x80) {
+            out += static_cast<char>(lead);
+            ++pos;
+            continue;
+        }
+        if ((lead == 0xC2 || lead == 0xC3) && pos + 1 < utf8.size()) {
+            const auto trail = static_cast<unsigned char>(utf8[pos + 1]);
+            const unsigned codePoint = ((lead & 0x1Fu) << 6) | (trail & 0x3Fu);
+            if (codePoint >= 0xA0) {
+                out += static_cast<char>(codePoint);
+                pos += 2;
+                continue;
+            }
+        }
+        std::size_t runEnd = pos;
+        while (runEnd < utf8.size()) {
+            const auto byte = static_cast<unsigned char>(utf8[runEnd]);
+            if (byte < 0x80 ||
+                ((byte == 0xC3 || (byte == 0xC2 && runEnd + 1 < utf8.size() &&
+                                   static_cast<unsigned char>(utf8[runEnd + 1]) >= 0xA0))))
+                break;
+            nextCodePoint(utf8, runEnd);
+        }
+        out += encodeWithIcu(utf8.substr(pos, runEnd - pos), CodePage::Windows1252);
+        pos = runEnd;
+    }
+    return out;
+}
+
+} // namespace
+
+std::string encodeToCodePage(std::string_view utf8, CodePage codePage) {
+    if (isAscii(utf8) || (codePage == CodePage::Utf8 && isValidUtf8(utf8)))
+        return std::string(utf8);
+    if (codePage == CodePage::Windows1252)
+        return encodeToWindows1252(utf8);
+    return encodeWithIcu(utf8, codePage);
 }
 
 std::optional<std::string> exactCodePageBytes(char32_t character, CodePage codePage) {

@@ -6,20 +6,33 @@ namespace calvane {
 
 namespace {
 
-// Where a piece may end: after the last LF, or after the last CR whose next byte is known
-// (so a CR LF pair is never cut). npos when there is no such place.
-std::size_t lastBoundary(const std::string& bytes) {
+constexpr std::string_view lineEnds("\n\r\0", 3);
+
+// Where a piece of buffered text may end: after the last LF, or after the last CR whose next
+// byte is known (so a CR LF pair is never cut). npos when there is no such place.
+std::size_t lastBoundary(std::string_view bytes) {
     for (std::size_t i = bytes.size(); i-- > 0;) {
         if (bytes[i] == '\n' || (bytes[i] == '\r' && i + 1 < bytes.size()))
             return i + 1;
     }
-    return std::string::npos;
+    return std::string_view::npos;
+}
+
+// Where a piece of mapped text may end: after the first line break at or after from.
+std::size_t nextBoundary(std::string_view text, std::size_t from) {
+    const std::size_t found = text.find_first_of("\n\r", from);
+    if (found == std::string_view::npos)
+        return text.size();
+    if (text[found] == '\r' && found + 1 < text.size() && text[found + 1] == '\n')
+        return found + 2;
+    return found + 1;
 }
 
 } // namespace
 
 LineChunker::LineChunker(TextStream& stream, std::size_t chunkBytes)
-    : m_stream(stream), m_chunkBytes(std::max<std::size_t>(chunkBytes, 1)) {}
+    : m_stream(stream), m_chunkBytes(std::max<std::size_t>(chunkBytes, 1)),
+      m_mapped(stream.mappedText()) {}
 
 bool LineChunker::fill(std::size_t wanted) {
     while (!m_exhausted && m_buffer.size() < wanted) {
@@ -30,42 +43,55 @@ bool LineChunker::fill(std::size_t wanted) {
 }
 
 bool LineChunker::firstLine(std::string& line, std::string& consumed) {
-    std::size_t end = 0;
-    std::size_t searchFrom = 0;
-    for (;;) {
-        const std::size_t found = m_buffer.find_first_of(std::string_view("\n\r\0", 3), searchFrom);
-        // A CR at the end of what was read may be the first half of a CR LF pair.
-        if (found != std::string::npos &&
-            (m_buffer[found] != '\r' || found + 1 < m_buffer.size() || m_exhausted)) {
-            end = found;
-            break;
+    // Read until the first line is whole: a CR at the end of what was read may be the first
+    // half of a CR LF pair.
+    std::string_view text;
+    if (m_mapped) {
+        text = *m_mapped;
+    } else {
+        for (std::size_t searchFrom = 0;;) {
+            const std::size_t found = m_buffer.find_first_of(lineEnds, searchFrom);
+            if (found != std::string::npos &&
+                (m_buffer[found] != '\r' || found + 1 < m_buffer.size()))
+                break;
+            searchFrom = found == std::string::npos ? m_buffer.size() : found;
+            if (!fill(m_buffer.size() + 1))
+                break;
         }
-        searchFrom = found == std::string::npos ? m_buffer.size() : found;
-        if (!fill(m_buffer.size() + 1) && found == std::string::npos) {
-            end = m_buffer.size();
-            break;
-        }
+        text = m_buffer;
     }
-    line.assign(m_buffer, 0, end);
+    const std::size_t end = std::min(text.find_first_of(lineEnds), text.size());
+    line.assign(text.substr(0, end));
     std::size_t next = end;
-    if (end < m_buffer.size()) {
-        if (m_buffer[end] == '\0') {
-            // The text ends here; what follows is kept for whoever must still check its bytes.
-            m_textEnded = true;
-            consumed.assign(m_buffer, 0, end);
-            m_buffer.erase(0, end);
-            return end > 0;
-        }
+    if (end < text.size() && text[end] == '\0') {
+        // The text ends here; what follows is kept for whoever must still check its bytes.
+        m_textEnded = true;
+    } else if (end < text.size()) {
         next = end + 1;
-        if (m_buffer[end] == '\r' && next < m_buffer.size() && m_buffer[next] == '\n')
+        if (text[end] == '\r' && next < text.size() && text[next] == '\n')
             ++next;
     }
-    consumed.assign(m_buffer, 0, next);
-    m_buffer.erase(0, next);
-    return next > 0;
+    consumed.assign(text.substr(0, next));
+    if (m_mapped)
+        m_mappedPosition = next;
+    else
+        m_buffer.erase(0, next);
+    return end > 0 || next > end;
 }
 
-bool LineChunker::next(std::string& chunk) {
+bool LineChunker::next(Chunk& chunk) {
+    chunk.storage.clear();
+    if (m_mapped) {
+        const std::string_view text = *m_mapped;
+        if (m_mappedPosition >= text.size())
+            return false;
+        const std::size_t boundary = text.size() - m_mappedPosition <= m_chunkBytes
+                                         ? text.size()
+                                         : nextBoundary(text, m_mappedPosition + m_chunkBytes);
+        chunk.mapped = text.substr(m_mappedPosition, boundary - m_mappedPosition);
+        m_mappedPosition = boundary;
+        return true;
+    }
     std::size_t wanted = m_chunkBytes;
     std::size_t boundary = std::string::npos;
     while (fill(wanted) && (boundary = lastBoundary(m_buffer)) == std::string::npos)
@@ -74,7 +100,7 @@ bool LineChunker::next(std::string& chunk) {
         boundary = m_buffer.size();
     if (boundary == 0)
         return false;
-    chunk.assign(m_buffer, 0, boundary);
+    chunk.storage.assign(m_buffer, 0, boundary);
     m_buffer.erase(0, boundary);
     return true;
 }

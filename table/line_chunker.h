@@ -3,14 +3,21 @@
 #include "text_stream.h"
 
 #include <string>
+#include <string_view>
 
 namespace calvane {
 
 // Cuts a text stream into pieces that end at line breaks, so each piece can be read by itself:
 // no line, and no CR LF pair, is ever split between two pieces. A piece is about chunkBytes
-// long, longer when a line is.
+// long, longer when a line is. A mapped text is cut in place; other text is read piece by piece.
 class LineChunker {
   public:
+    struct Chunk {
+        std::string_view mapped; // a piece of mapped text, or
+        std::string storage;     // a piece read into memory
+        std::string_view bytes() const { return storage.empty() ? mapped : storage; }
+    };
+
     LineChunker(TextStream& stream, std::size_t chunkBytes);
 
     // The first line of the text, without its line break. False when the text holds no line.
@@ -21,13 +28,15 @@ class LineChunker {
     bool textEnded() const { return m_textEnded; }
 
     // The next piece; false once the stream is exhausted.
-    bool next(std::string& chunk);
+    bool next(Chunk& chunk);
 
   private:
     bool fill(std::size_t wanted);
 
     TextStream& m_stream;
     std::size_t m_chunkBytes;
+    std::optional<std::string_view> m_mapped;
+    std::size_t m_mappedPosition = 0;
     std::string m_buffer;
     bool m_exhausted = false;
     bool m_textEnded = false;

@@ -30,50 +30,6 @@ struct Syntax {
     int exponent = 0;
 };
 
-bool matchSyntax(std::string_view cell, std::string_view decimalSeparator, Syntax& syntax) {
-    const char* p = cell.data();
-    const char* const end = p + cell.size();
-    while (p < end && *p == ' ')
-        ++p;
-    if (p < end && (*p == '+' || *p == '-')) {
-        syntax.negative = *p == '-';
-        ++p;
-    }
-    const char* digits = p;
-    while (p < end && isDigit(*p))
-        ++p;
-    syntax.integerDigits = std::string_view(digits, static_cast<std::size_t>(p - digits));
-    bool hasSeparator = false;
-    if (!decimalSeparator.empty() && static_cast<std::size_t>(end - p) >= decimalSeparator.size() &&
-        std::memcmp(p, decimalSeparator.data(), decimalSeparator.size()) == 0) {
-        hasSeparator = true;
-        p += decimalSeparator.size();
-        digits = p;
-        while (p < end && isDigit(*p))
-            ++p;
-        syntax.fractionDigits = std::string_view(digits, static_cast<std::size_t>(p - digits));
-    }
-    if (syntax.integerDigits.empty() && !hasSeparator)
-        return false;
-    if (p < end && (*p == 'E' || *p == 'e')) {
-        ++p;
-        bool negativeExponent = false;
-        if (p < end && (*p == '+' || *p == '-')) {
-            negativeExponent = *p == '-';
-            ++p;
-        }
-        int exponent = 0;
-        while (p < end && isDigit(*p) && exponent < exponentReadLimit) {
-            exponent = exponent * 10 + (*p - '0');
-            ++p;
-        }
-        syntax.exponent = negativeExponent ? -exponent : exponent;
-    }
-    while (p < end && *p == ' ')
-        ++p;
-    return p == end;
-}
-
 // Any length of digits: std::from_chars rounds correctly.
 bool convertLong(const Syntax& syntax, double& value) {
     // The digits as one integer, scaled: 1,23E-3 is 123 x 10^-5.
@@ -106,24 +62,69 @@ bool convertLong(const Syntax& syntax, double& value) {
 } // namespace
 
 bool readCellNumber(std::string_view cell, std::string_view decimalSeparator, double& value) {
+    // One pass that checks the syntax and gathers the mantissa of every ordinary cell; texts
+    // with more digits than a 64-bit integer holds go the long way.
+    const char* p = cell.data();
+    const char* const end = p + cell.size();
+    while (p < end && *p == ' ')
+        ++p;
     Syntax syntax;
-    if (!matchSyntax(cell, decimalSeparator, syntax))
+    if (p < end && (*p == '+' || *p == '-')) {
+        syntax.negative = *p == '-';
+        ++p;
+    }
+    std::uint64_t mantissa = 0;
+    const char* const integerStart = p;
+    while (p < end && isDigit(*p)) {
+        mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
+        ++p;
+    }
+    syntax.integerDigits =
+        std::string_view(integerStart, static_cast<std::size_t>(p - integerStart));
+    bool hasSeparator = false;
+    if (!decimalSeparator.empty() && static_cast<std::size_t>(end - p) >= decimalSeparator.size() &&
+        *p == decimalSeparator[0] &&
+        std::memcmp(p, decimalSeparator.data(), decimalSeparator.size()) == 0) {
+        hasSeparator = true;
+        p += decimalSeparator.size();
+        const char* const fractionStart = p;
+        while (p < end && isDigit(*p)) {
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
+            ++p;
+        }
+        syntax.fractionDigits =
+            std::string_view(fractionStart, static_cast<std::size_t>(p - fractionStart));
+    }
+    if (syntax.integerDigits.empty() && !hasSeparator)
         return false;
+    if (p < end && (*p == 'E' || *p == 'e')) {
+        ++p;
+        bool negativeExponent = false;
+        if (p < end && (*p == '+' || *p == '-')) {
+            negativeExponent = *p == '-';
+            ++p;
+        }
+        int exponent = 0;
+        while (p < end && isDigit(*p) && exponent < exponentReadLimit) {
+            exponent = exponent * 10 + (*p - '0');
+            ++p;
+        }
+        syntax.exponent = negativeExponent ? -exponent : exponent;
+    }
+    while (p < end && *p == ' ')
+        ++p;
+    if (p != end)
+        return false;
+
+    // Mantissas below 2^53 with small scales, nearly every measurement, take the exact path.
+    constexpr std::uint64_t exactMantissaLimit = std::uint64_t{1} << 53;
     const std::size_t digitCount = syntax.integerDigits.size() + syntax.fractionDigits.size();
     bool converted = false;
-    // Short mantissas with small exponents, nearly every measurement, take the exact path.
-    if (digitCount <= 15) {
-        std::uint64_t mantissa = 0;
-        for (const char c : syntax.integerDigits)
-            mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
-        for (const char c : syntax.fractionDigits)
-            mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+    if (digitCount <= 19 && mantissa <= exactMantissaLimit) {
         const int scale = syntax.exponent - static_cast<int>(syntax.fractionDigits.size());
-        if (scale >= 0 && scale <= 22) {
-            value = static_cast<double>(mantissa) * exactPowersOfTen[scale];
-            converted = true;
-        } else if (scale < 0 && scale >= -22) {
-            value = static_cast<double>(mantissa) / exactPowersOfTen[-scale];
+        if (scale >= -22 && scale <= 22) {
+            const double m = static_cast<double>(mantissa);
+            value = scale >= 0 ? m * exactPowersOfTen[scale] : m / exactPowersOfTen[-scale];
             converted = true;
         }
     }

@@ -1,6 +1,7 @@
 #include "number_text.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -9,6 +10,87 @@ namespace calvane {
 namespace {
 
 constexpr int keptDigits = 15;
+constexpr int roundedDigits = 18;
+
+__extension__ typedef unsigned __int128 Uint128;
+
+constexpr Uint128 power(unsigned base, int exponent) {
+    Uint128 result = 1;
+    for (int i = 0; i < exponent; ++i)
+        result *= base;
+    return result;
+}
+
+// Rounds numerator / denominator to the nearest integer, ties to even.
+Uint128 roundedQuotient(Uint128 numerator, Uint128 denominator) {
+    Uint128 quotient = numerator / denominator;
+    const Uint128 twiceRemainder = (numerator % denominator) * 2;
+    if (twiceRemainder > denominator || (twiceRemainder == denominator && (quotient & 1) != 0))
+        ++quotient;
+    return quotient;
+}
+
+// |value| x 10^scale rounded to the nearest integer, ties to even, computed exactly in 128-bit
+// integers: value is m x 2^e with a 64-bit m, and 10^scale is 5^scale x 2^scale. Scales from
+// -13 to 27 keep every intermediate below 2^128.
+Uint128 scaledMagnitude(long double value, int scale) {
+    int binaryExponent;
+    const long double fraction = std::frexp(std::fabs(value), &binaryExponent);
+    const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
+    int shift = binaryExponent - 64;
+    Uint128 numerator = mantissa;
+    Uint128 denominator = 1;
+    if (scale >= 0) {
+        numerator *= power(5, scale);
+        shift += scale;
+    } else {
+        denominator = power(10, -scale);
+    }
+    if (shift >= 0)
+        numerator <<= shift;
+    else
+        denominator <<= -shift;
+    return roundedQuotient(numerator, denominator);
+}
+
+// The 18 significant digits of a finite non-zero value, rounded to nearest with ties to even,
+// and K, the number of digits before the decimal point.
+int eighteenDigits(long double value, char digits[roundedDigits + 1]) {
+    const long double magnitude = std::fabs(value);
+    // Nearly every statistic lies here, where exact integer arithmetic is quick; printf, which is
+    // exact too but slow, serves the rest.
+    if (magnitude >= 1e-9L && magnitude < 1e29L) {
+        constexpr Uint128 lowest = power(10, roundedDigits - 1);
+        constexpr Uint128 highest = power(10, roundedDigits);
+        int exponent = static_cast<int>(std::floor(std::log10(magnitude))) + 1;
+        Uint128 scaled = scaledMagnitude(value, roundedDigits - exponent);
+        // log10 may miss by one next to a power of ten.
+        if (scaled < lowest) {
+            --exponent;
+            scaled = scaledMagnitude(value, roundedDigits - exponent);
+        } else if (scaled > highest) {
+            ++exponent;
+            scaled = scaledMagnitude(value, roundedDigits - exponent);
+        }
+        if (scaled == highest) { // rounded up to the next power of ten
+            scaled = lowest;
+            ++exponent;
+        }
+        auto remaining = static_cast<std::uint64_t>(scaled); // below 10^18
+        for (int i = roundedDigits - 1; i >= 0; --i) {
+            digits[i] = static_cast<char>('0' + remaining % 10);
+            remaining /= 10;
+        }
+        return exponent;
+    }
+    // "d.ddddddddddddddddde±X": the value is 0.d1d2...d18 x 10^(X+1).
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.17Le", magnitude);
+    digits[0] = buffer[0];
+    for (int i = 1; i < roundedDigits; ++i)
+        digits[i] = buffer[i + 1];
+    return std::atoi(buffer + 20) + 1;
+}
 
 } // namespace
 
@@ -25,15 +107,8 @@ void appendNumberText(std::string& out, long double value, std::string_view deci
         out += '0';
         return;
     }
-    // printf rounds exactly to nearest, ties to even: "d.ddddddddddddddddde±X" holds the
-    // 18 significant digits c1..c18 and the value is 0.c1c2...c18 x 10^(X+1).
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.17Le", std::fabs(value));
-    char digits[19];
-    digits[0] = buffer[0];
-    for (int i = 1; i < 18; ++i)
-        digits[i] = buffer[i + 1];
-    int exponent = std::atoi(buffer + 20) + 1; // K: digits before the decimal point
+    char digits[roundedDigits + 1];
+    int exponent = eighteenDigits(value, digits); // K: digits before the decimal point
 
     // Only the 16th digit decides the rounding to 15; the 17th and 18th are not looked at.
     int length = keptDigits;

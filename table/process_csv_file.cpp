@@ -3,6 +3,7 @@
 #include "chunk_parser.h"
 #include "code_page.h"
 #include "line_chunker.h"
+#include "species_registry.h"
 #include "species_statistics.h"
 #include "summary_table.h"
 #include "table_error.h"
@@ -114,42 +115,74 @@ class TableRun {
         }
     }
 
+    // A piece once merged is not read again; mapped text can give its memory back.
+    void absorb(const ChunkResult& result, const LineChunker::Chunk& chunk) {
+        absorb(result);
+        if (!chunk.mapped.empty())
+            m_stream.releaseBefore(chunk.mapped.data() + chunk.mapped.size());
+    }
+
     void readDataInline() {
-        ChunkParser parser(m_layout);
-        std::string chunk;
-        while (wantsMore() && m_chunker.next(chunk))
-            absorb(parser.parse(chunk, m_stream.mustBeValidUtf8(), m_readingLines));
+        ChunkParser parser(m_layout, m_registry);
+        LineChunker::Chunk chunk;
+        ChunkResult result;
+        while (wantsMore() && m_chunker.next(chunk)) {
+            parser.parse(chunk.bytes(), m_stream.mustBeValidUtf8(), m_readingLines, result);
+            absorb(result, chunk);
+        }
     }
 
     void readDataInParallel(unsigned threads) {
         // The parsers outlive the pool, whose destructor finishes every task that uses them.
-        std::vector<ChunkParser> parsers(threads, ChunkParser(m_layout));
+        std::vector<ChunkParser> parsers(threads, ChunkParser(m_layout, m_registry));
         WorkerPool pool(threads);
         // Enough pieces in flight to keep every thread busy, few enough to bound memory.
         const std::size_t maxInFlight = 2 * std::size_t{threads} + 1;
-        std::deque<std::future<ChunkResult>> inFlight;
-        std::string chunk;
-        while (wantsMore() && m_chunker.next(chunk)) {
-            auto task = std::make_shared<std::packaged_task<ChunkResult(std::size_t)>>(
-                [&parsers, chunk = std::move(chunk), validate = m_stream.mustBeValidUtf8(),
-                 readLines = m_readingLines](std::size_t worker) {
-                    return parsers[worker].parse(chunk, validate, readLines);
-                });
-            inFlight.push_back(task->get_future());
-            pool.submit([task](std::size_t worker) { (*task)(worker); });
-            if (inFlight.size() >= maxInFlight) {
-                absorb(inFlight.front().get());
-                inFlight.pop_front();
+        struct InFlight {
+            std::shared_ptr<LineChunker::Chunk> chunk;
+            std::shared_ptr<ChunkResult> result;
+            std::future<void> done;
+        };
+        std::deque<InFlight> inFlight;
+        // Results go back to a pool once merged, so their buffers are allocated only once.
+        std::vector<std::shared_ptr<ChunkResult>> spareResults;
+        const auto absorbOldest = [&] {
+            InFlight& oldest = inFlight.front();
+            oldest.done.get();
+            absorb(*oldest.result, *oldest.chunk);
+            spareResults.push_back(std::move(oldest.result));
+            inFlight.pop_front();
+        };
+        for (;;) {
+            auto chunk = std::make_shared<LineChunker::Chunk>();
+            if (!wantsMore() || !m_chunker.next(*chunk))
+                break;
+            std::shared_ptr<ChunkResult> result;
+            if (spareResults.empty()) {
+                result = std::make_shared<ChunkResult>();
+            } else {
+                result = std::move(spareResults.back());
+                spareResults.pop_back();
             }
+            auto task = std::make_shared<std::packaged_task<void(std::size_t)>>(
+                [&parsers, chunk, result, validate = m_stream.mustBeValidUtf8(),
+                 readLines = m_readingLines](std::size_t worker) {
+                    parsers[worker].parse(chunk->bytes(), validate, readLines, *result);
+                });
+            inFlight.push_back({chunk, result, task->get_future()});
+            pool.submit([task](std::size_t worker) { (*task)(worker); });
+            if (inFlight.size() >= maxInFlight)
+                absorbOldest();
         }
-        for (; !inFlight.empty(); inFlight.pop_front())
-            absorb(inFlight.front().get());
+        while (!inFlight.empty())
+            absorbOldest();
     }
 
     TextStream& m_stream;
     const TableOptions& m_options;
     LineChunker m_chunker;
     DataLayout m_layout;
+    SpeciesRegistry m_registry;
     FieldList m_measureNames;
     std::optional<SpeciesStatistics> m_statistics;
     bool m_validUtf8 = true;

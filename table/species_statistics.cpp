@@ -13,19 +13,22 @@ constexpr long double doubleOverflowThreshold = 0x1.fffffffffffff8p+1023L;
 } // namespace
 
 void SpeciesStatistics::add(const ChunkResult& chunk) {
-    m_globalSpecies.clear();
-    for (std::size_t local = 0; local < chunk.speciesNames.size(); ++local) {
-        const auto [entry, added] = m_speciesByKey.try_emplace(
-            chunk.speciesKeys[local], static_cast<std::uint32_t>(m_names.size()));
-        if (added) {
-            m_names.push_back(chunk.speciesNames[local]);
+    std::size_t cell = 0;
+    std::size_t spelling = 0;
+    for (std::size_t line = 0; line < chunk.lineSpecies.size(); ++line) {
+        const std::uint32_t id = chunk.lineSpecies[line];
+        if (id >= m_rowOfSpecies.size())
+            m_rowOfSpecies.resize(std::size_t{id} + 1, unseen);
+        std::uint32_t& row = m_rowOfSpecies[id];
+        if (row == unseen) {
+            // The species first appears on this line, so the piece has its spelling here.
+            while (chunk.firstSpellings[spelling].line < line)
+                ++spelling;
+            row = static_cast<std::uint32_t>(m_names.size());
+            m_names.push_back(chunk.firstSpellings[spelling].name);
             m_accumulators.resize(m_accumulators.size() + m_measureCount);
         }
-        m_globalSpecies.push_back(entry->second);
-    }
-    std::size_t cell = 0;
-    for (std::size_t line = 0; line < chunk.lineSpecies.size(); ++line) {
-        const std::size_t base = m_globalSpecies[chunk.lineSpecies[line]] * m_measureCount;
+        const std::size_t base = std::size_t{row} * m_measureCount;
         for (const std::size_t end = chunk.lineCellsEnd[line]; cell < end; ++cell)
             addValue(base + chunk.cellMeasures[cell], chunk.cellValues[cell]);
     }

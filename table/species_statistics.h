@@ -45,11 +45,12 @@ class SpeciesStatistics {
 
     std::size_t m_measureCount;
     std::vector<std::string> m_names;
-    std::unordered_map<std::string, std::uint32_t> m_speciesByKey;
+    // The row of each species by its registry number, in order of first appearance.
+    static constexpr std::uint32_t unseen = UINT32_MAX;
+    std::vector<std::uint32_t> m_rowOfSpecies;
     std::vector<Accumulator> m_accumulators; // species-major
     // Sums past the double range, by accumulator index; rare, so kept aside.
     std::unordered_map<std::size_t, long double> m_extendedSums;
-    std::vector<std::uint32_t> m_globalSpecies; // scratch: species of the piece being added
 };
 
 } // namespace calvane

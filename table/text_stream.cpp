@@ -3,6 +3,8 @@
 #include "table_error.h"
 #include "utf.h"
 
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -60,17 +62,80 @@ class ByteReader {
     std::string m_pending;
 };
 
+// A regular file mapped into memory, so that it is read in place: no copy, and the pages that
+// were read are handed back as the reading moves on.
+class MappedFile {
+  public:
+    // Maps fd from offset on; empty when the file cannot be mapped (a pipe, say).
+    MappedFile(int fd, off_t offset) {
+        struct stat status {};
+        if (offset < 0 || ::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
+            status.st_size <= offset)
+            return;
+        const auto size = static_cast<std::size_t>(status.st_size);
+        void* address = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+        if (address == MAP_FAILED)
+            return;
+        ::madvise(address, size, MADV_SEQUENTIAL);
+        m_base = static_cast<char*>(address);
+        m_size = size;
+        m_offset = static_cast<std::size_t>(offset);
+        m_released = 0;
+    }
+    ~MappedFile() {
+        if (m_base != nullptr)
+            ::munmap(m_base, m_size);
+    }
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+
+    bool mapped() const { return m_base != nullptr; }
+    std::string_view text(std::size_t skipped) const {
+        return {m_base + m_offset + skipped, m_size - m_offset - skipped};
+    }
+
+    void releaseBefore(const char* position) {
+        static const auto pageSize = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+        const std::size_t end = static_cast<std::size_t>(position - m_base) / pageSize * pageSize;
+        if (end > m_released) {
+            ::madvise(m_base + m_released, end - m_released, MADV_DONTNEED);
+            m_released = end;
+        }
+    }
+
+  private:
+    char* m_base = nullptr;
+    std::size_t m_size = 0;
+    std::size_t m_offset = 0;
+    std::size_t m_released = 0;
+};
+
 class PlainStream final : public TextStream {
   public:
-    PlainStream(ByteReader reader, TextEncoding encoding, bool mustBeValidUtf8)
-        : TextStream(encoding, mustBeValidUtf8), m_reader(std::move(reader)) {}
+    PlainStream(ByteReader reader, TextEncoding encoding, bool mustBeValidUtf8, int fd, off_t start,
+                std::size_t markLength)
+        : TextStream(encoding, mustBeValidUtf8), m_reader(std::move(reader)), m_file(fd, start),
+          m_markLength(markLength) {}
 
     bool read(std::string& out, std::size_t maxBytes) override {
         return m_reader.read(out, maxBytes);
     }
 
+    std::optional<std::string_view> mappedText() const override {
+        if (!m_file.mapped())
+            return std::nullopt;
+        return m_file.text(m_markLength);
+    }
+
+    void releaseBefore(const char* position) override {
+        if (m_file.mapped())
+            m_file.releaseBefore(position);
+    }
+
   private:
     ByteReader m_reader;
+    MappedFile m_file;
+    std::size_t m_markLength;
 };
 
 // UTF-8 without a mark under code page 65001: malformed bytes become U+FFFD, as Windows reads
@@ -159,11 +224,14 @@ class Utf16Stream final : public TextStream {
 
 std::unique_ptr<TextStream> openTextStream(int fd, const std::string& displayPath,
                                            CodePage codePage) {
+    // Where the text starts, for mapping it; a pipe has no position and is read as it comes.
+    const off_t textStart = ::lseek(fd, 0, SEEK_CUR);
     ByteReader reader(fd, displayPath);
     const std::string start = reader.peek(3);
     if (start == "\xEF\xBB\xBF") {
         reader.skip(3);
-        return std::make_unique<PlainStream>(std::move(reader), TextEncoding::Utf8, true);
+        return std::make_unique<PlainStream>(std::move(reader), TextEncoding::Utf8, true, fd,
+                                             textStart, 3);
     }
     if (start.starts_with("\xFF\xFE") || start.starts_with("\xFE\xFF")) {
         // A mark with a single byte after it and nothing more cannot be decoded.
@@ -174,7 +242,8 @@ std::unique_ptr<TextStream> openTextStream(int fd, const std::string& displayPat
     }
     if (codePage == CodePage::Utf8)
         return std::make_unique<LenientUtf8Stream>(std::move(reader));
-    return std::make_unique<PlainStream>(std::move(reader), TextEncoding::Windows1252, false);
+    return std::make_unique<PlainStream>(std::move(reader), TextEncoding::Windows1252, false, fd,
+                                         textStart, 0);
 }
 
 } // namespace calvane

@@ -3,7 +3,9 @@
 #include "code_page.h"
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace calvane {
 
@@ -20,6 +22,11 @@ class TextStream {
 
     // Appends up to about maxBytes of text to out; false once the text is exhausted.
     virtual bool read(std::string& out, std::size_t maxBytes) = 0;
+
+    // The whole text when it can be read in place, as a file mapped into memory.
+    virtual std::optional<std::string_view> mappedText() const { return std::nullopt; }
+    // The mapped text before this point will not be read again: its memory may go.
+    virtual void releaseBefore(const char* /*position*/) {}
 
     TextEncoding encoding() const { return m_encoding; }
     // Strict UTF-8 input: every byte must be checked, also past the end of the table's text.

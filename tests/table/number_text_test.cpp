@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <random>
 
 namespace calvane {
 namespace {
@@ -46,6 +50,72 @@ TEST(NumberText, WritesTheSeparatorGiven) {
     EXPECT_EQ(numberText(3.75, "."), "3.75");
     EXPECT_EQ(numberText(-1.5e-300, "\u066B"), "-1\u066B5E-300");
     EXPECT_EQ(numberText(12, ";"), "12");
+}
+
+} // namespace
+} // namespace calvane
+
+namespace calvane {
+namespace {
+
+// The digits of a value's 15-digit text by an independent route: printf's exact 18-digit
+// rounding, then the rounding to 15 digits that looks at the 16th digit only.
+std::string referenceDigits(long double value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.17Le", std::fabs(value));
+    std::string digits = std::string(1, buffer[0]) + std::string(buffer + 2, 17);
+    int exponent = std::atoi(buffer + 20);
+    std::string kept = digits.substr(0, 15);
+    if (digits[15] >= '5') {
+        int i = 14;
+        while (i >= 0 && kept[static_cast<std::size_t>(i)] == '9')
+            kept[static_cast<std::size_t>(i--)] = '0';
+        if (i < 0) {
+            kept = "1";
+            ++exponent;
+        } else {
+            ++kept[static_cast<std::size_t>(i)];
+        }
+    }
+    while (kept.size() > 1 && kept.back() == '0')
+        kept.pop_back();
+    return kept + "E" + std::to_string(exponent);
+}
+
+// The text's digits and exponent in the same shape, whichever form it was written in.
+std::string digitsOf(const std::string& text) {
+    std::string mantissa = text.substr(0, text.find('E'));
+    const int written =
+        text.find('E') == std::string::npos ? 0 : std::stoi(text.substr(text.find('E') + 1));
+    if (!mantissa.empty() && mantissa[0] == '-')
+        mantissa.erase(0, 1);
+    const std::size_t point = mantissa.find(',');
+    const int integerDigits =
+        static_cast<int>(point == std::string::npos ? mantissa.size() : point);
+    std::string digits = mantissa;
+    if (point != std::string::npos)
+        digits.erase(point, 1);
+    const std::size_t first = digits.find_first_not_of('0');
+    const int exponent = written + integerDigits - 1 - static_cast<int>(first);
+    digits.erase(0, first);
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+    return digits + "E" + std::to_string(exponent);
+}
+
+TEST(NumberText, AgreesWithPrintfAcrossMagnitudes) {
+    std::mt19937_64 random(42);
+    for (int i = 0; i < 200000; ++i) {
+        const int exponent = static_cast<int>(random() % 90) - 45;
+        const long double value =
+            std::ldexp(static_cast<long double>(random()), -64) * std::pow(10.0L, exponent);
+        // Means are extended; extremes and sums are doubles.
+        for (const long double v : {value, static_cast<long double>(static_cast<double>(value))}) {
+            if (v == 0)
+                continue;
+            ASSERT_EQ(digitsOf(numberText(v, ",")), referenceDigits(v)) << std::hexfloat << v;
+        }
+    }
 }
 
 } // namespace
