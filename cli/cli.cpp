@@ -1,5 +1,6 @@
 #include "cli.h"
 
+#include "progress_display.h"
 #include "table/process_csv_file.h"
 #include "table/summary_file.h"
 #include "table/table_error.h"
@@ -30,6 +31,7 @@ constexpr const char* usage =
     "  -c CP, --code-page CP             page de code des fichiers sans marque d'ordre des\n"
     "                                    octets et du résumé : 1252 (défaut) ou 65001 (UTF-8)\n"
     "  -o FICHIER, --output FICHIER      fichier du résumé (défaut : la sortie standard)\n"
+    "  -q, --quiet                       n'affiche pas l'avancement sur le terminal\n"
     "  -h, --help                        affiche cette aide\n"
     "      --version                     affiche la version\n";
 
@@ -39,6 +41,7 @@ struct Arguments {
     std::optional<std::string> output;
     bool help = false;
     bool version = false;
+    bool quiet = false;
 };
 
 struct UsageError {
@@ -106,6 +109,10 @@ Arguments parseArguments(std::span<const std::string> args, const TableOptions& 
             parsed.version = true;
             continue;
         }
+        if (arg == "-q" || arg == "--quiet") {
+            parsed.quiet = true;
+            continue;
+        }
         // Options with a value: "-s 3", "-s3", "--species-column 3", "--species-column=3".
         std::string name = arg;
         std::optional<std::string> value;
@@ -151,7 +158,7 @@ Arguments parseArguments(std::span<const std::string> args, const TableOptions& 
 } // namespace
 
 int runCli(std::span<const std::string> args, const TableOptions& defaults, std::ostream& out,
-           std::ostream& err) {
+           std::ostream& err, bool errIsTerminal) {
     Arguments arguments;
     try {
         arguments = parseArguments(args, defaults);
@@ -169,7 +176,16 @@ int runCli(std::span<const std::string> args, const TableOptions& defaults, std:
     }
     try {
         FieldList summary;
-        ProcessCSVFile(*arguments.input, summary, arguments.options);
+        {
+            std::optional<ProgressDisplay> progress;
+            if (errIsTerminal && !arguments.quiet) {
+                progress.emplace(err);
+                arguments.options.progress = [&progress](std::uint64_t bytesDone) {
+                    progress->update(bytesDone);
+                };
+            }
+            ProcessCSVFile(*arguments.input, summary, arguments.options);
+        }
         if (arguments.output) {
             SaveToFile(summary, *arguments.output, arguments.options.codePage);
         } else {

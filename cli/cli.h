@@ -9,8 +9,9 @@
 namespace calvane {
 
 // calvane-cli as a function: args are the words after the program name. Returns the exit
-// status: 0 success, 1 a failed run, 2 a usage error. defaults carries the user's locale.
+// status: 0 success, 1 a failed run, 2 a usage error. defaults carries the user's locale;
+// errIsTerminal allows a progress line on err during long runs.
 int runCli(std::span<const std::string> args, const TableOptions& defaults, std::ostream& out,
-           std::ostream& err);
+           std::ostream& err, bool errIsTerminal = false);
 
 } // namespace calvane

@@ -2,6 +2,8 @@
 
 #include "table/user_locale.h"
 
+#include <unistd.h>
+
 #include <clocale>
 #include <csignal>
 #include <iostream>
@@ -14,5 +16,6 @@ int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
     std::ios::sync_with_stdio(false);
     const std::vector<std::string> args(argv + 1, argv + argc);
-    return calvane::runCli(args, calvane::userTableOptions(), std::cout, std::cerr);
+    return calvane::runCli(args, calvane::userTableOptions(), std::cout, std::cerr,
+                           isatty(STDERR_FILENO) == 1);
 }

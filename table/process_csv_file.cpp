@@ -120,6 +120,9 @@ class TableRun {
         absorb(result);
         if (!chunk.mapped.empty())
             m_stream.releaseBefore(chunk.mapped.data() + chunk.mapped.size());
+        m_bytesDone += chunk.bytes().size();
+        if (m_options.progress)
+            m_options.progress(m_bytesDone);
     }
 
     void readDataInline() {
@@ -187,6 +190,7 @@ class TableRun {
     std::optional<SpeciesStatistics> m_statistics;
     bool m_validUtf8 = true;
     bool m_readingLines = false;
+    std::uint64_t m_bytesDone = 0;
     std::optional<std::string> m_failure;
 };
 

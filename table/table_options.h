@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 namespace calvane {
 
@@ -23,6 +24,8 @@ struct TableOptions {
     unsigned threads = 0;
     // Bytes read and parsed at a time; 0 picks a size that suits the machine.
     std::size_t chunkBytes = 0;
+    // Told, from the calling thread, how many bytes of text have been read so far.
+    std::function<void(std::uint64_t bytesDone)> progress;
 };
 
 } // namespace calvane

@@ -35,11 +35,11 @@ struct CliResult {
 class CliTest : public testing::TableFixture {
   protected:
     // The user's locale in these runs writes a decimal full stop.
-    CliResult run(std::vector<std::string> args) const {
+    CliResult run(std::vector<std::string> args, bool errIsTerminal = false) const {
         TableOptions defaults;
         defaults.decimalSeparator = U'.';
         std::ostringstream out, err;
-        const int status = runCli(args, defaults, out, err);
+        const int status = runCli(args, defaults, out, err, errIsTerminal);
         return {status, out.str(), err.str()};
     }
 };
@@ -52,6 +52,18 @@ TEST_F(CliTest, WritesTheSummaryFile) {
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(read(output), summary);
+}
+
+TEST_F(CliTest, ShortRunsShowNoProgressOnATerminal) {
+    const std::string input = write("in.csv", table).string();
+    for (const auto& quiet : {std::vector<std::string>{}, std::vector<std::string>{"-q"}}) {
+        std::vector<std::string> args = quiet;
+        args.insert(args.end(), {"-s", "2", "-m", "4", "-d", ",", input});
+        const CliResult result = run(args, true);
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.out, summary);
+        EXPECT_EQ(result.err, "");
+    }
 }
 
 TEST_F(CliTest, WritesToStandardOutputWithLongOptions) {
@@ -175,7 +187,8 @@ TEST_F(CliTest, AnswersHelpAndVersion) {
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.substr(0, help.out.find('\n')), "Usage : calvane-cli [options] ENTREE");
     for (const char* option : {"--species-column N", "--first-measure-column N",
-                               "--decimal-separator C", "--code-page CP", "--output FICHIER"})
+                               "--decimal-separator C", "--code-page CP", "--output FICHIER",
+                               "--quiet"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     EXPECT_EQ(help.err, "");
     const CliResult version = run({"--version"});
