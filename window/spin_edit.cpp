@@ -41,14 +41,14 @@ QToolButton* TSpinEdit::makeArrow(const char* name, Qt::ArrowType arrow, int dir
     button->setArrowType(arrow);
     button->setFocusPolicy(Qt::NoFocus);
     button->setCursor(Qt::ArrowCursor);
-    // Only the left button steps; the others must not reach the text box either, where the
-    // middle button would paste and the right one open the edit menu.
+    // A press on an arrow puts the focus into the box: Qt gives it to the nearest ancestor that
+    // takes the focus on a click. Only the left button steps; the others must not reach the
+    // text box either, where the middle button would paste and the right one open the edit menu.
     button->setAttribute(Qt::WA_NoMousePropagation);
     button->setContextMenuPolicy(Qt::PreventContextMenu);
     button->setAutoRepeat(true);
     button->setAutoRepeatDelay(ArrowRepeatDelayMs);
     button->setAutoRepeatInterval(ArrowRepeatIntervalMs);
-    connect(button, &QToolButton::pressed, this, [this] { setFocus(Qt::OtherFocusReason); });
     connect(button, &QToolButton::clicked, this, [this, direction] { step(direction); });
     return button;
 }
