@@ -70,8 +70,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     Button1->setFocus();
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
 
-    resize(ClientSize);
+    // Centred on the screen. The window manager adds the frame only once the window is shown,
+    // so it is the client area that is centred.
     QRect centred(QPoint(), ClientSize);
     centred.moveCenter(screen()->geometry().center());
-    move(centred.topLeft());
+    setGeometry(centred);
 }

@@ -1,17 +1,28 @@
-// The main window's keyboard focus: where it starts and the order Tab takes it through.
+// The main window as it opens: its place on the screen, where the keyboard focus starts and the
+// order Tab takes it through.
 
 #include "window/form1.h"
 #include "window/push_button.h"
 #include "window/spin_edit.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QtTest>
 
 class FormTest : public QObject {
     Q_OBJECT
   private slots:
+    void opensCentredOnTheScreen();
     void focusStartsOnTheButtonAndTabsThroughTheBoxes();
 };
+
+void FormTest::opensCentredOnTheScreen() {
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const QPoint offCentre = form.geometry().center() - form.screen()->geometry().center();
+    QVERIFY2(offCentre.manhattanLength() <= 1, "centred");
+}
 
 void FormTest::focusStartsOnTheButtonAndTabsThroughTheBoxes() {
     TForm1 form;
