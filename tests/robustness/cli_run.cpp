@@ -1,5 +1,7 @@
 #include "cli_run.h"
 
+#include "scratch_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -37,6 +39,12 @@ std::string errorLine(const std::string& message) {
 
 std::string cannotOpen(const std::string& path, int error) {
     return errorLine("Impossible d'ouvrir le fichier \"" + path + "\". " + std::strerror(error));
+}
+
+long smallTablePeakKiB() {
+    const ScratchFolder folder;
+    writeBytes(folder / "table.csv", exampleTable);
+    return runChild(cli({folder / "table.csv"}), folder.path()).peakKiB;
 }
 
 void reportPeakMemory(const ChildResult& result) {

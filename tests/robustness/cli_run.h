@@ -21,6 +21,9 @@ std::vector<std::string> cli(const std::vector<std::string>& args);
 std::string errorLine(const std::string& message);
 std::string cannotOpen(const std::string& path, int error);
 
+// The peak memory of a run on the example table, in KiB: what the program needs in any case.
+long smallTablePeakKiB();
+
 // Shows the program's peak memory beside the test's result, and keeps it in the XML report.
 void reportPeakMemory(const ChildResult& result);
 

@@ -82,11 +82,7 @@ TEST_P(HostileFileTest, EndsInASummaryOrOneClearMessage) {
     EXPECT_EQ(result.exitCode, file.err.empty() ? 0 : 1);
     // The engine streams: a large file is never held whole, nor half of it.
     if (file.bytes.size() >= largeSize) {
-        const ScratchFolder small;
-        writeBytes(small / "table.csv", exampleTable);
-        const long baseKiB = runChild(cli({small / "table.csv"}), small.path()).peakKiB;
-        EXPECT_LT((result.peakKiB - baseKiB) * 1024, static_cast<long>(largeSize / 2))
-            << "small table: " << baseKiB << " KiB";
+        EXPECT_LT((result.peakKiB - smallTablePeakKiB()) * 1024, static_cast<long>(largeSize / 2));
     }
 }
 
