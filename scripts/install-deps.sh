@@ -7,7 +7,7 @@ packages=(
     build-essential cmake ninja-build pkg-config
     libicu-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
-    qt6-base-dev fonts-wine
+    qt6-base-dev qt6-translations-l10n fonts-wine
     xvfb xauth
     clang clang-format libclang-rt-14-dev
 )

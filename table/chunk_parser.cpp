@@ -30,94 +30,112 @@ void ChunkParser::parse(std::string_view chunk, bool validate, bool readLines,
         return;
     ++m_piece;
     const std::int64_t speciesIndex = m_layout.speciesIndex;
+    const std::size_t speciesField =
+        speciesIndex < 0 ? SIZE_MAX : static_cast<std::size_t>(speciesIndex);
+    const std::size_t firstMeasure = m_layout.firstMeasureIndex;
     // Fields past the species and the header's last column are never looked at.
     const std::size_t maxFields =
-        std::max(speciesIndex < 0 ? 0 : static_cast<std::size_t>(speciesIndex) + 1,
-                 m_layout.headerFieldCount);
+        std::max(speciesIndex < 0 ? 0 : speciesField + 1, m_layout.headerFieldCount);
+
+    std::string_view species;
+    // Only the species field and the measure fields are looked at; the unsigned difference
+    // puts fields before the first measure out of range too.
+    const std::size_t measureCount = m_layout.measureCount();
+    const auto takeField = [&](std::size_t index, std::string_view field)
+        __attribute__((always_inline)) {
+        if (index == speciesField)
+            species = trimText(field);
+        if (index - firstMeasure < measureCount) {
+            double value;
+            if (readCellNumber(trimText(field), m_layout.decimalSeparator, value)) {
+                result.cellMeasures.push_back(static_cast<std::uint32_t>(index - firstMeasure));
+                result.cellValues.push_back(value);
+            }
+        }
+    };
+    const auto between = [](const char* begin, const char* stop) {
+        return std::string_view(begin, static_cast<std::size_t>(stop - begin));
+    };
+
     SpecialByteFinder finder(chunk);
     const char* const end = chunk.data() + chunk.size();
     const char* lineStart = chunk.data();
     while (lineStart < end) {
-        m_fields.clear();
+        // Fields are taken as their separators are found; a quotation mark sends the whole
+        // line to the splitter, since quoting moves where fields end.
+        const std::size_t cellsBefore = result.cellValues.size();
+        std::size_t fieldCount = 0;
         bool quoted = false;
         const char* fieldStart = lineStart;
-        const char* lineEnd = finder.next(lineStart);
-        while (lineEnd < end && (*lineEnd == ';' || *lineEnd == '"')) {
+        const char* lineEnd = finder.next();
+        for (; lineEnd < end && (*lineEnd == ';' || *lineEnd == '"'); lineEnd = finder.next()) {
             if (*lineEnd == '"') {
                 quoted = true;
-            } else if (m_fields.size() < maxFields) {
-                m_fields.push_back(trimText(
-                    std::string_view(fieldStart, static_cast<std::size_t>(lineEnd - fieldStart))));
+            } else if (!quoted) {
+                const std::size_t index = fieldCount++;
+                if (index == speciesField || index - firstMeasure < measureCount)
+                    takeField(index, between(fieldStart, lineEnd));
                 fieldStart = lineEnd + 1;
             }
-            lineEnd = finder.next(lineEnd + 1);
         }
-        const std::string_view line(lineStart, static_cast<std::size_t>(lineEnd - lineStart));
+        const std::string_view line = between(lineStart, lineEnd);
         const bool nul = lineEnd < end && *lineEnd == '\0';
         // A line cut short by U+0000 still counts; an empty remainder is no line.
         if (!(nul && line.empty())) {
             if (quoted) {
+                result.cellMeasures.resize(cellsBefore);
+                result.cellValues.resize(cellsBefore);
                 m_splitter.split(line, maxFields);
-                m_fields = m_splitter.fields();
-            } else if (m_fields.size() < maxFields &&
-                       (fieldStart < lineEnd || (!line.empty() && line.back() == ';'))) {
-                m_fields.push_back(trimText(
-                    std::string_view(fieldStart, static_cast<std::size_t>(lineEnd - fieldStart))));
+                fieldCount = 0;
+                for (const std::string_view field : m_splitter.fields())
+                    takeField(fieldCount++, field);
+            } else if (fieldStart < lineEnd || (!line.empty() && line.back() == ';')) {
+                takeField(fieldCount++, between(fieldStart, lineEnd));
             }
-            if (!readFields(m_fields, result)) {
+            if (fieldCount <= speciesField) {
+                result.cellMeasures.resize(cellsBefore);
+                result.cellValues.resize(cellsBefore);
                 result.missingSpeciesField = true;
                 break;
             }
+            addLine(species, result);
         }
         if (nul) {
             result.textEnded = true;
             break;
         }
         lineStart = lineEnd + 1;
-        if (lineEnd + 1 < end && *lineEnd == '\r' && lineEnd[1] == '\n')
+        if (lineEnd + 1 < end && *lineEnd == '\r' && lineEnd[1] == '\n') {
             ++lineStart;
-    }
-}
-
-bool ChunkParser::readFields(const std::vector<std::string_view>& fields, ChunkResult& result) {
-    const std::int64_t speciesIndex = m_layout.speciesIndex;
-    if (speciesIndex < 0 || static_cast<std::size_t>(speciesIndex) >= fields.size())
-        return false;
-    Spelling& species = spelling(fields[static_cast<std::size_t>(speciesIndex)]);
-    const auto line = static_cast<std::uint32_t>(result.lineSpecies.size());
-    if (species.lastPiece != m_piece) {
-        species.lastPiece = m_piece;
-        result.firstSpellings.push_back({line, species.name});
-    }
-    result.lineSpecies.push_back(species.id);
-    const std::size_t end = std::min(fields.size(), m_layout.headerFieldCount);
-    for (std::size_t i = m_layout.firstMeasureIndex; i < end; ++i) {
-        double value;
-        if (readCellNumber(fields[i], m_layout.decimalSeparator, value)) {
-            result.cellMeasures.push_back(
-                static_cast<std::uint32_t>(i - m_layout.firstMeasureIndex));
-            result.cellValues.push_back(value);
+            finder.next(); // the LF of the pair
         }
     }
-    result.lineCellsEnd.push_back(static_cast<std::uint32_t>(result.cellValues.size()));
-    return true;
 }
 
-ChunkParser::Spelling& ChunkParser::spelling(std::string_view name) {
-    // Tables tend to list a species' observations together: try the last one first.
-    if (m_lastSpelling != nullptr && name == m_lastSpelling->first)
-        return m_lastSpelling->second;
-    if (const auto found = m_spellings.find(name); found != m_spellings.end()) {
-        m_lastSpelling = &*found;
-        return found->second;
+void ChunkParser::addLine(std::string_view speciesName, ChunkResult& result) {
+    Spelling& species = spelling(speciesName);
+    if (species.lastPiece != m_piece) {
+        species.lastPiece = m_piece;
+        result.firstSpellings.push_back(
+            {static_cast<std::uint32_t>(result.lineSpecies.size()), &species.name});
     }
+    result.lineSpecies.push_back(species.id);
+    result.lineCellsEnd.push_back(static_cast<std::uint32_t>(result.cellValues.size()));
+}
+
+Spelling& ChunkParser::spelling(std::string_view name) {
+    // Tables tend to list a species' observations together: try the last one first.
+    if (m_lastSpelling != nullptr && name == m_lastBytes)
+        return *m_lastSpelling;
+    m_lastBytes.assign(name);
+    if (Spelling* found = m_spellings.find(name))
+        return *(m_lastSpelling = found);
     std::string utf8 = m_layout.encoding == TextEncoding::Utf8
                            ? std::string(name)
                            : decodeFromCodePage(name, CodePage::Windows1252);
     speciesKey(utf8, m_layout.turkicCase, m_key);
     const std::uint32_t id = m_registry.idOf(m_key);
-    m_lastSpelling = &*m_spellings.emplace(std::string(name), Spelling{id, std::move(utf8)}).first;
-    return m_lastSpelling->second;
+    return *(m_lastSpelling = &m_spellings.insert(name, Spelling{id, std::move(utf8), 0}));
 }
 
 } // namespace calvane

@@ -2,12 +2,12 @@
 
 #include "line_codec.h"
 #include "species_registry.h"
+#include "spelling_table.h"
 #include "text_stream.h"
 
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace calvane {
@@ -48,7 +48,7 @@ struct ChunkResult {
     // line order: the merge names a species from the piece where the table first has it.
     struct FirstSpelling {
         std::uint32_t line;
-        std::string name;
+        const std::string* name; // owned by the parser that read the piece
     };
     std::vector<FirstSpelling> firstSpellings;
 };
@@ -67,26 +67,16 @@ class ChunkParser {
     void parse(std::string_view chunk, bool validate, bool readLines, ChunkResult& result);
 
   private:
-    struct Spelling {
-        std::uint32_t id;
-        std::string name; // UTF-8
-        std::uint64_t lastPiece = 0;
-    };
-    struct TransparentHash : std::hash<std::string_view> {
-        using is_transparent = void;
-    };
-
-    // False when the line has no species field.
-    bool readFields(const std::vector<std::string_view>& fields, ChunkResult& result);
+    // Records a line whose cells are in result already.
+    void addLine(std::string_view speciesName, ChunkResult& result);
     Spelling& spelling(std::string_view name);
 
     const DataLayout& m_layout;
     SpeciesRegistry& m_registry;
     LineSplitter m_splitter;
-    std::vector<std::string_view> m_fields;
-    std::unordered_map<std::string, Spelling, TransparentHash, std::equal_to<>> m_spellings;
-    // Nodes of the map stay where they are, so this survives insertions.
-    std::pair<const std::string, Spelling>* m_lastSpelling = nullptr;
+    SpellingTable m_spellings;
+    std::string m_lastBytes;
+    Spelling* m_lastSpelling = nullptr;
     std::string m_key;
     std::uint64_t m_piece = 0;
 };

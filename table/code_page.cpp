@@ -130,8 +130,11 @@ std::string encodeToWindows1252(std::string_view utf8) {
     while (pos < utf8.size()) {
         const auto lead = static_cast<unsigned char>(utf8[pos]);
         if (lead < 0x80) {
-            out += static_cast<char>(lead);
-            ++pos;
+            std::size_t asciiEnd = pos + 1;
+            while (asciiEnd < utf8.size() && static_cast<unsigned char>(utf8[asciiEnd]) < 0x80)
+                ++asciiEnd;
+            out.append(utf8, pos, asciiEnd - pos);
+            pos = asciiEnd;
             continue;
         }
         if ((lead == 0xC2 || lead == 0xC3) && pos + 1 < utf8.size()) {

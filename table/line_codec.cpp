@@ -9,21 +9,7 @@ namespace {
 constexpr char separator = ';';
 constexpr char quotationMark = '"';
 
-bool isTrimmable(char c) {
-    return static_cast<unsigned char>(c) <= ' ';
-}
-
 } // namespace
-
-std::string_view trimText(std::string_view text) {
-    std::size_t begin = 0;
-    std::size_t end = text.size();
-    while (begin < end && isTrimmable(text[begin]))
-        ++begin;
-    while (end > begin && isTrimmable(text[end - 1]))
-        --end;
-    return text.substr(begin, end - begin);
-}
 
 void LineSplitter::split(std::string_view line, std::size_t maxFields) {
     m_fields.clear();
@@ -89,24 +75,32 @@ void ParseCSVLine(std::string_view Line, FieldList& ResultList) {
     ResultList.assign(splitter.fields().begin(), splitter.fields().end());
 }
 
+void appendEncodedField(std::string& line, std::string_view field, bool first) {
+    if (!first)
+        line += separator;
+    bool needsQuotes = false;
+    for (const char c : field)
+        needsQuotes |= c == separator || c == ' ' || c == quotationMark;
+    if (!needsQuotes) {
+        line += field;
+        return;
+    }
+    line += quotationMark;
+    for (std::size_t start = 0;;) {
+        const std::size_t mark = field.find(quotationMark, start);
+        line += field.substr(start, mark - start);
+        if (mark == std::string_view::npos)
+            break;
+        line += "\"\"";
+        start = mark + 1;
+    }
+    line += quotationMark;
+}
+
 std::string EncodeCSVLine(const FieldList& Fields) {
     std::string Result;
-    for (std::size_t I = 0; I < Fields.size(); ++I) {
-        const std::string& Field = Fields[I];
-        if (I > 0)
-            Result += separator;
-        if (Field.find_first_of("; \"") == std::string::npos) {
-            Result += Field;
-            continue;
-        }
-        Result += quotationMark;
-        for (const char c : Field) {
-            Result += c;
-            if (c == quotationMark)
-                Result += quotationMark;
-        }
-        Result += quotationMark;
-    }
+    for (std::size_t I = 0; I < Fields.size(); ++I)
+        appendEncodedField(Result, Fields[I], I == 0);
     return Result;
 }
 

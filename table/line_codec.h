@@ -10,13 +10,27 @@
 namespace calvane {
 
 // Removes every leading and trailing byte up to U+0020 (space, tab, CR, LF and the other
-// control characters). Bytes above it, the no-break space included, are kept.
-std::string_view trimText(std::string_view text);
+// control characters). Bytes above it, the no-break space included, are kept. Inline: every
+// field of every line goes through it.
+inline std::string_view trimText(std::string_view text) {
+    const auto trimmable = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && trimmable(text[begin]))
+        ++begin;
+    while (end > begin && trimmable(text[end - 1]))
+        --end;
+    return text.substr(begin, end - begin);
+}
 
 // Splits one line at the semicolons outside quotation marks. A pair of quotation marks stands
 // for one literal mark; a single one switches quoting and is dropped; every field is trimmed.
 // Quoting left open ends with the line. ResultList is replaced.
 void ParseCSVLine(std::string_view Line, FieldList& ResultList);
+
+// Appends one field of a line being joined: a semicolon first unless it is the line's first
+// field, and quotation marks where EncodeCSVLine puts them.
+void appendEncodedField(std::string& line, std::string_view field, bool first);
 
 // Joins fields with semicolons; a field holding a semicolon, quotation mark or space is put
 // between quotation marks with its own marks doubled. No line break is appended.

@@ -17,12 +17,6 @@ bool isDigit(char c) {
 // The exponent stops being read once it reaches this, so a further digit ends the number.
 constexpr int exponentReadLimit = 500;
 
-// Powers of ten that a double holds exactly: multiplying or dividing a mantissa below 2^53 by
-// one of them rounds once, so the result is the correctly rounded value.
-constexpr double exactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
 struct Syntax {
     bool negative = false;
     std::string_view integerDigits;
@@ -61,9 +55,9 @@ bool convertLong(const Syntax& syntax, double& value) {
 
 } // namespace
 
-bool readCellNumber(std::string_view cell, std::string_view decimalSeparator, double& value) {
-    // One pass that checks the syntax and gathers the mantissa of every ordinary cell; texts
-    // with more digits than a 64-bit integer holds go the long way.
+bool readCellNumberInFull(std::string_view cell, std::string_view decimalSeparator, double& value) {
+    // One pass that checks the syntax and gathers the mantissa; texts with more digits than a
+    // 64-bit integer holds go the long way.
     const char* p = cell.data();
     const char* const end = p + cell.size();
     while (p < end && *p == ' ')
@@ -84,7 +78,8 @@ bool readCellNumber(std::string_view cell, std::string_view decimalSeparator, do
     bool hasSeparator = false;
     if (!decimalSeparator.empty() && static_cast<std::size_t>(end - p) >= decimalSeparator.size() &&
         *p == decimalSeparator[0] &&
-        std::memcmp(p, decimalSeparator.data(), decimalSeparator.size()) == 0) {
+        (decimalSeparator.size() == 1 ||
+         std::memcmp(p, decimalSeparator.data(), decimalSeparator.size()) == 0)) {
         hasSeparator = true;
         p += decimalSeparator.size();
         const char* const fractionStart = p;

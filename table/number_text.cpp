@@ -1,9 +1,13 @@
 #include "number_text.h"
 
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <limits>
 
 namespace calvane {
 
@@ -14,12 +18,15 @@ constexpr int roundedDigits = 18;
 
 __extension__ typedef unsigned __int128 Uint128;
 
-constexpr Uint128 power(unsigned base, int exponent) {
-    Uint128 result = 1;
-    for (int i = 0; i < exponent; ++i)
-        result *= base;
-    return result;
+template <unsigned base, int count> constexpr std::array<Uint128, count> powers() {
+    std::array<Uint128, count> table{};
+    table[0] = 1;
+    for (int i = 1; i < count; ++i)
+        table[static_cast<std::size_t>(i)] = table[static_cast<std::size_t>(i - 1)] * base;
+    return table;
 }
+constexpr auto powersOfFive = powers<5, 28>();
+constexpr auto powersOfTen = powers<10, 19>();
 
 // Rounds numerator / denominator to the nearest integer, ties to even.
 Uint128 roundedQuotient(Uint128 numerator, Uint128 denominator) {
@@ -30,27 +37,60 @@ Uint128 roundedQuotient(Uint128 numerator, Uint128 denominator) {
     return quotient;
 }
 
+// Rounds numerator / 2^shift to the nearest integer, ties to even, without a division.
+Uint128 roundedShift(Uint128 numerator, int shift) {
+    if (shift >= 128)
+        return 0;
+    Uint128 quotient = numerator >> shift;
+    const Uint128 remainder = numerator - (quotient << shift);
+    const Uint128 half = Uint128{1} << (shift - 1);
+    if (remainder > half || (remainder == half && (quotient & 1) != 0))
+        ++quotient;
+    return quotient;
+}
+
+// The 64-bit significand and the binary exponent of a finite non-zero long double:
+// |value| = mantissa x 2^exponent, read from the 80-bit format itself.
+static_assert(std::numeric_limits<long double>::digits == 64, "80-bit extended precision expected");
+std::uint64_t significand(long double value, int& exponent) {
+    unsigned char bytes[sizeof(long double)];
+    std::memcpy(bytes, &value, sizeof value);
+    std::uint64_t mantissa;
+    std::memcpy(&mantissa, bytes, sizeof mantissa);
+    const int biased = (bytes[8] | (bytes[9] << 8)) & 0x7FFF;
+    // Subnormals carry the smallest exponent and no explicit leading one.
+    exponent = (biased == 0 ? 1 : biased) - 16383 - 63;
+    return mantissa;
+}
+
 // |value| x 10^scale rounded to the nearest integer, ties to even, computed exactly in 128-bit
 // integers: value is m x 2^e with a 64-bit m, and 10^scale is 5^scale x 2^scale. Scales from
 // -13 to 27 keep every intermediate below 2^128.
 Uint128 scaledMagnitude(long double value, int scale) {
-    int binaryExponent;
-    const long double fraction = std::frexp(std::fabs(value), &binaryExponent);
-    const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
-    int shift = binaryExponent - 64;
-    Uint128 numerator = mantissa;
-    Uint128 denominator = 1;
+    int shift;
+    Uint128 numerator = significand(value, shift);
     if (scale >= 0) {
-        numerator *= power(5, scale);
+        numerator *= powersOfFive[static_cast<std::size_t>(scale)];
         shift += scale;
-    } else {
-        denominator = power(10, -scale);
+        if (shift >= 0)
+            return numerator << shift;
+        return roundedShift(numerator, -shift);
     }
+    Uint128 denominator = powersOfTen[static_cast<std::size_t>(-scale)];
     if (shift >= 0)
         numerator <<= shift;
     else
         denominator <<= -shift;
     return roundedQuotient(numerator, denominator);
+}
+
+// The number of digits before the decimal point of |value| >= 1e-9, within one: from the
+// binary exponent, as log10(2) x exponent.
+int decimalExponentEstimate(long double value) {
+    int exponent;
+    const std::uint64_t mantissa = significand(value, exponent);
+    const int bits = exponent + 64 - std::countl_zero(mantissa); // 2^(bits-1) <= |value| < 2^bits
+    return static_cast<int>(std::floor((bits - 1) * 0.30102999566398120)) + 1;
 }
 
 // The 18 significant digits of a finite non-zero value, rounded to nearest with ties to even,
@@ -60,11 +100,11 @@ int eighteenDigits(long double value, char digits[roundedDigits + 1]) {
     // Nearly every statistic lies here, where exact integer arithmetic is quick; printf, which is
     // exact too but slow, serves the rest.
     if (magnitude >= 1e-9L && magnitude < 1e29L) {
-        constexpr Uint128 lowest = power(10, roundedDigits - 1);
-        constexpr Uint128 highest = power(10, roundedDigits);
-        int exponent = static_cast<int>(std::floor(std::log10(magnitude))) + 1;
+        constexpr Uint128 lowest = powersOfTen[roundedDigits - 1];
+        constexpr Uint128 highest = powersOfTen[roundedDigits];
+        int exponent = decimalExponentEstimate(magnitude);
         Uint128 scaled = scaledMagnitude(value, roundedDigits - exponent);
-        // log10 may miss by one next to a power of ten.
+        // The estimate may miss by one.
         if (scaled < lowest) {
             --exponent;
             scaled = scaledMagnitude(value, roundedDigits - exponent);
@@ -76,10 +116,15 @@ int eighteenDigits(long double value, char digits[roundedDigits + 1]) {
             scaled = lowest;
             ++exponent;
         }
-        auto remaining = static_cast<std::uint64_t>(scaled); // below 10^18
-        for (int i = roundedDigits - 1; i >= 0; --i) {
-            digits[i] = static_cast<char>('0' + remaining % 10);
-            remaining /= 10;
+        // Two halves of nine digits, each small enough for 32-bit arithmetic.
+        const auto whole = static_cast<std::uint64_t>(scaled); // below 10^18
+        auto high = static_cast<std::uint32_t>(whole / 1000000000);
+        auto low = static_cast<std::uint32_t>(whole % 1000000000);
+        for (int i = 8; i >= 0; --i) {
+            digits[9 + i] = static_cast<char>('0' + low % 10);
+            low /= 10;
+            digits[i] = static_cast<char>('0' + high % 10);
+            high /= 10;
         }
         return exponent;
     }

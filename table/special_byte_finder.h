@@ -21,22 +21,17 @@ class SpecialByteFinder {
         m_mask = maskAt(m_block);
     }
 
-    // The first special byte at or after from, or the end of the text.
-    const char* next(const char* from) {
-        // Bits of the block before from are spent.
-        if (from >= m_block + 64) {
-            m_block += ((from - m_block) / 64) * 64;
-            m_mask = maskAt(m_block);
-        }
-        const auto skip = static_cast<unsigned>(from - m_block);
-        m_mask &= skip >= 64 ? 0 : ~std::uint64_t{0} << skip;
+    // The next special byte, in text order, or the end of the text once there are no more.
+    const char* next() {
         while (m_mask == 0) {
             if (m_block + 64 >= m_end)
                 return m_end;
             m_block += 64;
             m_mask = maskAt(m_block);
         }
-        return m_block + std::countr_zero(m_mask);
+        const char* found = m_block + std::countr_zero(m_mask);
+        m_mask &= m_mask - 1;
+        return found;
     }
 
   private:

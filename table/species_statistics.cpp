@@ -15,7 +15,16 @@ constexpr long double doubleOverflowThreshold = 0x1.fffffffffffff8p+1023L;
 void SpeciesStatistics::add(const ChunkResult& chunk) {
     std::size_t cell = 0;
     std::size_t spelling = 0;
+    // With many species the accumulators of the next lines are far apart in memory: ask for
+    // them a few lines ahead.
+    constexpr std::size_t prefetchDistance = 4;
     for (std::size_t line = 0; line < chunk.lineSpecies.size(); ++line) {
+        if (line + prefetchDistance < chunk.lineSpecies.size()) {
+            const std::uint32_t ahead = chunk.lineSpecies[line + prefetchDistance];
+            if (ahead < m_rowOfSpecies.size() && m_rowOfSpecies[ahead] != unseen)
+                __builtin_prefetch(
+                    &m_accumulators[std::size_t{m_rowOfSpecies[ahead]} * m_measureCount]);
+        }
         const std::uint32_t id = chunk.lineSpecies[line];
         if (id >= m_rowOfSpecies.size())
             m_rowOfSpecies.resize(std::size_t{id} + 1, unseen);
@@ -25,7 +34,7 @@ void SpeciesStatistics::add(const ChunkResult& chunk) {
             while (chunk.firstSpellings[spelling].line < line)
                 ++spelling;
             row = static_cast<std::uint32_t>(m_names.size());
-            m_names.push_back(chunk.firstSpellings[spelling].name);
+            m_names.push_back(*chunk.firstSpellings[spelling].name);
             m_accumulators.resize(m_accumulators.size() + m_measureCount);
         }
         const std::size_t base = std::size_t{row} * m_measureCount;
