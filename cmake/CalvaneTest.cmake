@@ -6,7 +6,8 @@ function(calvane_add_test name)
     add_executable(${name} ${ARG_SOURCES})
     calvane_warnings(${name})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
-    # Tests must not depend on the machine's locale.
-    gtest_discover_tests(${name} PROPERTIES ENVIRONMENT "LC_ALL=C.UTF-8;LANG=C.UTF-8"
+    # Tests must not depend on the machine's locale; LC_ALL overrides LANG and every LC_*. A
+    # list here would split among the PROPERTIES pairs, so it is one variable, one label.
+    gtest_discover_tests(${name} PROPERTIES ENVIRONMENT "LC_ALL=C.UTF-8"
                          LABELS "${ARG_LABELS}" DISCOVERY_TIMEOUT 60)
 endfunction()
