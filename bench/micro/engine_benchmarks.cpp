@@ -1,0 +1,91 @@
+// Micro-benchmarks of the engine's hot paths: reading pieces of a table (line and field
+// splitting with the cells), reading numbers, and writing number texts.
+#include "table/chunk_parser.h"
+#include "table/number_syntax.h"
+#include "table/number_text.h"
+#include "table/species_registry.h"
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace calvane;
+
+// A piece of table like the field exports: 40 columns, species in column 5, 19 measures with
+// decimal commas from column 22.
+std::string samplePiece(std::size_t lines, std::size_t species) {
+    std::mt19937 random(7);
+    std::string text;
+    for (std::size_t line = 0; line < lines; ++line) {
+        text += std::to_string(line) + ";2024-05-12;08:15;S" + std::to_string(random() % 900) +
+                ";Species " + std::to_string(random() % species);
+        for (int column = 6; column <= 21; ++column)
+            text += ";txt" + std::to_string(random() % 100);
+        for (int column = 22; column <= 40; ++column) {
+            text += ';';
+            if (random() % 30 == 0)
+                continue;
+            text += std::to_string(random() % 1000) + "," + std::to_string(random() % 100000);
+        }
+        text += "\r\n";
+    }
+    return text;
+}
+
+DataLayout sampleLayout() {
+    DataLayout layout;
+    layout.speciesIndex = 4;
+    layout.firstMeasureIndex = 21;
+    layout.headerFieldCount = 40;
+    layout.decimalSeparator = ",";
+    return layout;
+}
+
+void parsePieces(benchmark::State& state) {
+    const std::string piece = samplePiece(5000, static_cast<std::size_t>(state.range(0)));
+    const DataLayout layout = sampleLayout();
+    SpeciesRegistry registry;
+    ChunkParser parser(layout, registry);
+    ChunkResult result;
+    for (auto _ : state) {
+        parser.parse(piece, false, true, result);
+        benchmark::DoNotOptimize(result.cellValues.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * piece.size()));
+}
+BENCHMARK(parsePieces)->Arg(50)->Arg(20000);
+
+void readNumbers(benchmark::State& state) {
+    const std::vector<std::string> cells{"223,43178", "-12,5", "4",     "0,00123",
+                                         "NA",        "",      "1,5E3", "999999,999999"};
+    for (auto _ : state) {
+        for (const std::string& cell : cells) {
+            double value;
+            benchmark::DoNotOptimize(readCellNumber(cell, ",", value));
+            benchmark::DoNotOptimize(value);
+        }
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * cells.size()));
+}
+BENCHMARK(readNumbers);
+
+void writeNumberTexts(benchmark::State& state) {
+    const std::vector<long double> values{5.1, 1.0L / 3, 123456789012.345678, 1e-5, 1e20, -2.5};
+    std::string out;
+    for (auto _ : state) {
+        out.clear();
+        for (const long double value : values)
+            appendNumberText(out, value, ",");
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * values.size()));
+}
+BENCHMARK(writeNumberTexts);
+
+} // namespace
+
+BENCHMARK_MAIN();
