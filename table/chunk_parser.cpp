@@ -117,7 +117,7 @@ void ChunkParser::addLine(std::string_view speciesName, ChunkResult& result) {
     if (species.lastPiece != m_piece) {
         species.lastPiece = m_piece;
         result.firstSpellings.push_back(
-            {static_cast<std::uint32_t>(result.lineSpecies.size()), &species.name});
+            {static_cast<std::uint32_t>(result.lineSpecies.size()), species.name});
     }
     result.lineSpecies.push_back(species.id);
     result.lineCellsEnd.push_back(static_cast<std::uint32_t>(result.cellValues.size()));
@@ -135,7 +135,7 @@ Spelling& ChunkParser::spelling(std::string_view name) {
                            : decodeFromCodePage(name, CodePage::Windows1252);
     speciesKey(utf8, m_layout.turkicCase, m_key);
     const std::uint32_t id = m_registry.idOf(m_key);
-    return *(m_lastSpelling = &m_spellings.insert(name, Spelling{id, std::move(utf8), 0}));
+    return *(m_lastSpelling = &m_spellings.insert(name, id, std::move(utf8)));
 }
 
 } // namespace calvane

@@ -21,9 +21,13 @@ void SpeciesStatistics::add(const ChunkResult& chunk) {
     for (std::size_t line = 0; line < chunk.lineSpecies.size(); ++line) {
         if (line + prefetchDistance < chunk.lineSpecies.size()) {
             const std::uint32_t ahead = chunk.lineSpecies[line + prefetchDistance];
-            if (ahead < m_rowOfSpecies.size() && m_rowOfSpecies[ahead] != unseen)
-                __builtin_prefetch(
+            if (ahead < m_rowOfSpecies.size() && m_rowOfSpecies[ahead] != unseen) {
+                const char* row = reinterpret_cast<const char*>(
                     &m_accumulators[std::size_t{m_rowOfSpecies[ahead]} * m_measureCount]);
+                const std::size_t rowBytes = m_measureCount * sizeof(Accumulator);
+                for (std::size_t offset = 0; offset < rowBytes; offset += 64)
+                    __builtin_prefetch(row + offset, 1);
+            }
         }
         const std::uint32_t id = chunk.lineSpecies[line];
         if (id >= m_rowOfSpecies.size())

@@ -1,44 +1,52 @@
 #include "spelling_table.h"
 
+#include <cstring>
+#include <functional>
+
 namespace calvane {
 
-Spelling* SpellingTable::find(std::string_view bytes) const {
+std::uint64_t SpellingTable::hashOf(std::string_view bytes) {
+    return std::hash<std::string_view>{}(bytes);
+}
+
+Spelling* SpellingTable::find(std::string_view bytes) {
     const std::uint64_t hash = hashOf(bytes);
     const std::size_t mask = m_slots.size() - 1;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-        const Slot& slot = m_slots[i];
-        if (slot.entry == 0)
+        Spelling& slot = m_slots[i];
+        if (slot.name == nullptr)
             return nullptr;
-        if (slot.hash == hash) {
-            const Entry& entry = m_entries[slot.entry - 1];
-            if (entry.bytes == bytes)
-                return const_cast<Spelling*>(&entry.spelling);
-        }
+        if (slot.hash == hash && slot.length == bytes.size() &&
+            std::memcmp(m_arena.data() + slot.offset, bytes.data(), bytes.size()) == 0)
+            return &slot;
     }
 }
 
-Spelling& SpellingTable::insert(std::string_view bytes, Spelling spelling) {
+Spelling& SpellingTable::insert(std::string_view bytes, std::uint32_t id, std::string name) {
     // At most half full, so probe runs stay short.
-    if (2 * (m_entries.size() + 1) > m_slots.size())
+    if (2 * (m_count + 1) > m_slots.size())
         grow();
-    m_entries.push_back({std::string(bytes), std::move(spelling)});
     const std::uint64_t hash = hashOf(bytes);
     const std::size_t mask = m_slots.size() - 1;
     std::size_t i = hash & mask;
-    while (m_slots[i].entry != 0)
+    while (m_slots[i].name != nullptr)
         i = (i + 1) & mask;
-    m_slots[i] = {hash, static_cast<std::uint32_t>(m_entries.size())};
-    return m_entries.back().spelling;
+    m_names.push_back(std::move(name));
+    m_slots[i] = {hash, m_arena.size(), static_cast<std::uint32_t>(bytes.size()), id,
+                  0,    &m_names.back()};
+    m_arena += bytes;
+    ++m_count;
+    return m_slots[i];
 }
 
 void SpellingTable::grow() {
-    std::vector<Slot> slots(m_slots.size() * 2);
+    std::vector<Spelling> slots(m_slots.size() * 2);
     const std::size_t mask = slots.size() - 1;
-    for (const Slot& slot : m_slots) {
-        if (slot.entry == 0)
+    for (const Spelling& slot : m_slots) {
+        if (slot.name == nullptr)
             continue;
         std::size_t i = slot.hash & mask;
-        while (slots[i].entry != 0)
+        while (slots[i].name != nullptr)
             i = (i + 1) & mask;
         slots[i] = slot;
     }

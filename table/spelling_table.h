@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,36 +10,31 @@ namespace calvane {
 
 // What a reader thread knows of one species spelling, as it stands in the table's bytes.
 struct Spelling {
-    std::uint32_t id;        // the species' registry number
-    std::string name;        // UTF-8
-    std::uint64_t lastPiece; // the last piece in which the thread met it
+    std::uint64_t hash = 0;
+    std::size_t offset = 0;            // of the spelling's bytes in the table's arena
+    std::uint32_t length = 0;          // of those bytes
+    std::uint32_t id = 0;              // the species' registry number
+    std::uint64_t lastPiece = 0;       // the last piece in which the thread met it
+    const std::string* name = nullptr; // UTF-8; null for an empty slot
 };
 
-// Spellings by their bytes, in one flat array of slots probed in a line: with thousands of
-// species every data line looks one up, and chained hash maps spend that time chasing pointers.
-// Entries never move, so references to them stay valid.
+// Spellings by their bytes. With thousands of species every data line looks one up, so each
+// spelling's data sits in one flat array of slots probed in a line, and its bytes in one arena:
+// a lookup touches two places in memory, where chained maps chase several pointers. A spelling
+// stays in its slot until the table grows, which only insert does.
 class SpellingTable {
   public:
-    Spelling* find(std::string_view bytes) const;
-    Spelling& insert(std::string_view bytes, Spelling spelling);
+    Spelling* find(std::string_view bytes);
+    Spelling& insert(std::string_view bytes, std::uint32_t id, std::string name);
 
   private:
-    struct Slot {
-        std::uint64_t hash = 0;
-        std::uint32_t entry = 0; // index into m_entries plus one; 0 for an empty slot
-    };
-    struct Entry {
-        std::string bytes;
-        Spelling spelling;
-    };
-
-    static std::uint64_t hashOf(std::string_view bytes) {
-        return std::hash<std::string_view>{}(bytes);
-    }
+    static std::uint64_t hashOf(std::string_view bytes);
     void grow();
 
-    std::vector<Slot> m_slots = std::vector<Slot>(64);
-    std::deque<Entry> m_entries;
+    std::vector<Spelling> m_slots = std::vector<Spelling>(64);
+    std::size_t m_count = 0;
+    std::string m_arena;
+    std::deque<std::string> m_names; // never move, so pieces may point to them
 };
 
 } // namespace calvane
