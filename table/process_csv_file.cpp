@@ -28,7 +28,7 @@ namespace calvane {
 
 namespace {
 
-constexpr std::size_t defaultChunkBytes = std::size_t{1} << 20;
+constexpr std::size_t defaultChunkBytes = std::size_t{1} << 19;
 
 std::string decimalSeparatorBytes(char32_t separator, TextEncoding encoding) {
     if (encoding == TextEncoding::Windows1252)
@@ -139,8 +139,9 @@ class TableRun {
         // The parsers outlive the pool, whose destructor finishes every task that uses them.
         std::vector<ChunkParser> parsers(threads, ChunkParser(m_layout, m_registry));
         WorkerPool pool(threads);
-        // Enough pieces in flight to keep every thread busy, few enough to bound memory.
-        const std::size_t maxInFlight = 2 * std::size_t{threads} + 1;
+        // Enough pieces in flight to keep every thread busy while one is merged, few enough to
+        // bound memory.
+        const std::size_t maxInFlight = std::size_t{threads} + 2;
         struct InFlight {
             std::shared_ptr<LineChunker::Chunk> chunk;
             std::shared_ptr<ChunkResult> result;

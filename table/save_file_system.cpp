@@ -20,6 +20,10 @@ int SaveFileSystem::createNew(const std::string& path, mode_t mode) {
     return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
 }
 
+int SaveFileSystem::openExisting(const std::string& path) {
+    return ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+}
+
 ssize_t SaveFileSystem::write(int fd, const void* data, std::size_t size) {
     return ::write(fd, data, size);
 }

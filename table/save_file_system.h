@@ -16,6 +16,8 @@ class SaveFileSystem {
 
     // open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode)
     virtual int createNew(const std::string& path, mode_t mode);
+    // open(path, O_WRONLY | O_NOCTTY | O_CLOEXEC): a device or pipe that is written in place
+    virtual int openExisting(const std::string& path);
     virtual ssize_t write(int fd, const void* data, std::size_t size);
     virtual int sync(int fd);
     virtual int close(int fd);

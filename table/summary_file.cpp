@@ -77,6 +77,17 @@ void SaveToFile(const FieldList& lines, const std::string& path, CodePage codePa
 
     const std::string bytes = summaryFileBytes(lines, codePage);
     SaveFileSystem& files = saveFileSystem();
+    // A device or a pipe (/dev/null, /dev/stdout, a FIFO) is written in place: renaming a file
+    // over it would replace the device itself.
+    if (replacing && !S_ISREG(status.st_mode)) {
+        const int fd = files.openExisting(target.string());
+        if (fd < 0)
+            throw TableError(cannotCreateFileMessage(shownPath, errno));
+        const bool written = writeAll(files, fd, bytes);
+        if (files.close(fd) != 0 || !written)
+            throw TableError(writeErrorMessage());
+        return;
+    }
     std::string temporaryPath;
     // A replacement starts private, so that it is never more open than the file it replaces,
     // even where the old permissions cannot be given back (a FAT drive, say).
