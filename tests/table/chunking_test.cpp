@@ -1,9 +1,17 @@
 #include "table_fixture.h"
 
+#include "table/process_csv_file.h"
+#include "table/summary_file.h"
+#include "table/table_error.h"
+
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <csignal>
 #include <random>
+#include <thread>
 
 namespace calvane {
 namespace {
@@ -28,6 +36,35 @@ std::string variedTable(unsigned seed, std::size_t lines) {
     return text;
 }
 
+// The summary of a table read from a pipe, which is read piece by piece rather than mapped.
+std::string summariseFromPipe(const std::string& bytes, const TableOptions& options) {
+    // The reader may stop before the end, at a failure: the writer then just stops too.
+    std::signal(SIGPIPE, SIG_IGN);
+    int ends[2];
+    if (::pipe(ends) != 0)
+        return "no pipe";
+    std::thread writer([&bytes, fd = ends[1]] {
+        for (std::size_t done = 0; done < bytes.size();) {
+            const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
+            if (written <= 0)
+                break;
+            done += static_cast<std::size_t>(written);
+        }
+        ::close(fd);
+    });
+    FieldList lines;
+    std::string summary;
+    try {
+        processCsvDescriptor(ends[0], "-", lines, options);
+        summary = summaryFileBytes(lines, options.codePage);
+    } catch (const TableError& error) {
+        summary = std::string("error: ") + error.what();
+    }
+    ::close(ends[0]);
+    writer.join();
+    return summary;
+}
+
 class ChunkingTest : public testing::TableFixture {
   protected:
     // The summary must not depend on how the text is cut or how many threads read it.
@@ -41,6 +78,8 @@ class ChunkingTest : public testing::TableFixture {
                 options.threads = threads;
                 EXPECT_EQ(summarise(bytes, options), expected)
                     << chunkBytes << " bytes a piece, " << threads << " threads";
+                EXPECT_EQ(summariseFromPipe(bytes, options), expected)
+                    << chunkBytes << " bytes a piece, " << threads << " threads, from a pipe";
             }
         }
     }
