@@ -186,9 +186,9 @@ TEST_F(CliTest, AnswersHelpAndVersion) {
     const CliResult help = run({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.substr(0, help.out.find('\n')), "Usage : calvane-cli [options] ENTREE");
-    for (const char* option : {"--species-column N", "--first-measure-column N",
-                               "--decimal-separator C", "--code-page CP", "--output FICHIER",
-                               "--quiet"})
+    for (const char* option :
+         {"--species-column N", "--first-measure-column N", "--decimal-separator C",
+          "--code-page CP", "--output FICHIER", "--quiet"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     EXPECT_EQ(help.err, "");
     const CliResult version = run({"--version"});
