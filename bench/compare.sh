@@ -193,6 +193,12 @@ format_of() {
 
 micros() { local t=$1; echo $((10#${t%.*} * 1000000 + 10#${t#*.})); }
 
+# CPU time the whole machine has spent busy since boot, in clock ticks. Its growth during a run,
+# less the tool's own CPU time, is what other processes took: the figures are only as good as
+# that is small.
+busy_ticks() { awk '/^cpu / { print $2 + $3 + $4 + $7 + $8 + $9; exit }' /proc/stat; }
+ticks_per_second=$(getconf CLK_TCK)
+
 # One timed run: wall time from the shell's microsecond clock, CPU and peak memory from time -v.
 # Appends a line to results.tsv.
 run_once() {
@@ -201,19 +207,23 @@ run_once() {
     mkdir -p "$(dirname "$out")"
     local cmd
     set_command "$tool" "$file"
-    local start end rc=0
+    local start end busy_start busy_end rc=0
+    busy_start=$(busy_ticks)
     start=$EPOCHREALTIME
     /usr/bin/time -v -o "$out.time" "${cmd[@]}" >"$out.out" 2>"$out.err" || rc=$?
     end=$EPOCHREALTIME
-    local wall user sys rss
+    busy_end=$(busy_ticks)
+    local wall user sys rss others
     wall=$(awk -v us=$(($(micros "$end") - $(micros "$start"))) 'BEGIN { printf "%.6f", us / 1e6 }')
     user=$(awk -F': ' '/User time/ { print $2 }' "$out.time")
     sys=$(awk -F': ' '/System time/ { print $2 }' "$out.time")
     rss=$(awk -F': ' '/Maximum resident set size/ { print $2 }' "$out.time")
-    printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$label" "$bytes" "$species" "$tool" "$round" \
-        "$wall" "${user:-0}" "${sys:-0}" "${rss:-0}" "$rc" >>"$results"
+    others=$(awk -v b=$((busy_end - busy_start)) -v hz="$ticks_per_second" -v u="${user:-0}" \
+        -v s="${sys:-0}" -v w="$wall" 'BEGIN { o = (b / hz - u - s) / w; printf "%.2f", o < 0 ? 0 : o }')
+    printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$label" "$bytes" "$species" "$tool" \
+        "$round" "$wall" "${user:-0}" "${sys:-0}" "${rss:-0}" "$rc" "$others" >>"$results"
     if ((rc == 0)); then
-        say "  round $round  $(printf '%-12s' "$tool") $(printf '%9.3f' "$wall") s"
+        say "  round $round  $(printf '%-12s' "$tool") $(printf '%9.3f' "$wall") s   (other processes: $others cores)"
     else
         say "  round $round  $(printf '%-12s' "$tool") FAILED (exit $rc): $(tail -n 3 "$out.err" | tr '\n' ' ')"
     fi
@@ -308,7 +318,7 @@ done
 
 report="$WORK_DIR/report.txt"
 {
-    echo "Calvane benchmark, $(date -u '+%Y-%m-%d %H:%M UTC'), commit $(git -C "$repo" rev-parse --short HEAD 2>/dev/null || echo '?')"
+    echo "Calvane benchmark, $(date -u '+%Y-%m-%d %H:%M UTC'), checkout at $(git -C "$repo" describe --always --dirty 2>/dev/null || echo '?')"
     echo "Machine: $(nproc) cores, $(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo)," \
         "$(awk '/MemTotal/ { printf "%.0f GiB", $2 / 1048576 }' /proc/meminfo);" \
         "load average before $load_before, after $(cut -d' ' -f1-3 /proc/loadavg)"

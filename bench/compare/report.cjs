@@ -2,7 +2,8 @@
 // usage: node report.cjs RESULTS.tsv CHECKS.tsv
 //
 // RESULTS.tsv: size label, bytes, species, tool, round, wall s, user s, sys s, peak RSS KiB, exit
-//              code; a table is one size label with one species count.
+//              code, cores other processes kept busy during the run; a table is one size label
+//              with one species count.
 // CHECKS.tsv:  "<size label>-<species>sp", tool, verdict of check.cjs.
 "use strict";
 const fs = require("node:fs");
@@ -41,7 +42,7 @@ const checks = new Map(readTsv(checksFile).map(([table, tool, verdict]) => [`${t
 // "<size label>-<species>sp" -> { size, bytes, species, tools: Map(tool -> runs[]) }, in the
 // order the run met them.
 const tables = new Map();
-for (const [size, bytes, species, tool, , wall, user, sys, rss, exit] of readTsv(resultsFile)) {
+for (const [size, bytes, species, tool, , wall, user, sys, rss, exit, others] of readTsv(resultsFile)) {
     const table = `${size}-${species}sp`;
     if (!tables.has(table)) {
         tables.set(table, { size, bytes: Number(bytes), species: Number(species), tools: new Map() });
@@ -50,7 +51,13 @@ for (const [size, bytes, species, tool, , wall, user, sys, rss, exit] of readTsv
     if (!tools.has(tool)) {
         tools.set(tool, []);
     }
-    tools.get(tool).push({ wall: Number(wall), cpu: Number(user) + Number(sys), rss: Number(rss), ok: exit === "0" });
+    tools.get(tool).push({
+        wall: Number(wall),
+        cpu: Number(user) + Number(sys),
+        rss: Number(rss),
+        ok: exit === "0",
+        others: Number(others ?? 0),
+    });
 }
 
 const summaries = new Map(); // table -> Map(tool -> summary)
@@ -70,6 +77,7 @@ for (const [table, { bytes, tools }] of tables) {
             mbps: bytes / 1e6 / wall,
             rssMiB: Math.max(...good.map((r) => r.rss)) / 1024,
             cores: median(good.map((r) => r.cpu / r.wall)),
+            others: median(good.map((r) => r.others)),
         });
     }
     summaries.set(table, perTool);
@@ -86,6 +94,7 @@ const columns = [
     ["peak MiB", 9, true],
     ["cores", 5, true],
     ["x calvane", 9, true],
+    ["others", 6, true],
     ["same result as the reference", 0],
 ];
 const row = (cells) => columns.map(([, width, right], i) => pad(cells[i], width, right)).join("  ").trimEnd();
@@ -99,7 +108,7 @@ for (const [table, perTool] of summaries) {
         const isReference = tool === "calvane" || (!calvane && tool === [...perTool.keys()][0]);
         const verdict = isReference ? "(reference)" : checks.get(`${table}\t${tool}`) ?? "";
         if (s.runs === 0) {
-            console.log(row([size, species, descriptions[tool] ?? tool, 0, "failed", "", "", "", "", verdict]));
+            console.log(row([size, species, descriptions[tool] ?? tool, 0, "failed", "", "", "", "", "", verdict]));
             continue;
         }
         const ratio = calvane && calvane.runs > 0 ? (s.wall / calvane.wall).toFixed(2) : "n/a";
@@ -114,6 +123,7 @@ for (const [table, perTool] of summaries) {
                 s.rssMiB.toFixed(1),
                 s.cores.toFixed(2),
                 ratio,
+                s.others.toFixed(2),
                 verdict,
             ]),
         );
@@ -122,7 +132,8 @@ for (const [table, perTool] of summaries) {
 console.log("");
 console.log("median s: median wall time; MB/s: table bytes / 10^6 / median s; peak MiB: largest");
 console.log("maximum resident set size of any process of the run (time -v); cores: (user + sys) / wall,");
-console.log("median; x calvane: median s / calvane-cli's median s on the same table.");
+console.log("median; x calvane: median s / calvane-cli's median s on the same table; others: cores that");
+console.log("other processes kept busy during the runs, median (near 0 on a quiet machine, up to 2 here).");
 console.log("* reads a UTF-8 copy made beforehand (conversion not timed): not the whole job.");
 
 // The engine's targets, on every table of at least 1 GB.
@@ -136,7 +147,7 @@ for (const [table, { size, bytes, species }] of tables) {
     const peers = [...summaries.get(table)].filter(([tool, s]) => tool !== "calvane" && !partialJob.has(tool) && s.runs > 0);
     const fastest = peers.sort((a, b) => a[1].wall - b[1].wall)[0];
     const verdict = (ok) => (ok ? "met" : "MISSED");
-    lines.push(`${size}, ${species} species:`);
+    lines.push(`${size}, ${species} species:${c.others > 0.1 ? ` (disturbed: other processes kept ${c.others.toFixed(2)} cores busy)` : ""}`);
     lines.push(`  throughput ${c.mbps.toFixed(0)} MB/s (target >= 1000): ${verdict(c.mbps >= 1000)}`);
     if (fastest) {
         const speedup = fastest[1].wall / c.wall;
