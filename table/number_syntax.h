@@ -28,8 +28,11 @@ inline bool readCellNumber(std::string_view cell, std::string_view decimalSepara
                            double& value) {
     // Nearly every cell of a measurement table is an optional minus, digits, a one-byte decimal
     // separator and digits: read those here in one short pass, everything else in full.
-    constexpr std::size_t maxDigits = 15; // below 2^53, so the division is exact
-    if (decimalSeparator.size() == 1 && !cell.empty() && cell.size() <= maxDigits + 2) {
+    // At most 17 digits, so the mantissa cannot overflow; at most 2^53, so it converts exactly
+    // and the one division rounds once.
+    constexpr std::size_t maxDigits = 17;
+    constexpr std::uint64_t exactMantissaLimit = std::uint64_t{1} << 53;
+    if (decimalSeparator.size() == 1 && !cell.empty() && cell.size() <= maxDigits + 1) {
         const char* p = cell.data();
         const char* const end = p + cell.size();
         const bool negative = *p == '-';
@@ -48,7 +51,7 @@ inline bool readCellNumber(std::string_view cell, std::string_view decimalSepara
                 mantissa = mantissa * 10 + static_cast<unsigned char>(*p++ - '0');
             fractionDigits = static_cast<std::size_t>(p - fraction);
         }
-        if (p == end && (hasIntegerDigits || hasSeparator)) {
+        if (p == end && (hasIntegerDigits || hasSeparator) && mantissa <= exactMantissaLimit) {
             value = static_cast<double>(mantissa) / exactPowersOfTen[fractionDigits];
             if (negative)
                 value = -value;

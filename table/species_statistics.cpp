@@ -23,7 +23,7 @@ void SpeciesStatistics::add(const ChunkResult& chunk) {
             const std::uint32_t ahead = chunk.lineSpecies[line + prefetchDistance];
             if (ahead < m_rowOfSpecies.size() && m_rowOfSpecies[ahead] != unseen) {
                 const char* row = reinterpret_cast<const char*>(
-                    &m_accumulators[std::size_t{m_rowOfSpecies[ahead]} * m_measureCount]);
+                    m_accumulators.data() + std::size_t{m_rowOfSpecies[ahead]} * m_measureCount);
                 const std::size_t rowBytes = m_measureCount * sizeof(Accumulator);
                 for (std::size_t offset = 0; offset < rowBytes; offset += 64)
                     __builtin_prefetch(row + offset, 1);

@@ -45,6 +45,9 @@ INSTANTIATE_TEST_SUITE_P(
         CellCase{"0," + std::string(400, '0') + "1E450", 1e49},
         CellCase{"1" + std::string(400, '0') + "E-400", 1},
         CellCase{"1,23456789012345678", 1.23456789012345678},
+        // Past 2^53 a mantissa no longer converts exactly: still one correct rounding.
+        CellCase{"999199999999999,7", 999199999999999.7},
+        CellCase{"9007199254740993", 9007199254740993.0},
         // The edges of the double range.
         CellCase{"1,7976931348623157E308", std::numeric_limits<double>::max()},
         CellCase{"1,7976931348623159E308", {}}, CellCase{"4,9E-324", 4.9e-324},

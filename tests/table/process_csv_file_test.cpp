@@ -244,6 +244,9 @@ TEST_F(ProcessCSVFileTest, HandlesHeadersWithoutMeasures) {
     EXPECT_EQ(summarise("h;e\nA;x;1\n", options),
               "Espece\r\n\"x (Minimum)\"\r\n\"x (Maximum)\"\r\n\"x (Moyenne)\"\r\n");
     EXPECT_EQ(summarise("h;e;m\n", options), "Espece;m\r\n");
+    EXPECT_EQ(summarise("h;e\n1;A\n2;B\n3;A\n4;B\n5;A\n6;B\n", options),
+              "Espece\r\n\"A (Minimum)\"\r\n\"A (Maximum)\"\r\n\"A (Moyenne)\"\r\n"
+              "\"B (Minimum)\"\r\n\"B (Maximum)\"\r\n\"B (Moyenne)\"\r\n");
     // An empty first line is a header without fields.
     EXPECT_EQ(summarise("\r\nA;x;1\n", options),
               "Espece\r\n\"x (Minimum)\"\r\n\"x (Maximum)\"\r\n\"x (Moyenne)\"\r\n");
