@@ -32,7 +32,9 @@ inline bool readCellNumber(std::string_view cell, std::string_view decimalSepara
     // and the one division rounds once.
     constexpr std::size_t maxDigits = 17;
     constexpr std::uint64_t exactMantissaLimit = std::uint64_t{1} << 53;
-    if (decimalSeparator.size() == 1 && !cell.empty() && cell.size() <= maxDigits + 1) {
+    // Leading spaces are the full reader's: they come before a separator that is a space.
+    if (decimalSeparator.size() == 1 && !cell.empty() && cell.size() <= maxDigits + 1 &&
+        cell.front() != ' ') {
         const char* p = cell.data();
         const char* const end = p + cell.size();
         const bool negative = *p == '-';

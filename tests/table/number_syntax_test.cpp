@@ -64,6 +64,12 @@ TEST(NumberSyntax, MinusZeroKeepsItsSign) {
     EXPECT_TRUE(std::signbit(*value));
 }
 
+TEST(NumberSyntax, LeadingSpacesComeBeforeASpaceSeparator) {
+    EXPECT_EQ(read(" ", " "), std::nullopt);
+    EXPECT_EQ(read("5 ", " "), 5);
+    EXPECT_EQ(read(" 5 5", " "), 5.5);
+}
+
 TEST(NumberSyntax, ReadsMultiByteSeparatorsAndNoneAtAll) {
     EXPECT_EQ(read("2\u066B5", "\u066B"), 2.5);
     EXPECT_EQ(read("2,5", ""), std::nullopt);
