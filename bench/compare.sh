@@ -14,6 +14,9 @@
 #   SEED=1               seed of the generated tables
 #   WORK_DIR=/tmp/calvane-bench   tables, npm packages, builds and results; outside the repository
 #   CALVANE_CLI=PATH     a calvane-cli to time instead of building one
+#   QUIET_CORES=0.3      on a shared machine: before each run, wait until other processes keep
+#                        at most this many cores busy (unset: never wait)
+#   QUIET_WAIT=300       ... but no longer than this many seconds per run
 # Quick smoke run: SIZES=10M SPECIES=50 ROUNDS=1 bench/compare.sh
 #
 # Installs what it needs: Debian packages with apt-get, DuckDB and Polars for node with npm
@@ -199,6 +202,22 @@ micros() { local t=$1; echo $((10#${t%.*} * 1000000 + 10#${t#*.})); }
 busy_ticks() { awk '/^cpu / { print $2 + $3 + $4 + $7 + $8 + $9; exit }' /proc/stat; }
 ticks_per_second=$(getconf CLK_TCK)
 
+# Waits, when QUIET_CORES asks for it, until other processes leave the machine nearly idle.
+wait_quiet() {
+    [[ -n ${QUIET_CORES:-} ]] || return 0
+    local deadline=$((SECONDS + ${QUIET_WAIT:-300})) before after
+    while ((SECONDS < deadline)); do
+        before=$(busy_ticks)
+        sleep 1
+        after=$(busy_ticks)
+        if awk -v t=$((after - before)) -v hz="$ticks_per_second" -v q="$QUIET_CORES" \
+            'BEGIN { exit !(t / hz <= q) }'; then
+            return 0
+        fi
+    done
+    say "  (other processes still busy after ${QUIET_WAIT:-300} s: running anyway)"
+}
+
 # One timed run: wall time from the shell's microsecond clock, CPU and peak memory from time -v.
 # Appends a line to results.tsv.
 run_once() {
@@ -208,6 +227,7 @@ run_once() {
     local cmd
     set_command "$tool" "$file"
     local start end busy_start busy_end rc=0
+    wait_quiet
     busy_start=$(busy_ticks)
     start=$EPOCHREALTIME
     /usr/bin/time -v -o "$out.time" "${cmd[@]}" >"$out.out" 2>"$out.err" || rc=$?
