@@ -137,6 +137,7 @@ console.log("other processes kept busy during the runs, median (near 0 on a quie
 console.log("* reads a UTF-8 copy made beforehand (conversion not timed): not the whole job.");
 
 // The engine's targets, on every table of at least 1 GB.
+const generatedMeasures = 19; // measure columns of calvane-generate-table's tables
 const lines = [];
 const calvaneOf = (table) => summaries.get(table)?.get("calvane");
 for (const [table, { size, bytes, species }] of tables) {
@@ -153,7 +154,10 @@ for (const [table, { size, bytes, species }] of tables) {
         const speedup = fastest[1].wall / c.wall;
         lines.push(`  ${speedup.toFixed(2)}x faster than the fastest peer, ${descriptions[fastest[0]]} (target >= 3): ${verdict(speedup >= 3)}`);
     }
-    lines.push(`  peak memory ${c.rssMiB.toFixed(1)} MiB (target < 64 beyond the accumulators): ${verdict(c.rssMiB < 64)}`);
+    // The accumulators: count, sum, minimum and maximum, 8 bytes each, per species and measure.
+    const accumulatorsMiB = (species * generatedMeasures * 32) / 2 ** 20;
+    const memoryLimit = 64 + accumulatorsMiB;
+    lines.push(`  peak memory ${c.rssMiB.toFixed(1)} MiB (target < 64 + ${accumulatorsMiB.toFixed(1)} for the accumulators): ${verdict(c.rssMiB < memoryLimit)}`);
     lines.push(`  cores ${c.cores.toFixed(2)} (target > 1.6): ${verdict(c.cores > 1.6)}`);
     // Linearity: against the largest table under 1 GB with the same species count.
     const smaller = [...tables].filter(([t, v]) => v.species === species && v.bytes < bytes && calvaneOf(t)?.runs > 0).sort((a, b) => b[1].bytes - a[1].bytes)[0];
