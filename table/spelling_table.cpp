@@ -23,8 +23,8 @@ Spelling* SpellingTable::find(std::string_view bytes) {
 }
 
 Spelling& SpellingTable::insert(std::string_view bytes, std::uint32_t id, std::string name) {
-    // At most half full, so probe runs stay short.
-    if (2 * (m_count + 1) > m_slots.size())
+    // At most three quarters full: probe runs stay short, and tables of many species small.
+    if (4 * (m_count + 1) > 3 * m_slots.size())
         grow();
     const std::uint64_t hash = hashOf(bytes);
     const std::size_t mask = m_slots.size() - 1;

@@ -13,13 +13,12 @@
 namespace calvane {
 
 std::string summaryFileBytes(const FieldList& lines, CodePage codePage) {
-    std::string text;
-    for (const std::string& line : lines) {
-        text += line;
-        text += "\r\n";
-    }
+    // Encoded line by line, so a large summary is held once more at most, not three times.
     std::string bytes = codePage == CodePage::Utf8 ? "\xEF\xBB\xBF" : "";
-    bytes += encodeToCodePage(text, codePage);
+    for (const std::string& line : lines) {
+        bytes += encodeToCodePage(line, codePage);
+        bytes += "\r\n";
+    }
     return bytes;
 }
 

@@ -142,12 +142,12 @@ const specs = process.argv.slice(2).map((arg) => {
 });
 const [reference, ...others] = specs;
 const referenceResult = parse(reference.format, reference.file);
-for (const spec of others) {
+for (const other of others) {
     let verdict;
     try {
-        verdict = compare(referenceResult, parse(spec.format, spec.file));
+        verdict = compare(referenceResult, parse(other.format, other.file));
     } catch (error) {
         verdict = `unreadable result: ${error.message}`;
     }
-    process.stdout.write(`${spec.tool}\t${verdict}\n`);
+    process.stdout.write(`${other.tool}\t${verdict}\n`);
 }
