@@ -1,6 +1,5 @@
 #include "chunk_parser.h"
 
-#include "code_page.h"
 #include "number_syntax.h"
 #include "special_byte_finder.h"
 #include "species_key.h"
@@ -130,9 +129,7 @@ Spelling& ChunkParser::spelling(std::string_view name) {
     m_lastBytes.assign(name);
     if (Spelling* found = m_spellings.find(name))
         return *(m_lastSpelling = found);
-    std::string utf8 = m_layout.encoding == TextEncoding::Utf8
-                           ? std::string(name)
-                           : decodeFromCodePage(name, CodePage::Windows1252);
+    std::string utf8 = textToUtf8(name, m_layout.encoding);
     speciesKey(utf8, m_layout.turkicCase, m_key);
     const std::uint32_t id = m_registry.idOf(m_key);
     return *(m_lastSpelling = &m_spellings.insert(name, id, std::move(utf8)));

@@ -38,11 +38,6 @@ std::string decimalSeparatorBytes(char32_t separator, TextEncoding encoding) {
     return bytes;
 }
 
-std::string toUtf8(std::string_view text, TextEncoding encoding) {
-    return encoding == TextEncoding::Utf8 ? std::string(text)
-                                          : decodeFromCodePage(text, CodePage::Windows1252);
-}
-
 // One run over one table: the header, then the data lines piece by piece, in parallel where
 // there are threads, merged in file order. The first failure in file order is the one reported,
 // but a text that is not valid UTF-8 fails before anything else, as decoding comes first.
@@ -92,7 +87,7 @@ class TableRun {
             m_layout.headerFieldCount = splitter.fields().size();
             m_layout.firstMeasureIndex = static_cast<std::size_t>(m_options.firstMeasureColumn - 1);
             for (std::size_t i = m_layout.firstMeasureIndex; i < m_layout.headerFieldCount; ++i)
-                m_measureNames.push_back(toUtf8(splitter.fields()[i], m_layout.encoding));
+                m_measureNames.push_back(textToUtf8(splitter.fields()[i], m_layout.encoding));
         }
         m_statistics.emplace(m_layout.measureCount());
         m_readingLines = !m_failure && !m_chunker.textEnded();

@@ -222,6 +222,11 @@ class Utf16Stream final : public TextStream {
 
 } // namespace
 
+std::string textToUtf8(std::string_view text, TextEncoding encoding) {
+    return encoding == TextEncoding::Utf8 ? std::string(text)
+                                          : decodeFromCodePage(text, CodePage::Windows1252);
+}
+
 std::unique_ptr<TextStream> openTextStream(int fd, const std::string& displayPath,
                                            CodePage codePage) {
     // Where the text starts, for mapping it; a pipe has no position and is read as it comes.

@@ -41,6 +41,9 @@ class TextStream {
     bool m_mustBeValidUtf8;
 };
 
+// A name or field of the text in UTF-8, whichever encoding the text's bytes are in.
+std::string textToUtf8(std::string_view text, TextEncoding encoding);
+
 // Reads the open descriptor fd (not closed here). Errors while reading are reported with
 // displayPath as the file that cannot be opened. Throws TableError.
 std::unique_ptr<TextStream> openTextStream(int fd, const std::string& displayPath,
