@@ -12,19 +12,8 @@
 namespace calvane {
 namespace {
 
-const std::string table = "Id;Taxon;Lieu;Longueur;Largeur aile\r\n"
-                          "1;Pinus;A;5,1;2\r\n"
-                          "2;Abies;B;x;3\r\n"
-                          "3;Pinus;C;4,9;\r\n"
-                          "4;Abies;D;;4,5\r\n";
-
-const std::string summary = "Espece;Longueur;\"Largeur aile\"\r\n"
-                            "\"Pinus (Minimum)\";4,9;2\r\n"
-                            "\"Pinus (Maximum)\";5,1;2\r\n"
-                            "\"Pinus (Moyenne)\";5;2\r\n"
-                            "\"Abies (Minimum)\";;3\r\n"
-                            "\"Abies (Maximum)\";;4,5\r\n"
-                            "\"Abies (Moyenne)\";;3,75\r\n";
+using testing::exampleSummary;
+using testing::exampleTable;
 
 struct CliResult {
     int status;
@@ -45,33 +34,33 @@ class CliTest : public testing::TableFixture {
 };
 
 TEST_F(CliTest, WritesTheSummaryFile) {
-    const std::string input = write("in.csv", table).string();
+    const std::string input = write("in.csv", exampleTable).string();
     const std::string output = path("out.csv").string();
     const CliResult result = run({"-s", "2", "-m", "4", "-d", ",", "-o", output, input});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, "");
-    EXPECT_EQ(read(output), summary);
+    EXPECT_EQ(read(output), exampleSummary);
 }
 
 TEST_F(CliTest, ShortRunsShowNoProgressOnATerminal) {
-    const std::string input = write("in.csv", table).string();
+    const std::string input = write("in.csv", exampleTable).string();
     for (const auto& quiet : {std::vector<std::string>{}, std::vector<std::string>{"-q"}}) {
         std::vector<std::string> args = quiet;
         args.insert(args.end(), {"-s", "2", "-m", "4", "-d", ",", input});
         const CliResult result = run(args, true);
         EXPECT_EQ(result.status, 0);
-        EXPECT_EQ(result.out, summary);
+        EXPECT_EQ(result.out, exampleSummary);
         EXPECT_EQ(result.err, "");
     }
 }
 
 TEST_F(CliTest, WritesToStandardOutputWithLongOptions) {
-    const std::string input = write("in.csv", table).string();
+    const std::string input = write("in.csv", exampleTable).string();
     const CliResult result = run({"--species-column=2", "--first-measure-column", "4",
                                   "--decimal-separator=,", "--code-page", "65001", input});
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.out, "\xEF\xBB\xBF" + summary);
+    EXPECT_EQ(result.out, "\xEF\xBB\xBF" + exampleSummary);
     EXPECT_EQ(result.err, "");
 }
 
@@ -85,7 +74,8 @@ TEST_F(CliTest, TakesTheDecimalSeparatorFromTheUsersLocale) {
 TEST_F(CliTest, ReadsStandardInput) {
     int pipeEnds[2];
     ASSERT_EQ(pipe(pipeEnds), 0);
-    ASSERT_EQ(::write(pipeEnds[1], table.data(), table.size()), static_cast<ssize_t>(table.size()));
+    ASSERT_EQ(::write(pipeEnds[1], exampleTable.data(), exampleTable.size()),
+              static_cast<ssize_t>(exampleTable.size()));
     close(pipeEnds[1]);
     const int savedInput = dup(STDIN_FILENO);
     dup2(pipeEnds[0], STDIN_FILENO);
@@ -94,7 +84,7 @@ TEST_F(CliTest, ReadsStandardInput) {
     dup2(savedInput, STDIN_FILENO);
     close(savedInput);
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.out, summary);
+    EXPECT_EQ(result.out, exampleSummary);
 }
 
 TEST_F(CliTest, FailedRunsSayWhyAndWriteNothing) {
@@ -113,7 +103,7 @@ TEST_F(CliTest, FailedRunsSayWhyAndWriteNothing) {
     EXPECT_EQ(missingFile.err, "Erreur : Impossible d'ouvrir le fichier \"" + missing +
                                    "\". No such file or directory\n");
 
-    const std::string good = write("good.csv", table).string();
+    const std::string good = write("good.csv", exampleTable).string();
     const std::string unreachable = path("no-folder/out.csv").string();
     const CliResult cannotCreate = run({"-s", "2", "-m", "4", "-o", unreachable, good});
     EXPECT_EQ(cannotCreate.status, 1);
@@ -130,9 +120,9 @@ TEST_F(CliTest, ReplacesAnExistingFileOnlyOnSuccess) {
     EXPECT_EQ(run({"-o", output, bad}).status, 1);
     EXPECT_EQ(read(output), "earlier results\r\n");
 
-    const std::string good = write("good.csv", table).string();
+    const std::string good = write("good.csv", exampleTable).string();
     EXPECT_EQ(run({"-s", "2", "-m", "4", "-d", ",", "-o", output, good}).status, 0);
-    EXPECT_EQ(read(output), summary);
+    EXPECT_EQ(read(output), exampleSummary);
     EXPECT_EQ(std::filesystem::status(output).permissions(),
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
                   std::filesystem::perms::group_read);

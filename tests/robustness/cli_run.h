@@ -1,16 +1,12 @@
 #pragma once
 
+#include "../table/table_fixture.h"
 #include "child_process.h"
 
 #include <string>
 #include <vector>
 
 namespace calvane::testing {
-
-// A small table with its summary: species column 2, first measure column 4, the comma, code
-// page 1252 (the options below).
-extern const std::string exampleTable;
-extern const std::string exampleSummary;
 
 // The calvane-cli built with the tests.
 std::string cliPath();

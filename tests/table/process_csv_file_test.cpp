@@ -16,19 +16,7 @@ class ProcessCSVFileTest : public testing::TableFixture {};
 TEST_F(ProcessCSVFileTest, SummarisesTheFiveLineExample) {
     TableOptions options = smallTableOptions();
     options.firstMeasureColumn = 4;
-    EXPECT_EQ(summarise("Id;Taxon;Lieu;Longueur;Largeur aile\r\n"
-                        "1;Pinus;A;5,1;2\r\n"
-                        "2;Abies;B;x;3\r\n"
-                        "3;Pinus;C;4,9;\r\n"
-                        "4;Abies;D;;4,5\r\n",
-                        options),
-              "Espece;Longueur;\"Largeur aile\"\r\n"
-              "\"Pinus (Minimum)\";4,9;2\r\n"
-              "\"Pinus (Maximum)\";5,1;2\r\n"
-              "\"Pinus (Moyenne)\";5;2\r\n"
-              "\"Abies (Minimum)\";;3\r\n"
-              "\"Abies (Maximum)\";;4,5\r\n"
-              "\"Abies (Moyenne)\";;3,75\r\n");
+    EXPECT_EQ(summarise(testing::exampleTable, options), testing::exampleSummary);
 }
 
 TEST_F(ProcessCSVFileTest, MatchesSpeciesWithoutRegardToLetterCase) {

@@ -29,6 +29,11 @@ class TableFixture : public ::testing::Test {
     std::filesystem::path m_folder;
 };
 
+// A small table with its summary: species column 2, first measure column 4, the decimal
+// comma, code page 1252.
+extern const std::string exampleTable;
+extern const std::string exampleSummary;
+
 // Test names from cases that carry a readable name.
 template <typename Case> std::string caseName(const ::testing::TestParamInfo<Case>& info) {
     std::string name = info.param.name;
