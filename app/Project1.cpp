@@ -9,6 +9,7 @@
 #include <QIcon>
 
 #include <clocale>
+#include <csignal>
 
 int main(int argc, char* argv[]) {
     TApplication application(argc, argv);
@@ -16,6 +17,9 @@ int main(int argc, char* argv[]) {
     TApplication::setWindowIcon(QIcon(QStringLiteral(":/calvane.png")));
 
     std::setlocale(LC_ALL, "");
+    // Past a file-size limit (ulimit -f) a save then fails with a message instead of ending the
+    // program with a partial file.
+    std::signal(SIGXFSZ, SIG_IGN);
     calvane::FormatSettings = calvane::userTableOptions();
 
     TForm1 mainForm;

@@ -6,6 +6,9 @@
 #include "table/table_error.h"
 #include "table/utf.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <optional>
@@ -30,7 +33,8 @@ constexpr const char* usage =
     "                                    (défaut : celui de la langue de l'utilisateur)\n"
     "  -c CP, --code-page CP             page de code des fichiers sans marque d'ordre des\n"
     "                                    octets et du résumé : 1252 (défaut) ou 65001 (UTF-8)\n"
-    "  -o FICHIER, --output FICHIER      fichier du résumé (défaut : la sortie standard)\n"
+    "  -o FICHIER, --output FICHIER      fichier du résumé, - pour la sortie standard\n"
+    "                                    (défaut : la sortie standard)\n"
     "  -q, --quiet                       n'affiche pas l'avancement sur le terminal\n"
     "  -h, --help                        affiche cette aide\n"
     "      --version                     affiche la version\n";
@@ -155,6 +159,19 @@ Arguments parseArguments(std::span<const std::string> args, const TableOptions& 
     return parsed;
 }
 
+int failure(std::ostream& err, const std::string& message) {
+    err << "Erreur : " << message << '\n';
+    return 1;
+}
+
+// Output that did not reach its reader in full is a failed run, unless the reader stopped early
+// (head, a closed pipe): it has taken what it wanted.
+int flushOutput(std::ostream& out, std::ostream& err) {
+    if (out.flush() || errno == EPIPE)
+        return 0;
+    return failure(err, writeErrorMessage());
+}
+
 } // namespace
 
 int runCli(std::span<const std::string> args, const TableOptions& defaults, std::ostream& out,
@@ -168,11 +185,11 @@ int runCli(std::span<const std::string> args, const TableOptions& defaults, std:
     }
     if (arguments.help) {
         out << usage;
-        return 0;
+        return flushOutput(out, err);
     }
     if (arguments.version) {
         out << version << '\n';
-        return 0;
+        return flushOutput(out, err);
     }
     try {
         FieldList summary;
@@ -186,18 +203,25 @@ int runCli(std::span<const std::string> args, const TableOptions& defaults, std:
             }
             ProcessCSVFile(*arguments.input, summary, arguments.options);
         }
-        if (arguments.output) {
+        if (arguments.output && *arguments.output != "-") {
             SaveToFile(summary, *arguments.output, arguments.options.codePage);
         } else {
             const std::string bytes = summaryFileBytes(summary, arguments.options.codePage);
             out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-            out.flush();
+            return flushOutput(out, err);
         }
     } catch (const TableError& error) {
-        err << "Erreur : " << error.what() << '\n';
-        return 1;
+        return failure(err, error.what());
     }
     return 0;
+}
+
+int closeStandardOutput(int status, std::ostream& err) {
+    // A file system may report a failed write only when the file is closed (NFS, a quota). A
+    // standard output that was closed from the start and never written is no failure.
+    if (status == 0 && ::close(STDOUT_FILENO) != 0 && errno != EBADF)
+        return failure(err, writeErrorMessage());
+    return status;
 }
 
 } // namespace calvane

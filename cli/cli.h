@@ -14,4 +14,8 @@ namespace calvane {
 int runCli(std::span<const std::string> args, const TableOptions& defaults, std::ostream& out,
            std::ostream& err, bool errIsTerminal = false);
 
+// Closes the process's standard output once everything was flushed and returns the exit status:
+// status, or 1 with the message on err when the close reports a failed write.
+int closeStandardOutput(int status, std::ostream& err);
+
 } // namespace calvane

@@ -2,9 +2,11 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 
 namespace calvane {
@@ -28,6 +30,14 @@ ssize_t SaveFileSystem::write(int fd, const void* data, std::size_t size) {
     return ::write(fd, data, size);
 }
 
+int SaveFileSystem::reserve(int fd, off_t size) {
+    return ::fallocate(fd, 0, 0, size);
+}
+
+int SaveFileSystem::truncate(int fd, off_t size) {
+    return ::ftruncate(fd, size);
+}
+
 int SaveFileSystem::sync(int fd) {
     return ::fsync(fd);
 }
@@ -42,6 +52,44 @@ int SaveFileSystem::changeMode(int fd, mode_t mode) {
 
 int SaveFileSystem::changeOwner(int fd, uid_t owner, gid_t group) {
     return ::fchown(fd, owner, group);
+}
+
+namespace {
+
+// Calls read(buffer, size) with a buffer that grows until what it reads fits, as attributes may
+// change between asking for their size and reading them.
+template <typename Read> int readGrowing(std::string& into, Read read) {
+    for (;;) {
+        const ssize_t needed = read(nullptr, 0);
+        if (needed < 0)
+            return -1;
+        into.resize(static_cast<std::size_t>(needed));
+        const ssize_t got = read(into.data(), into.size());
+        if (got >= 0) {
+            into.resize(static_cast<std::size_t>(got));
+            return 0;
+        }
+        if (errno != ERANGE)
+            return -1;
+    }
+}
+
+} // namespace
+
+int SaveFileSystem::listAttributes(const std::string& path, std::string& names) {
+    return readGrowing(names, [&](char* buffer, std::size_t size) {
+        return ::listxattr(path.c_str(), buffer, size);
+    });
+}
+
+int SaveFileSystem::getAttribute(const std::string& path, const char* name, std::string& value) {
+    return readGrowing(value, [&](char* buffer, std::size_t size) {
+        return ::getxattr(path.c_str(), name, buffer, size);
+    });
+}
+
+int SaveFileSystem::setAttribute(int fd, const char* name, const std::string& value) {
+    return ::fsetxattr(fd, name, value.data(), value.size(), 0);
 }
 
 int SaveFileSystem::rename(const std::string& from, const std::string& to) {

@@ -16,13 +16,22 @@ class SaveFileSystem {
 
     // open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode)
     virtual int createNew(const std::string& path, mode_t mode);
-    // open(path, O_WRONLY | O_NOCTTY | O_CLOEXEC): a device or pipe that is written in place
+    // open(path, O_WRONLY | O_NOCTTY | O_CLOEXEC): a file that is written in place
     virtual int openExisting(const std::string& path);
     virtual ssize_t write(int fd, const void* data, std::size_t size);
+    // fallocate(fd, 0, 0, size)
+    virtual int reserve(int fd, off_t size);
+    // ftruncate(fd, size)
+    virtual int truncate(int fd, off_t size);
     virtual int sync(int fd);
     virtual int close(int fd);
     virtual int changeMode(int fd, mode_t mode);
     virtual int changeOwner(int fd, uid_t owner, gid_t group);
+    // listxattr(path, ...) and getxattr(path, name, ...) into a string, sized as needed: 0 or -1
+    virtual int listAttributes(const std::string& path, std::string& names);
+    virtual int getAttribute(const std::string& path, const char* name, std::string& value);
+    // fsetxattr(fd, name, value, 0)
+    virtual int setAttribute(int fd, const char* name, const std::string& value);
     virtual int rename(const std::string& from, const std::string& to);
     virtual int remove(const std::string& path);
 };

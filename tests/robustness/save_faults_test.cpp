@@ -1,5 +1,7 @@
 // Every file-system call of a save made to fail in turn: the user gets one clear message, and the
 // file that was at the target before is still there, byte for byte, with nothing beside it.
+#include "../table/table_fixture.h"
+#include "save_support.h"
 #include "scratch_folder.h"
 #include "table/save_file_system.h"
 #include "table/summary_file.h"
@@ -8,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/xattr.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -17,11 +20,24 @@
 namespace calvane {
 namespace {
 
-using testing::readBytes;
-using testing::ScratchFolder;
-using testing::writeBytes;
+using namespace testing;
 
-enum class Call { CreateNew, Write, Sync, Close, ChangeOwner, ChangeMode, Rename, Remove };
+enum class Call {
+    CreateNew,
+    OpenExisting,
+    Write,
+    Reserve,
+    Truncate,
+    Sync,
+    Close,
+    ChangeOwner,
+    ChangeMode,
+    ListAttributes,
+    GetAttribute,
+    SetAttribute,
+    Rename,
+    Remove
+};
 
 // Reaches the real disk except where told to fail. Writes take a few bytes at a time, as a
 // nearly full disk may, so a failure can also strike a save half written.
@@ -39,10 +55,19 @@ class FaultyFileSystem : public SaveFileSystem {
     int createNew(const std::string& path, mode_t mode) override {
         return fails(Call::CreateNew) ? -1 : SaveFileSystem::createNew(path, mode);
     }
+    int openExisting(const std::string& path) override {
+        return fails(Call::OpenExisting) ? -1 : SaveFileSystem::openExisting(path);
+    }
     ssize_t write(int fd, const void* data, std::size_t size) override {
         if (fails(Call::Write))
             return errno == 0 ? 0 : -1;
         return SaveFileSystem::write(fd, data, std::min(size, bytesPerWrite));
+    }
+    int reserve(int fd, off_t size) override {
+        return fails(Call::Reserve) ? -1 : SaveFileSystem::reserve(fd, size);
+    }
+    int truncate(int fd, off_t size) override {
+        return fails(Call::Truncate) ? -1 : SaveFileSystem::truncate(fd, size);
     }
     int sync(int fd) override { return fails(Call::Sync) ? -1 : SaveFileSystem::sync(fd); }
     int close(int fd) override {
@@ -58,6 +83,15 @@ class FaultyFileSystem : public SaveFileSystem {
     }
     int changeMode(int fd, mode_t mode) override {
         return fails(Call::ChangeMode) ? -1 : SaveFileSystem::changeMode(fd, mode);
+    }
+    int listAttributes(const std::string& path, std::string& names) override {
+        return fails(Call::ListAttributes) ? -1 : SaveFileSystem::listAttributes(path, names);
+    }
+    int getAttribute(const std::string& path, const char* name, std::string& value) override {
+        return fails(Call::GetAttribute) ? -1 : SaveFileSystem::getAttribute(path, name, value);
+    }
+    int setAttribute(int fd, const char* name, const std::string& value) override {
+        return fails(Call::SetAttribute) ? -1 : SaveFileSystem::setAttribute(fd, name, value);
     }
     int rename(const std::string& from, const std::string& to) override {
         return fails(Call::Rename) ? -1 : SaveFileSystem::rename(from, to);
@@ -86,40 +120,23 @@ class FaultyFileSystem : public SaveFileSystem {
     int m_calls = 0;
 };
 
-const FieldList summary = {"Espece;Longueur;\"Largeur aile\"", "\"Pinus (Minimum)\";4,9;2",
-                           "\"Pinus (Maximum)\";5,1;2", "\"Pinus (Moyenne)\";5;2"};
-const std::string summaryBytes = summaryFileBytes(summary, CodePage::Windows1252);
-const std::string earlierResults = "Espece;Masse\r\n\"Abies (Minimum)\";3\r\n";
-
-std::string cannotCreate(const std::string& path, int error) {
-    return "Impossible de créer le fichier \"" + path + "\". " + std::strerror(error);
-}
-const std::string writeError = "Erreur d'écriture dans le flux";
-
-// The message of a failed save, or nothing when it succeeded.
-std::optional<std::string> save(const std::string& path) {
-    try {
-        SaveToFile(summary, path, CodePage::Windows1252);
-    } catch (const TableError& error) {
-        return error.what();
-    }
-    return std::nullopt;
-}
-
-mode_t modeOf(const std::string& path) {
-    struct stat status {};
-    EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
-    return status.st_mode & 07777;
-}
-
 enum class Outcome { CannotCreate, WriteError, Saved };
 
 struct Fault {
     const char* name;
     Call call;
     int error; // for a write, 0 means it takes nothing and reports no error
-    Outcome outcome;
+    Outcome whenNew;
+    Outcome whenReplacing;
 };
+
+// The earlier file carries an extended attribute, so that copying attributes has work to do.
+void writeEarlierResults(const std::string& target) {
+    writeBytes(target, earlierResults);
+    ::chmod(target.c_str(), 0640);
+    ASSERT_EQ(::setxattr(target.c_str(), "user.calvane.test", "kept", 4, 0), 0)
+        << std::strerror(errno);
+}
 
 class SaveFault : public ::testing::TestWithParam<std::tuple<Fault, bool>> {};
 
@@ -127,10 +144,8 @@ TEST_P(SaveFault, GivesOneClearMessageAndLosesNothing) {
     const auto& [fault, targetExists] = GetParam();
     const ScratchFolder folder;
     const std::string target = folder / "resume.csv";
-    if (targetExists) {
-        writeBytes(target, earlierResults);
-        ::chmod(target.c_str(), 0640);
-    }
+    if (targetExists)
+        writeEarlierResults(target);
     const auto namesBefore = folder.names();
 
     FaultyFileSystem files;
@@ -138,7 +153,8 @@ TEST_P(SaveFault, GivesOneClearMessageAndLosesNothing) {
     const ScopedSaveFileSystem scoped(files);
     const std::optional<std::string> message = save(target);
 
-    if (fault.outcome == Outcome::Saved) {
+    const Outcome outcome = targetExists ? fault.whenReplacing : fault.whenNew;
+    if (outcome == Outcome::Saved) {
         EXPECT_EQ(message, std::nullopt);
         EXPECT_EQ(readBytes(target), summaryBytes);
         EXPECT_EQ(folder.names(), std::vector<std::string>{"resume.csv"});
@@ -148,27 +164,41 @@ TEST_P(SaveFault, GivesOneClearMessageAndLosesNothing) {
         }
         return;
     }
-    EXPECT_EQ(message, fault.outcome == Outcome::WriteError ? writeError
-                                                            : cannotCreate(target, fault.error));
+    EXPECT_EQ(message,
+              outcome == Outcome::WriteError ? writeError : cannotCreate(target, fault.error));
     EXPECT_EQ(folder.names(), namesBefore) << "a temporary file was left behind";
     if (targetExists) {
         EXPECT_EQ(readBytes(target), earlierResults);
     }
 }
 
+constexpr auto CannotCreate = Outcome::CannotCreate;
+constexpr auto WriteError = Outcome::WriteError;
+constexpr auto Saved = Outcome::Saved;
+
+// A folder that takes no new file, or a target that nothing can be renamed over (a bind-mounted
+// file), leaves writing the existing file in place.
 const Fault faults[] = {
-    {"CreateDenied", Call::CreateNew, EACCES, Outcome::CannotCreate},
-    {"CreateOnFullDisk", Call::CreateNew, ENOSPC, Outcome::CannotCreate},
-    {"CreateNameTaken", Call::CreateNew, EEXIST, Outcome::CannotCreate},
-    {"WriteOnFullDisk", Call::Write, ENOSPC, Outcome::WriteError},
-    {"WriteInputOutput", Call::Write, EIO, Outcome::WriteError},
-    {"WriteTakesNothing", Call::Write, 0, Outcome::WriteError},
-    {"SyncFails", Call::Sync, EIO, Outcome::WriteError},
-    {"CloseFails", Call::Close, EDQUOT, Outcome::WriteError},
-    {"RenameDenied", Call::Rename, EACCES, Outcome::CannotCreate},
-    {"RenameAcrossDevices", Call::Rename, EXDEV, Outcome::CannotCreate},
-    {"OwnerNotGivenBack", Call::ChangeOwner, EPERM, Outcome::Saved},
-    {"ModeNotGivenBack", Call::ChangeMode, EPERM, Outcome::Saved},
+    {"CreateDenied", Call::CreateNew, EACCES, CannotCreate, Saved},
+    {"CreateOnReadOnlyFileSystem", Call::CreateNew, EROFS, CannotCreate, Saved},
+    {"CreateOnFullDisk", Call::CreateNew, ENOSPC, CannotCreate, CannotCreate},
+    {"CreateNameTaken", Call::CreateNew, EEXIST, CannotCreate, CannotCreate},
+    {"WriteOnFullDisk", Call::Write, ENOSPC, WriteError, WriteError},
+    {"WriteInputOutput", Call::Write, EIO, WriteError, WriteError},
+    {"WriteTakesNothing", Call::Write, 0, WriteError, WriteError},
+    {"SyncFails", Call::Sync, EIO, WriteError, WriteError},
+    {"CloseFails", Call::Close, EDQUOT, WriteError, WriteError},
+    {"RenameDenied", Call::Rename, EACCES, CannotCreate, CannotCreate},
+    {"RenameAcrossDevices", Call::Rename, EXDEV, CannotCreate, Saved},
+    {"RenameOverBusyMount", Call::Rename, EBUSY, CannotCreate, Saved},
+    {"OwnerNotGivenBack", Call::ChangeOwner, EPERM, Saved, Saved},
+    {"ModeNotGivenBack", Call::ChangeMode, EPERM, Saved, Saved},
+    {"AttributesNotSupported", Call::ListAttributes, ENOTSUP, Saved, Saved},
+    {"AttributesUnreadable", Call::ListAttributes, EIO, Saved, CannotCreate},
+    {"AttributeValueUnreadable", Call::GetAttribute, EIO, Saved, CannotCreate},
+    {"AttributeNotSupportedByReplacement", Call::SetAttribute, EOPNOTSUPP, Saved, Saved},
+    {"AttributeRefused", Call::SetAttribute, EPERM, Saved, CannotCreate},
+    {"AttributeOnFullDisk", Call::SetAttribute, ENOSPC, Saved, CannotCreate},
 };
 
 std::string faultName(const ::testing::TestParamInfo<SaveFault::ParamType>& fault) {
@@ -207,6 +237,61 @@ TEST(SaveFaultSweep, EveryCallInTurn) {
         EXPECT_EQ(readBytes(target), earlierResults);
     }
 }
+
+// A file with a second name (a hard link) is written in place, so both names see the summary.
+// Space is reserved before the old content is touched: a full disk fails with the file as it
+// was. Past that point a failing disk can only be reported.
+struct InPlaceFault {
+    const char* name;
+    Call call;
+    int error;
+    Outcome outcome;
+    bool earlierKept; // when the save fails
+};
+
+class InPlaceSaveFault : public ::testing::TestWithParam<InPlaceFault> {};
+
+TEST_P(InPlaceSaveFault, GivesOneClearMessage) {
+    const InPlaceFault& fault = GetParam();
+    const ScratchFolder folder;
+    const std::string target = folder / "resume.csv";
+    const std::string otherName = folder / "autre-nom.csv";
+    writeBytes(target, earlierResults);
+    ASSERT_EQ(::link(target.c_str(), otherName.c_str()), 0) << std::strerror(errno);
+
+    FaultyFileSystem files;
+    files.failEvery(fault.call, fault.error);
+    const ScopedSaveFileSystem scoped(files);
+    const std::optional<std::string> message = save(target);
+
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"autre-nom.csv", "resume.csv"}));
+    if (fault.outcome == Outcome::Saved) {
+        EXPECT_EQ(message, std::nullopt);
+        EXPECT_EQ(readBytes(target), summaryBytes);
+        EXPECT_EQ(readBytes(otherName), summaryBytes);
+        return;
+    }
+    EXPECT_EQ(message, fault.outcome == Outcome::WriteError ? writeError
+                                                            : cannotCreate(target, fault.error));
+    EXPECT_EQ(readBytes(otherName), readBytes(target)) << "the names were parted";
+    if (fault.earlierKept) {
+        EXPECT_EQ(readBytes(target), earlierResults);
+    }
+}
+
+const InPlaceFault inPlaceFaults[] = {
+    {"OpenDenied", Call::OpenExisting, EACCES, CannotCreate, true},
+    {"NoRoomToReserve", Call::Reserve, ENOSPC, WriteError, true},
+    {"QuotaExceeded", Call::Reserve, EDQUOT, WriteError, true},
+    {"ReservationNotSupported", Call::Reserve, EOPNOTSUPP, Saved, true},
+    {"WriteInputOutput", Call::Write, EIO, WriteError, false},
+    {"TruncateFails", Call::Truncate, EIO, WriteError, false},
+    {"SyncFails", Call::Sync, EIO, WriteError, false},
+    {"CloseFails", Call::Close, EIO, WriteError, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(EachCall, InPlaceSaveFault, ::testing::ValuesIn(inPlaceFaults),
+                         testing::caseName<InPlaceFault>);
 
 // When even the clean-up fails, the message is still about what went wrong first, and the file
 // the user had is untouched; the hidden temporary file is all that remains of the attempt.

@@ -1,0 +1,39 @@
+#include "save_support.h"
+
+#include "table/summary_file.h"
+#include "table/table_error.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstring>
+
+namespace calvane::testing {
+
+const FieldList summaryLines = {"Espece;Longueur;\"Largeur aile\"", "\"Pinus (Minimum)\";4,9;2",
+                                "\"Pinus (Maximum)\";5,1;2", "\"Pinus (Moyenne)\";5;2"};
+const std::string summaryBytes = summaryFileBytes(summaryLines, CodePage::Windows1252);
+const std::string earlierResults = "Espece;Masse\r\n\"Abies (Minimum)\";3\r\n";
+const std::string writeError = "Erreur d'écriture dans le flux";
+
+std::optional<std::string> save(const std::string& path) {
+    try {
+        SaveToFile(summaryLines, path, CodePage::Windows1252);
+    } catch (const TableError& error) {
+        return error.what();
+    }
+    return std::nullopt;
+}
+
+std::string cannotCreate(const std::string& path, int error) {
+    return "Impossible de créer le fichier \"" + path + "\". " + std::strerror(error);
+}
+
+mode_t modeOf(const std::string& path) {
+    struct stat status {};
+    EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
+    return status.st_mode & 07777;
+}
+
+} // namespace calvane::testing
