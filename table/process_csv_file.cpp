@@ -43,8 +43,8 @@ std::string decimalSeparatorBytes(char32_t separator, TextEncoding encoding) {
 // but a text that is not valid UTF-8 fails before anything else, as decoding comes first.
 class TableRun {
   public:
-    TableRun(TextStream& stream, const TableOptions& options)
-        : m_stream(stream), m_options(options),
+    TableRun(TextStream& stream, const std::string& displayName, const TableOptions& options)
+        : m_stream(stream), m_displayName(displayName), m_options(options),
           m_chunker(stream, options.chunkBytes ? options.chunkBytes : defaultChunkBytes) {}
 
     FieldList summary() {
@@ -56,6 +56,9 @@ class TableRun {
             readDataInline();
         else
             readDataInParallel(threads);
+        // Whatever the lines of a shortened file seemed to say, they are not the table.
+        if (m_stream.cut())
+            throw TableError(fileShortenedMessage(m_displayName));
         if (!m_validUtf8)
             throw TableError(noUnicodeMappingMessage());
         if (m_failure)
@@ -178,6 +181,7 @@ class TableRun {
     }
 
     TextStream& m_stream;
+    const std::string& m_displayName;
     const TableOptions& m_options;
     LineChunker m_chunker;
     DataLayout m_layout;
@@ -209,7 +213,7 @@ void processCsvDescriptor(int fd, const std::string& displayName, FieldList& Out
     try {
         const std::unique_ptr<TextStream> stream =
             openTextStream(fd, displayName, options.codePage);
-        FieldList summary = TableRun(*stream, options).summary();
+        FieldList summary = TableRun(*stream, displayName, options).summary();
         Output = std::move(summary);
     } catch (const std::bad_alloc&) {
         throw TableError(outOfMemoryMessage());

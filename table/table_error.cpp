@@ -31,6 +31,10 @@ std::string writeErrorMessage() {
     return "Erreur d'écriture dans le flux";
 }
 
+std::string fileShortenedMessage(const std::string& path) {
+    return "Le fichier \"" + path + "\" a été raccourci par un autre programme pendant sa lecture";
+}
+
 std::string systemErrorText(int errorNumber) {
     char buffer[256];
     // GNU strerror_r: thread-safe and translated under LC_MESSAGES.

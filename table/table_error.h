@@ -19,6 +19,7 @@ std::string listIndexOutOfBoundsMessage(std::int64_t index);
 std::string outOfMemoryMessage();
 std::string cannotCreateFileMessage(const std::string& path, int errorNumber);
 std::string writeErrorMessage();
+std::string fileShortenedMessage(const std::string& path);
 
 // The system's description of an error number in the user's language, without the trailing
 // blanks, line breaks and periods some systems add.

@@ -1,9 +1,9 @@
 #include "text_stream.h"
 
+#include "mapped_file.h"
 #include "table_error.h"
 #include "utf.h"
 
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -62,54 +62,6 @@ class ByteReader {
     std::string m_pending;
 };
 
-// A regular file mapped into memory, so that it is read in place: no copy, and the pages that
-// were read are handed back as the reading moves on.
-class MappedFile {
-  public:
-    // Maps fd from offset on; empty when the file cannot be mapped (a pipe, say).
-    MappedFile(int fd, off_t offset) {
-        struct stat status {};
-        if (offset < 0 || ::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
-            status.st_size <= offset)
-            return;
-        const auto size = static_cast<std::size_t>(status.st_size);
-        void* address = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
-        if (address == MAP_FAILED)
-            return;
-        ::madvise(address, size, MADV_SEQUENTIAL);
-        m_base = static_cast<char*>(address);
-        m_size = size;
-        m_offset = static_cast<std::size_t>(offset);
-        m_released = 0;
-    }
-    ~MappedFile() {
-        if (m_base != nullptr)
-            ::munmap(m_base, m_size);
-    }
-    MappedFile(const MappedFile&) = delete;
-    MappedFile& operator=(const MappedFile&) = delete;
-
-    bool mapped() const { return m_base != nullptr; }
-    std::string_view text(std::size_t skipped) const {
-        return {m_base + m_offset + skipped, m_size - m_offset - skipped};
-    }
-
-    void releaseBefore(const char* position) {
-        static const auto pageSize = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-        const std::size_t end = static_cast<std::size_t>(position - m_base) / pageSize * pageSize;
-        if (end > m_released) {
-            ::madvise(m_base + m_released, end - m_released, MADV_DONTNEED);
-            m_released = end;
-        }
-    }
-
-  private:
-    char* m_base = nullptr;
-    std::size_t m_size = 0;
-    std::size_t m_offset = 0;
-    std::size_t m_released = 0;
-};
-
 class PlainStream final : public TextStream {
   public:
     PlainStream(ByteReader reader, TextEncoding encoding, bool mustBeValidUtf8, int fd, off_t start,
@@ -131,6 +83,8 @@ class PlainStream final : public TextStream {
         if (m_file.mapped())
             m_file.releaseBefore(position);
     }
+
+    bool cut() const override { return m_file.cut(); }
 
   private:
     ByteReader m_reader;

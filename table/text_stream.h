@@ -27,6 +27,9 @@ class TextStream {
     virtual std::optional<std::string_view> mappedText() const { return std::nullopt; }
     // The mapped text before this point will not be read again: its memory may go.
     virtual void releaseBefore(const char* /*position*/) {}
+    // Another program shortened the mapped file while it was read: what was read of it is not
+    // the file's text, and nothing may be made of it.
+    virtual bool cut() const { return false; }
 
     TextEncoding encoding() const { return m_encoding; }
     // Strict UTF-8 input: every byte must be checked, also past the end of the table's text.

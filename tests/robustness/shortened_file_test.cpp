@@ -1,0 +1,85 @@
+// A table file that another program shortens while it is read: the mapped pages past its new end
+// are gone. The run must fail with one clear message, whatever the lines it did see seemed to
+// say, and the process must live on.
+#include "../table/table_fixture.h"
+#include "scratch_folder.h"
+#include "table/process_csv_file.h"
+#include "table/table_error.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace calvane {
+namespace {
+
+using namespace testing;
+
+struct Shortening {
+    const char* name;
+    unsigned threads;
+    double keptFraction; // of the file, once the first piece has been merged
+};
+
+class ShortenedFile : public ::testing::TestWithParam<Shortening> {};
+
+TEST_P(ShortenedFile, FailsWithOneClearMessage) {
+    const Shortening& shortening = GetParam();
+    const ScratchFolder folder;
+    const std::string table = folder / "table.csv";
+    std::string bytes = "Id;Taxon;Longueur\r\n";
+    for (int line = 0; line < 4000; ++line)
+        bytes += std::to_string(line) + ";Pinus;" + std::to_string(line % 97) + ",5\r\n";
+    writeBytes(table, bytes);
+
+    TableOptions options = smallTableOptions();
+    options.threads = shortening.threads;
+    options.chunkBytes = 4096;
+    bool shortened = false;
+    options.progress = [&](std::uint64_t) {
+        if (shortened)
+            return;
+        shortened = true;
+        const auto kept =
+            static_cast<off_t>(static_cast<double>(bytes.size()) * shortening.keptFraction);
+        ASSERT_EQ(::truncate(table.c_str(), kept), 0) << std::strerror(errno);
+    };
+
+    FieldList summary = {"earlier"};
+    try {
+        ProcessCSVFile(table, summary, options);
+        ADD_FAILURE() << "the shortened file was summarised";
+    } catch (const TableError& error) {
+        EXPECT_EQ(std::string(error.what()), "Le fichier \"" + table +
+                                                 "\" a été raccourci par un autre programme "
+                                                 "pendant sa lecture");
+    }
+    EXPECT_EQ(summary, FieldList{"earlier"});
+}
+
+const Shortening shortenings[] = {
+    {"EmptiedOneThread", 1, 0.0}, {"EmptiedTwoThreads", 2, 0.0},  {"HalvedOneThread", 1, 0.5},
+    {"HalvedTwoThreads", 2, 0.5}, {"HalvedThreeThreads", 3, 0.5},
+};
+
+INSTANTIATE_TEST_SUITE_P(WhileRead, ShortenedFile, ::testing::ValuesIn(shortenings),
+                         caseName<Shortening>);
+
+// A file that stays as it was is read as before, through the same watch.
+TEST(ShortenedFileWatch, ManyFilesReadOneAfterAnother) {
+    const ScratchFolder folder;
+    writeBytes(folder / "table.csv", exampleTable);
+    TableOptions options = smallTableOptions();
+    options.firstMeasureColumn = 4;
+    for (int run = 0; run < 40; ++run) {
+        FieldList summary;
+        ProcessCSVFile(folder / "table.csv", summary, options);
+        ASSERT_EQ(summary.size(), 7u);
+    }
+}
+
+} // namespace
+} // namespace calvane
