@@ -179,13 +179,10 @@ TEST_P(GoneFolderTest, EndsInTheSummaryOrInOneLine) {
     writeBytes(table, exampleTable);
     std::vector<std::string> args = GetParam().args;
     std::replace(args.begin(), args.end(), std::string("TABLE"), table);
+    const std::string gone = folder / "gone";
+    std::filesystem::create_directory(gone);
     // The shell enters the folder and removes it, then becomes calvane-cli there.
-    std::vector<std::string> argv = {"/bin/sh", "-c",
-                                     "cd \"$1\" && rmdir \"$1\" && shift && exec \"$@\"", "sh",
-                                     folder / "gone"};
-    std::filesystem::create_directory(folder / "gone");
-    const std::vector<std::string> run = cli(args);
-    argv.insert(argv.end(), run.begin(), run.end());
+    const auto argv = afterShell("cd '" + gone + "' && rmdir '" + gone + "'", cli(args));
     const ChildResult result = runChild(argv, folder.path());
     reportPeakMemory(result);
     EXPECT_EQ(result.exitCode, GetParam().exitCode) << result.err;

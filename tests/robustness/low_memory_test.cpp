@@ -57,10 +57,8 @@ TEST_P(LowMemoryTest, GoesOnWithFewerThreadsOrSaysSo) {
     const std::string table = folder / "table.csv";
     writeBytes(table, GetParam().largeTable ? tableOfManySpecies() : exampleTable);
     const std::string output = folder / "resume.csv";
-    std::vector<std::string> argv = {
-        "/bin/sh", "-c", "ulimit -v " + std::to_string(addressSpaceKiB) + " && exec \"$@\"", "sh"};
-    const std::vector<std::string> run = cli({"-o", output, table});
-    argv.insert(argv.end(), run.begin(), run.end());
+    const auto argv =
+        afterShell("ulimit -v " + std::to_string(addressSpaceKiB), cli({"-o", output, table}));
     const ChildResult result = runChild(argv, folder.path());
     reportPeakMemory(result);
     EXPECT_EQ(result.exitCode, GetParam().exitCode) << result.err;
