@@ -1,6 +1,7 @@
 #include "cli.h"
 
 #include "progress_display.h"
+#include "table/decimal_separator.h"
 #include "table/process_csv_file.h"
 #include "table/summary_file.h"
 #include "table/table_error.h"
@@ -11,8 +12,12 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
+#include <new>
 #include <optional>
 #include <ostream>
+#include <string>
+#include <system_error>
+#include <utility>
 
 namespace calvane {
 
@@ -30,7 +35,8 @@ constexpr const char* usage =
     "  -s N, --species-column N          numéro de la colonne de l'espèce (défaut : 5)\n"
     "  -m N, --first-measure-column N    numéro de la première colonne des mesures (défaut : 22)\n"
     "  -d C, --decimal-separator C       séparateur décimal, un caractère\n"
-    "                                    (défaut : celui de la langue de l'utilisateur)\n"
+    "                                    (défaut : celui de la langue de l'utilisateur, ou le\n"
+    "                                    point quand la page de code ne l'a pas)\n"
     "  -c CP, --code-page CP             page de code des fichiers sans marque d'ordre des\n"
     "                                    octets et du résumé : 1252 (défaut) ou 65001 (UTF-8)\n"
     "  -o FICHIER, --output FICHIER      fichier du résumé, - pour la sortie standard\n"
@@ -41,6 +47,8 @@ constexpr const char* usage =
 
 struct Arguments {
     TableOptions options;
+    // The -d option as given: it is checked against the code page once every option is read.
+    std::optional<std::pair<std::string, std::string>> decimalSeparator;
     std::optional<std::string> input;
     std::optional<std::string> output;
     bool help = false;
@@ -52,29 +60,44 @@ struct UsageError {
     std::string message;
 };
 
+// A text the user typed, as a message shows it: on one line, between French quotes.
+std::string quoted(const std::string& text) {
+    return "« " + shownText(text) + " »";
+}
+
 std::int64_t columnNumber(const std::string& option, const std::string& text) {
     std::int64_t number = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
     if (error != std::errc() || end != text.data() + text.size() || number < 1)
-        throw UsageError{"valeur incorrecte pour " + option + " : « " + text +
-                         " » (un nombre entier à partir de 1 est attendu)"};
+        throw UsageError{"valeur incorrecte pour " + option + " : " + quoted(text) +
+                         " (un nombre entier à partir de 1 est attendu)"};
     return number;
 }
 
-char32_t decimalSeparator(const std::string& option, const std::string& text) {
-    // The separator must not be mistaken for a part of a number or of a line.
-    const auto refused = [](char32_t c) {
-        return (c >= U'0' && c <= U'9') || c == U'+' || c == U'-' || c == U'E' || c == U'e' ||
-               c < U' ';
-    };
+std::string codePageName(CodePage codePage) {
+    return std::to_string(static_cast<int>(codePage));
+}
+
+// The separator must be written as itself in the code page, and must not be mistaken for a part
+// of a number or of a line, or 1,5 would be written or read as another number.
+char32_t decimalSeparator(const std::string& option, const std::string& text, CodePage codePage) {
+    std::optional<char32_t> character;
     if (!text.empty() && isValidUtf8(text)) {
         std::size_t pos = 0;
-        const char32_t character = nextCodePoint(text, pos);
-        if (pos == text.size() && !refused(character))
-            return character;
+        character = nextCodePoint(text, pos);
+        if (pos != text.size())
+            character.reset();
     }
-    throw UsageError{"valeur incorrecte pour " + option + " : « " + text +
-                     " » (un seul caractère, ni chiffre, ni signe, ni E, est attendu)"};
+    const DecimalSeparatorFault fault =
+        character ? decimalSeparatorFault(*character, codePage) : DecimalSeparatorFault::Control;
+    if (fault == DecimalSeparatorFault::None)
+        return *character;
+    if (fault == DecimalSeparatorFault::NotInCodePage)
+        throw UsageError{"valeur incorrecte pour " + option + " : " + quoted(text) +
+                         " (ce caractère n'existe pas dans la page de code " +
+                         codePageName(codePage) + ")"};
+    throw UsageError{"valeur incorrecte pour " + option + " : " + quoted(text) +
+                     " (un seul caractère, ni chiffre, ni signe, ni E, est attendu)"};
 }
 
 CodePage codePage(const std::string& option, const std::string& text) {
@@ -84,8 +107,8 @@ CodePage codePage(const std::string& option, const std::string& text) {
     if (error == std::errc() && end == text.data() + text.size())
         page = codePageFromNumber(number);
     if (!page)
-        throw UsageError{"valeur incorrecte pour " + option + " : « " + text +
-                         " » (1252 ou 65001 est attendu)"};
+        throw UsageError{"valeur incorrecte pour " + option + " : " + quoted(text) +
+                         " (1252 ou 65001 est attendu)"};
     return *page;
 }
 
@@ -97,7 +120,9 @@ Arguments parseArguments(std::span<const std::string> args, const TableOptions& 
         const std::string& arg = args[i];
         if (optionsEnded || arg == "-" || !arg.starts_with("-")) {
             if (parsed.input)
-                throw UsageError{"un seul fichier d'entrée est attendu : « " + arg + " »"};
+                throw UsageError{"un seul fichier d'entrée est attendu : " + quoted(arg)};
+            if (arg.empty())
+                throw UsageError{"le nom du fichier d'entrée est vide"};
             parsed.input = arg;
             continue;
         }
@@ -137,7 +162,7 @@ Arguments parseArguments(std::span<const std::string> args, const TableOptions& 
                            takesValue("-d", "--decimal-separator") ||
                            takesValue("-c", "--code-page") || takesValue("-o", "--output");
         if (!known)
-            throw UsageError{"option inconnue : « " + arg + " »"};
+            throw UsageError{"option inconnue : " + quoted(arg)};
         if (!value) {
             if (i + 1 >= args.size())
                 throw UsageError{"l'option " + name + " attend une valeur"};
@@ -148,12 +173,20 @@ Arguments parseArguments(std::span<const std::string> args, const TableOptions& 
         else if (takesValue("-m", "--first-measure-column"))
             parsed.options.firstMeasureColumn = columnNumber(name, *value);
         else if (takesValue("-d", "--decimal-separator"))
-            parsed.options.decimalSeparator = decimalSeparator(name, *value);
+            parsed.decimalSeparator.emplace(name, *value);
         else if (takesValue("-c", "--code-page"))
             parsed.options.codePage = codePage(name, *value);
+        else if (value->empty())
+            throw UsageError{"valeur incorrecte pour " + name +
+                             " : « » (un nom de fichier est attendu)"};
         else
             parsed.output = *value;
     }
+    // -d may come before -c, whose code page it must fit.
+    if (parsed.decimalSeparator)
+        parsed.options.decimalSeparator =
+            decimalSeparator(parsed.decimalSeparator->first, parsed.decimalSeparator->second,
+                             parsed.options.codePage);
     if (!parsed.input && !parsed.help && !parsed.version)
         throw UsageError{"aucun fichier d'entrée"};
     return parsed;
@@ -170,6 +203,23 @@ int flushOutput(std::ostream& out, std::ostream& err) {
     if (out.flush() || errno == EPIPE)
         return 0;
     return failure(err, writeErrorMessage());
+}
+
+// The user's locale may use a decimal separator that the code page lacks (U+066B under 1252):
+// the full stop takes its place, and the user is told once.
+void useWritableLocaleSeparator(TableOptions& options, std::ostream& err) {
+    const char32_t localeSeparator = options.decimalSeparator;
+    const DecimalSeparatorFault fault = decimalSeparatorFault(localeSeparator, options.codePage);
+    if (fault == DecimalSeparatorFault::None)
+        return;
+    options.decimalSeparator = writableDecimalSeparator(localeSeparator, options.codePage);
+    std::string character;
+    appendUtf8(character, localeSeparator);
+    err << "Attention : le séparateur décimal de la langue " << quoted(character)
+        << (fault == DecimalSeparatorFault::NotInCodePage
+                ? " n'existe pas dans la page de code " + codePageName(options.codePage)
+                : std::string(" ne peut pas servir dans les nombres"))
+        << " ; le point est utilisé.\n";
 }
 
 } // namespace
@@ -191,6 +241,8 @@ int runCli(std::span<const std::string> args, const TableOptions& defaults, std:
         out << version << '\n';
         return flushOutput(out, err);
     }
+    if (!arguments.decimalSeparator)
+        useWritableLocaleSeparator(arguments.options, err);
     try {
         FieldList summary;
         {
@@ -212,6 +264,16 @@ int runCli(std::span<const std::string> args, const TableOptions& defaults, std:
         }
     } catch (const TableError& error) {
         return failure(err, error.what());
+    } catch (const std::bad_alloc&) {
+        return failure(err, outOfMemoryMessage());
+    } catch (const std::system_error& error) {
+        // What the engine does not turn into a message of its own (a thread, say) still ends in
+        // one line with the system's reason.
+        const std::error_category& category = error.code().category();
+        const bool errorNumber =
+            category == std::generic_category() || category == std::system_category();
+        return failure(
+            err, shownText(errorNumber ? systemErrorText(error.code().value()) : error.what()));
     }
     return 0;
 }

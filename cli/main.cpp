@@ -7,11 +7,13 @@
 #include <clocale>
 #include <csignal>
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
-int main(int argc, char** argv) {
-    std::setlocale(LC_ALL, "");
+namespace {
+
+int run(int argc, char** argv) {
     // A reader that stops early (head, a closed pipe) is no failure of ours.
     std::signal(SIGPIPE, SIG_IGN);
     // Past a file-size limit (ulimit -f) a write then fails with EFBIG and the run reports it,
@@ -22,4 +24,19 @@ int main(int argc, char** argv) {
     const int status = calvane::runCli(args, calvane::userTableOptions(), std::cout, std::cerr,
                                        isatty(STDERR_FILENO) == 1);
     return calvane::closeStandardOutput(status, std::cerr);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::setlocale(LC_ALL, "");
+    try {
+        return run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        // So short of memory that even the streams could not be set up: the message goes out
+        // without them, and without allocating.
+        static constexpr char line[] = "Erreur : Mémoire insuffisante\n";
+        [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, line, sizeof line - 1);
+        return 1;
+    }
 }

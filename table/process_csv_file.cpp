@@ -137,9 +137,14 @@ class TableRun {
         // The parsers outlive the pool, whose destructor finishes every task that uses them.
         std::vector<ChunkParser> parsers(threads, ChunkParser(m_layout, m_registry));
         WorkerPool pool(threads);
+        // Short of memory or of threads, the run goes on with the threads it has, or with none.
+        if (pool.size() == 0) {
+            readDataInline();
+            return;
+        }
         // Enough pieces in flight to keep every thread busy while one is merged, few enough to
         // bound memory.
-        const std::size_t maxInFlight = std::size_t{threads} + 2;
+        const std::size_t maxInFlight = pool.size() + 2;
         struct InFlight {
             std::shared_ptr<LineChunker::Chunk> chunk;
             std::shared_ptr<ChunkResult> result;

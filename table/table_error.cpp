@@ -1,5 +1,7 @@
 #include "table_error.h"
 
+#include "utf.h"
+
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -7,7 +9,8 @@
 namespace calvane {
 
 std::string cannotOpenFileMessage(const std::string& path, int errorNumber) {
-    return "Impossible d'ouvrir le fichier \"" + path + "\". " + systemErrorText(errorNumber);
+    return "Impossible d'ouvrir le fichier \"" + shownText(path) + "\". " +
+           systemErrorText(errorNumber);
 }
 
 std::string noUnicodeMappingMessage() {
@@ -24,7 +27,8 @@ std::string outOfMemoryMessage() {
 }
 
 std::string cannotCreateFileMessage(const std::string& path, int errorNumber) {
-    return "Impossible de créer le fichier \"" + path + "\". " + systemErrorText(errorNumber);
+    return "Impossible de créer le fichier \"" + shownText(path) + "\". " +
+           systemErrorText(errorNumber);
 }
 
 std::string writeErrorMessage() {
@@ -42,6 +46,63 @@ std::string systemErrorText(int errorNumber) {
     while (!text.empty() && (text.back() == '.' || static_cast<unsigned char>(text.back()) <= ' '))
         text.pop_back();
     return text;
+}
+
+namespace {
+
+void appendHex(std::string& out, const char* prefix, unsigned value, int digits) {
+    static constexpr char hexDigits[] = "0123456789ABCDEF";
+    out += prefix;
+    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4)
+        out += hexDigits[(value >> shift) & 0xFu];
+}
+
+// The length of the UTF-8 sequence that a lead byte starts; 0 for a byte that starts none.
+std::size_t sequenceLength(unsigned char lead) {
+    if (lead < 0x80)
+        return 1;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return 2;
+    if (lead >= 0xE0 && lead <= 0xEF)
+        return 3;
+    if (lead >= 0xF0 && lead <= 0xF4)
+        return 4;
+    return 0;
+}
+
+} // namespace
+
+std::string shownText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const auto byte = static_cast<unsigned char>(text[pos]);
+        const std::size_t length = sequenceLength(byte);
+        if (length == 0 || !isValidUtf8(text.substr(pos, length))) {
+            appendHex(out, "\\x", byte, 2);
+            ++pos;
+            continue;
+        }
+        const std::size_t start = pos;
+        const char32_t character = nextCodePoint(text, pos);
+        if (character == U'\\')
+            out += "\\\\";
+        else if (character == U'\n')
+            out += "\\n";
+        else if (character == U'\r')
+            out += "\\r";
+        else if (character == U'\t')
+            out += "\\t";
+        else if (character < U' ' || character == 0x7F)
+            appendHex(out, "\\x", static_cast<unsigned>(character), 2);
+        else if ((character >= 0x80 && character <= 0x9F) || character == 0x2028 ||
+                 character == 0x2029)
+            appendHex(out, "\\u", static_cast<unsigned>(character), 4);
+        else
+            out.append(text, start, pos - start);
+    }
+    return out;
 }
 
 std::string fullPath(const std::string& path) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace calvane {
 
@@ -12,7 +13,8 @@ class TableError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// The texts of every failure the engine reports. Paths are shown as given: pass fullPath().
+// The texts of every failure the engine reports. Paths are shown as given (pass fullPath()),
+// through shownText().
 std::string cannotOpenFileMessage(const std::string& path, int errorNumber);
 std::string noUnicodeMappingMessage();
 std::string listIndexOutOfBoundsMessage(std::int64_t index);
@@ -24,6 +26,12 @@ std::string fileShortenedMessage(const std::string& path);
 // The system's description of an error number in the user's language, without the trailing
 // blanks, line breaks and periods some systems add.
 std::string systemErrorText(int errorNumber);
+
+// A text from outside (a path, an argument) as a message shows it, on one line and readable:
+// a backslash becomes \\, a line feed \n, a carriage return \r, a tab \t, any other C0 control
+// character, DEL and every byte that is not part of UTF-8 \xHH, and the C1 control characters
+// and the line and paragraph separators (U+2028, U+2029) \uHHHH. Everything else is kept.
+std::string shownText(std::string_view text);
 
 // The path as the user would read it in full: absolute, with "." and ".." resolved.
 std::string fullPath(const std::string& path);

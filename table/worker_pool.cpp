@@ -1,11 +1,20 @@
 #include "worker_pool.h"
 
+#include <new>
+#include <system_error>
+
 namespace calvane {
 
 WorkerPool::WorkerPool(std::size_t threads) {
     m_threads.reserve(threads);
-    for (std::size_t i = 0; i < threads; ++i)
-        m_threads.emplace_back([this, i] { run(i); });
+    try {
+        for (std::size_t i = 0; i < threads; ++i)
+            m_threads.emplace_back([this, i] { run(i); });
+    } catch (const std::system_error&) {
+        // The threads already started are enough to go on with.
+    } catch (const std::bad_alloc&) {
+        // The same: and a constructor that threw would leave started threads unjoined.
+    }
 }
 
 WorkerPool::~WorkerPool() {

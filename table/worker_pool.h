@@ -11,6 +11,8 @@ namespace calvane {
 
 // A fixed set of threads that run tasks in the order they are given. Tasks report their
 // results themselves (through futures, for example). The destructor finishes every task.
+// A thread that the system cannot start (no memory for its stack, too many threads) is done
+// without: the pool may hold fewer threads than asked for, even none, and then runs nothing.
 class WorkerPool {
   public:
     // Each thread is given its index, so tasks can use per-thread state.
@@ -20,6 +22,9 @@ class WorkerPool {
     ~WorkerPool();
     WorkerPool(const WorkerPool&) = delete;
     WorkerPool& operator=(const WorkerPool&) = delete;
+
+    // The threads that did start; submit only when there is at least one.
+    std::size_t size() const { return m_threads.size(); }
 
     void submit(Task task);
 

@@ -25,8 +25,13 @@ class CliTest : public testing::TableFixture {
   protected:
     // The user's locale in these runs writes a decimal full stop.
     CliResult run(std::vector<std::string> args, bool errIsTerminal = false) const {
+        return runWithLocaleSeparator(U'.', std::move(args), errIsTerminal);
+    }
+
+    CliResult runWithLocaleSeparator(char32_t localeSeparator, std::vector<std::string> args,
+                                     bool errIsTerminal = false) const {
         TableOptions defaults;
-        defaults.decimalSeparator = U'.';
+        defaults.decimalSeparator = localeSeparator;
         std::ostringstream out, err;
         const int status = runCli(args, defaults, out, err, errIsTerminal);
         return {status, out.str(), err.str()};
@@ -165,12 +170,151 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"-d", "5", "in.csv"},
                   "calvane-cli : valeur incorrecte pour -d : « 5 » (un seul caractère, ni "
                   "chiffre, ni signe, ni E, est attendu)"},
+        UsageCase{{"-o", "", "in.csv"},
+                  "calvane-cli : valeur incorrecte pour -o : « » (un nom de fichier est "
+                  "attendu)"},
+        UsageCase{{"--output=", "in.csv"},
+                  "calvane-cli : valeur incorrecte pour --output : « » (un nom de fichier est "
+                  "attendu)"},
+        UsageCase{{""}, "calvane-cli : le nom du fichier d'entrée est vide"},
+        // Windows-1252 would write these as 5, 0, e and E: 1,5 would become 155.
+        UsageCase{{"-d", "５", "in.csv"},
+                  "calvane-cli : valeur incorrecte pour -d : « ５ » (ce caractère n'existe pas "
+                  "dans la page de code 1252)"},
+        UsageCase{{"-d", "０", "in.csv"},
+                  "calvane-cli : valeur incorrecte pour -d : « ０ » (ce caractère n'existe pas "
+                  "dans la page de code 1252)"},
+        UsageCase{{"-d", "ｅ", "in.csv"},
+                  "calvane-cli : valeur incorrecte pour -d : « ｅ » (ce caractère n'existe pas "
+                  "dans la page de code 1252)"},
+        UsageCase{{"--decimal-separator=Ｅ", "in.csv"},
+                  "calvane-cli : valeur incorrecte pour --decimal-separator : « Ｅ » (ce "
+                  "caractère n'existe pas dans la page de code 1252)"},
+        // The code page is known only once every option is read.
+        UsageCase{{"-d", "٫", "in.csv", "-c", "1252"},
+                  "calvane-cli : valeur incorrecte pour -d : « ٫ » (ce caractère n'existe pas "
+                  "dans la page de code 1252)"},
+        UsageCase{{"-d", "５", "-c", "65001", "in.csv"},
+                  "calvane-cli : valeur incorrecte pour -d : « ５ » (un seul caractère, ni "
+                  "chiffre, ni signe, ni E, est attendu)"},
+        UsageCase{{"-d", "\t", "in.csv"},
+                  "calvane-cli : valeur incorrecte pour -d : « \\t » (un seul caractère, ni "
+                  "chiffre, ni signe, ni E, est attendu)"},
+        UsageCase{{"-d", "\x7F", "in.csv"},
+                  "calvane-cli : valeur incorrecte pour -d : « \\x7F » (un seul caractère, ni "
+                  "chiffre, ni signe, ni E, est attendu)"},
+        UsageCase{{"-d", "\u0085", "-c", "65001", "in.csv"},
+                  "calvane-cli : valeur incorrecte pour -d : « \\u0085 » (un seul caractère, "
+                  "ni chiffre, ni signe, ni E, est attendu)"},
+        UsageCase{{"-d", "\xE9", "in.csv"},
+                  "calvane-cli : valeur incorrecte pour -d : « \\xE9 » (un seul caractère, ni "
+                  "chiffre, ni signe, ni E, est attendu)"},
+        // What the user typed is shown on the one line of the message.
+        UsageCase{{"-x\n", "in.csv"}, "calvane-cli : option inconnue : « -x\\n »"},
         UsageCase{{"-c", "1250", "in.csv"},
                   "calvane-cli : valeur incorrecte pour -c : « 1250 » (1252 ou 65001 est "
                   "attendu)"},
         UsageCase{{"a.csv", "b.csv"},
                   "calvane-cli : un seul fichier d'entrée est attendu : « "
                   "b.csv »"}));
+
+// A separator that the code page holds and that no number can hold is written and read as
+// itself; a semicolon or a quotation mark puts the number between quotation marks.
+struct SeparatorCase {
+    std::string name;
+    std::vector<std::string> options;
+    std::string cell;    // the cell of the table, in the code page
+    std::string written; // the summary's number
+};
+
+class SeparatorTest : public CliTest, public ::testing::WithParamInterface<SeparatorCase> {};
+
+TEST_P(SeparatorTest, WritesAndReadsTheNumberBack) {
+    const std::string input = write("in.csv", "h;e;m\r\n1;A;" + GetParam().cell + "\r\n").string();
+    std::vector<std::string> args = {"-s", "2", "-m", "3"};
+    args.insert(args.end(), GetParam().options.begin(), GetParam().options.end());
+    args.push_back(input);
+    const CliResult result = run(args);
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    const std::string bom = result.out.starts_with("\xEF\xBB\xBF") ? "\xEF\xBB\xBF" : "";
+    const std::string& n = GetParam().written;
+    EXPECT_EQ(result.out, bom + "Espece;m\r\n\"A (Minimum)\";" + n + "\r\n\"A (Maximum)\";" + n +
+                              "\r\n\"A (Moyenne)\";" + n + "\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Accepted, SeparatorTest,
+    ::testing::Values(
+        SeparatorCase{"Comma", {"-d", ","}, "1,5", "1,5"},
+        SeparatorCase{"MiddleDotIn1252",
+                      {"-d", "·"},
+                      "1\xB7"
+                      "5",
+                      "1\xB7"
+                      "5"},
+        SeparatorCase{"Semicolon", {"-d", ";"}, "\"1;5\"", "\"1;5\""},
+        SeparatorCase{"ArabicSeparatorInUtf8", {"-d", "٫", "-c", "65001"}, "1٫5", "1٫5"},
+        SeparatorCase{
+            "CodePageBeforeSeparator", {"-c", "65001", "--decimal-separator=٫"}, "1٫5", "1٫5"}),
+    testing::caseName<SeparatorCase>);
+
+// The user's locale may name a decimal separator that the code page lacks: the full stop stands
+// in for it, and standard error says so once, before the run.
+struct LocaleSeparatorCase {
+    std::string name;
+    char32_t localeSeparator;
+    std::vector<std::string> options;
+    std::string cell; // in the code page
+    std::string written;
+    std::string warning;
+};
+
+class LocaleSeparatorTest : public CliTest,
+                            public ::testing::WithParamInterface<LocaleSeparatorCase> {};
+
+TEST_P(LocaleSeparatorTest, FallsBackToTheFullStopWhereTheCodePageLacksIt) {
+    const std::string input =
+        write("in.csv", "h;e;m\r\n1;A;" + GetParam().cell + "\r\n2;A;" + GetParam().cell + "\r\n")
+            .string();
+    std::vector<std::string> args = {"-s", "2", "-m", "3"};
+    args.insert(args.end(), GetParam().options.begin(), GetParam().options.end());
+    args.push_back(input);
+    const CliResult result = runWithLocaleSeparator(GetParam().localeSeparator, args);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, GetParam().warning);
+    EXPECT_NE(result.out.find("\"A (Moyenne)\";" + GetParam().written + "\r\n"), std::string::npos)
+        << result.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Locales, LocaleSeparatorTest,
+    ::testing::Values(
+        LocaleSeparatorCase{"ArabicSeparatorIn1252",
+                            U'\u066B',
+                            {},
+                            "1.5",
+                            "1.5",
+                            "Attention : le séparateur décimal de la langue « ٫ » n'existe pas "
+                            "dans la page de code 1252 ; le point est utilisé.\n"},
+        LocaleSeparatorCase{"ArabicSeparatorInUtf8", U'\u066B', {"-c", "65001"}, "1٫5", "1٫5", ""},
+        LocaleSeparatorCase{"FullWidthDigitInUtf8",
+                            U'\uFF15',
+                            {"-c", "65001"},
+                            "1.5",
+                            "1.5",
+                            "Attention : le séparateur décimal de la langue « ５ » ne peut pas "
+                            "servir dans les nombres ; le point est utilisé.\n"},
+        // A separator given with -d is the user's choice: no warning, no fallback.
+        LocaleSeparatorCase{"ExplicitSeparator", U'\u066B', {"-d", ","}, "1,5", "1,5", ""},
+        LocaleSeparatorCase{"CommaIn1252", U',', {}, "1,5", "1,5", ""}),
+    testing::caseName<LocaleSeparatorCase>);
+
+TEST_F(CliTest, HelpSaysNothingOfTheLocaleSeparator) {
+    const CliResult help = runWithLocaleSeparator(U'\u066B', {"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.err, "");
+}
 
 TEST_F(CliTest, AnswersHelpAndVersion) {
     const CliResult help = run({"--help"});

@@ -19,6 +19,13 @@ std::vector<std::string> cli(const std::vector<std::string>& args) {
     return argv;
 }
 
+std::vector<std::string> afterShell(const std::string& commands,
+                                    const std::vector<std::string>& argv) {
+    std::vector<std::string> shell = {"/bin/sh", "-c", commands + " && exec \"$@\"", "sh"};
+    shell.insert(shell.end(), argv.begin(), argv.end());
+    return shell;
+}
+
 std::string errorLine(const std::string& message) {
     return "Erreur : " + message + "\n";
 }

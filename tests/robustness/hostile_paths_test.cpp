@@ -7,6 +7,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -198,6 +199,96 @@ TEST_P(OutputRedirection, SummaryGoesWhereTheDescriptorPoints) {
 
 INSTANTIATE_TEST_SUITE_P(Shell, OutputRedirection, ::testing::ValuesIn(redirections),
                          caseName<Redirection>);
+
+// Paths with control characters, bytes that are not UTF-8 or a backslash are shown escaped, so
+// that every message stays one line, in the terminal as in the window.
+struct ShownPathCase {
+    std::string name;
+    std::string fileName;
+    std::string shownName;
+};
+
+class ShownPathTest : public ::testing::TestWithParam<ShownPathCase> {};
+
+TEST_P(ShownPathTest, MessagesStayOnOneLine) {
+    const ScratchFolder folder;
+    writeBytes(folder / "table.csv", exampleTable);
+    const std::string missing = folder / "missing/" + GetParam().fileName;
+    const std::string shown = folder / "missing/" + GetParam().shownName;
+
+    const ChildResult input = runChild(cli({missing}), folder.path());
+    EXPECT_EQ(input.exitCode, 1);
+    EXPECT_EQ(input.err, cannotOpen(shown, ENOENT));
+
+    const ChildResult output = runChild(cli({"-o", missing, folder / "table.csv"}), folder.path());
+    EXPECT_EQ(output.exitCode, 1);
+    EXPECT_EQ(output.err, errorLine("Impossible de créer le fichier \"" + shown + "\". " +
+                                    std::strerror(ENOENT)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, ShownPathTest,
+    ::testing::Values(ShownPathCase{"LineFeed", "a\nb.csv", "a\\nb.csv"},
+                      ShownPathCase{"CarriageReturn", "a\rb.csv", "a\\rb.csv"},
+                      ShownPathCase{"Tab", "a\tb.csv", "a\\tb.csv"},
+                      ShownPathCase{"TerminalEscape", "\x1B[2Ja.csv", "\\x1B[2Ja.csv"},
+                      ShownPathCase{"Delete", "a\x7F.csv", "a\\x7F.csv"},
+                      ShownPathCase{"C1NextLine", "a\xC2\x85.csv", "a\\u0085.csv"},
+                      ShownPathCase{"LineSeparator", "a\u2028.csv", "a\\u2028.csv"},
+                      ShownPathCase{"Latin1Bytes", "\xE9t\xE9.csv", "\\xE9t\\xE9.csv"},
+                      ShownPathCase{"Backslash", "a\\nb.csv", "a\\\\nb.csv"}),
+    caseName<ShownPathCase>);
+
+// The working folder removed under the run (a relative name given in a folder that another
+// program then deleted): a name that still leads somewhere is used, any other fails in one line.
+struct GoneFolderCase {
+    std::string name;
+    std::vector<std::string> args; // "TABLE" stands for the table's absolute path
+    int exitCode;
+    std::string errorStart; // what standard error starts with, and ends with
+    std::string errorEnd;
+    bool printsSummary = false;
+};
+
+class GoneFolderTest : public ::testing::TestWithParam<GoneFolderCase> {};
+
+TEST_P(GoneFolderTest, EndsInTheSummaryOrInOneLine) {
+    const ScratchFolder folder;
+    const std::string table = folder / "table.csv";
+    writeBytes(table, exampleTable);
+    std::vector<std::string> args = GetParam().args;
+    std::replace(args.begin(), args.end(), std::string("TABLE"), table);
+    const std::string gone = folder / "gone";
+    std::filesystem::create_directory(gone);
+    // The shell enters the folder and removes it, then becomes calvane-cli there.
+    const auto argv = afterShell("cd '" + gone + "' && rmdir '" + gone + "'", cli(args));
+    const ChildResult result = runChild(argv, folder.path());
+    reportPeakMemory(result);
+    EXPECT_EQ(result.exitCode, GetParam().exitCode) << result.err;
+    EXPECT_TRUE(result.err.starts_with(GetParam().errorStart)) << result.err;
+    EXPECT_TRUE(result.err.ends_with(GetParam().errorEnd)) << result.err;
+    EXPECT_LE(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    EXPECT_EQ(result.out, GetParam().printsSummary ? exampleSummary : "");
+    EXPECT_EQ(ScratchFolder::namesIn(folder.path()), std::vector<std::string>{"table.csv"});
+}
+
+const std::string noSuchFile = std::strerror(ENOENT) + std::string("\n");
+
+INSTANTIATE_TEST_SUITE_P(
+    RemovedWorkingFolder, GoneFolderTest,
+    ::testing::Values(GoneFolderCase{"RelativeInput",
+                                     {"table.csv"},
+                                     1,
+                                     "Erreur : Impossible d'ouvrir le fichier \"table.csv\". ",
+                                     noSuchFile},
+                      GoneFolderCase{
+                          "InputThroughTheParentFolder", {"../table.csv"}, 0, "", "", true},
+                      GoneFolderCase{"RelativeOutput",
+                                     {"-o", "out.csv", "TABLE"},
+                                     1,
+                                     "Erreur : Impossible de créer le fichier \"out.csv\". ",
+                                     noSuchFile}),
+    caseName<GoneFolderCase>);
 
 } // namespace
 } // namespace calvane
