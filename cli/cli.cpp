@@ -23,7 +23,8 @@ namespace calvane {
 
 namespace {
 
-constexpr const char* version = "calvane-cli 1.0.0";
+// CALVANE_VERSION comes from the project version in the top CMakeLists.txt.
+constexpr const char* version = "calvane-cli " CALVANE_VERSION;
 
 constexpr const char* usage =
     "Usage : calvane-cli [options] ENTREE\n"

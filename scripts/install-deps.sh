@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing Calvane need.
+# Installs the Debian packages that building, running, testing and packaging Calvane need.
 # Safe to run again: apt-get skips what is already there.
 set -euo pipefail
 
@@ -10,6 +10,8 @@ packages=(
     qt6-base-dev qt6-translations-l10n fonts-wine
     xvfb xauth
     clang clang-format libclang-rt-14-dev
+    scdoc bash-completion
+    file dpkg-dev lintian desktop-file-utils appstream man-db
 )
 
 missing=()
