@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
+#include <QWindow>
 
 #include <sys/stat.h>
 
@@ -71,8 +72,7 @@ class InputBlocker : public QObject {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        const auto* widget = qobject_cast<QWidget*>(watched);
-        if (!widget || widget->window() != m_window)
+        if (!aimsAtTheWindow(watched))
             return false;
         if (event->type() == QEvent::Close) {
             event->ignore();
@@ -82,6 +82,14 @@ class InputBlocker : public QObject {
     }
 
   private:
+    // Input from the window system reaches the window's handle first, where a press would
+    // already move the focus; input sent straight to a widget skips it.
+    bool aimsAtTheWindow(QObject* watched) const {
+        if (const auto* widget = qobject_cast<QWidget*>(watched))
+            return widget->window() == m_window;
+        return watched == m_window->windowHandle();
+    }
+
     QWidget* m_window;
 };
 

@@ -12,7 +12,8 @@ namespace {
 
 // The bar counts in thousandths: a file of several gigabytes does not fit its int range.
 constexpr int BarSteps = 1000;
-constexpr int MinimumWidth = 360;
+// Wide enough for the caption and a bar that shows its steps.
+constexpr int BarWidth = 320;
 
 } // namespace
 
@@ -28,6 +29,7 @@ TProgressDialog::TProgressDialog(QWidget* owner, const QString& fileName,
     m_label->setTextFormat(Qt::PlainText);
     m_label->setText(QStringLiteral("Lecture de %1…").arg(fileName));
     m_bar->setObjectName(QStringLiteral("ProgressBar"));
+    m_bar->setMinimumWidth(BarWidth);
     m_cancel->setObjectName(QStringLiteral("CancelButton"));
     // Enter must not cancel by accident: only a click, Space on the button, or Escape does.
     m_cancel->setAutoDefault(false);
@@ -47,7 +49,6 @@ TProgressDialog::TProgressDialog(QWidget* owner, const QString& fileName,
     layout->addWidget(m_label);
     layout->addWidget(m_bar);
     layout->addLayout(buttons);
-    setMinimumWidth(MinimumWidth);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 

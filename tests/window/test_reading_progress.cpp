@@ -230,32 +230,31 @@ void ReadingProgressTest::slowInputShowsTheDialogWhileTheWindowPaints() {
 void ReadingProgressTest::inputDoesNotReachTheWindowDuringTheRun() {
     const QString fifo = inRoot("slow.fifo");
     const SlowFifoWriter writer(fifo, 1500ms);
-    // What a restless user does: click the button again, type into and step a number box,
-    // close the window.
-    const auto fidget = [this] {
+    // What a restless user does: click the button again, click into a number box, type into
+    // and step the boxes, close the window. The focus is looked at each time, since a later
+    // click on the button would move it back.
+    QList<QWidget*> focusAfterFidgets;
+    const auto fidget = [&] {
         QTest::mouseClick(m_form->Button1, Qt::LeftButton);
+        // As the window system delivers it, which would move the focus on the press.
+        QTest::mouseClick(m_form->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          m_form->SpinEdit1->geometry().center());
         QTest::keyClicks(m_form->SpinEdit1, QStringLiteral("7"));
         QTest::keyClick(m_form->SpinEdit2, Qt::Key_Up);
         m_form->close();
+        focusAfterFidgets << m_form->focusWidget();
     };
     ModalAnswerer user({fifo, inRoot("out.csv")});
-    int fidgets = 0;
     user.inspect = [&](QWidget* modal) {
-        if (modal->objectName() == Open && fidgets == 0) {
+        if (modal->objectName() == Open && focusAfterFidgets.isEmpty()) {
             // Before the dialog shows, while the engine has just started reading.
-            QTimer::singleShot(150ms, m_form, [&] {
-                fidget();
-                ++fidgets;
-            });
+            QTimer::singleShot(150ms, m_form, fidget);
         }
     };
-    user.onProgress = [&](TProgressDialog*) {
-        fidget();
-        ++fidgets;
-    };
+    user.onProgress = [&](TProgressDialog*) { fidget(); };
     QTest::mouseClick(m_form->Button1, Qt::LeftButton);
 
-    QCOMPARE(fidgets, 2);
+    QCOMPARE(focusAfterFidgets, (QList<QWidget*>{m_form->Button1, m_form->Button1}));
     QCOMPARE(user.seen, (QStringList{Open, Progress, Notice, Save, Success}));
     QCOMPARE(m_form->SpinEdit1->text(), QStringLiteral("2"));
     QCOMPARE(m_form->SpinEdit2->text(), QStringLiteral("4"));
