@@ -121,6 +121,9 @@ class TableRun {
         m_bytesDone += chunk.bytes().size();
         if (m_options.progress)
             m_options.progress(m_bytesDone);
+        // Between pieces, so a cancelled run stops within the time one piece takes to read.
+        if (m_options.cancel && m_options.cancel->load(std::memory_order_relaxed))
+            throw RunCancelled();
     }
 
     void readDataInline() {
@@ -217,7 +220,7 @@ void processCsvDescriptor(int fd, const std::string& displayName, FieldList& Out
                           const TableOptions& options) {
     try {
         const std::unique_ptr<TextStream> stream =
-            openTextStream(fd, displayName, options.codePage);
+            openTextStream(fd, displayName, options.codePage, options.cancel);
         FieldList summary = TableRun(*stream, displayName, options).summary();
         Output = std::move(summary);
     } catch (const std::bad_alloc&) {

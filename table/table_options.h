@@ -2,6 +2,7 @@
 
 #include "code_page.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -26,6 +27,13 @@ struct TableOptions {
     std::size_t chunkBytes = 0;
     // Told, from the calling thread, how many bytes of text have been read so far.
     std::function<void(std::uint64_t bytesDone)> progress;
+    // Set by another thread to stop the run early: it is looked at between pieces and between
+    // reads of a pipe, and the run then ends with RunCancelled. Null for a run nobody stops.
+    const std::atomic<bool>* cancel = nullptr;
 };
+
+// How a run ends when its cancel flag was set: not a failure, so it carries no message and is
+// no std::exception, which keeps it out of the handlers that show failures to the user.
+class RunCancelled {};
 
 } // namespace calvane

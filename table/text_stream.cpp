@@ -2,8 +2,10 @@
 
 #include "mapped_file.h"
 #include "table_error.h"
+#include "table_options.h"
 #include "utf.h"
 
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,7 +19,8 @@ namespace {
 // Raw bytes of the file, with the first few bytes looked at before anything is decoded.
 class ByteReader {
   public:
-    ByteReader(int fd, std::string displayPath) : m_fd(fd), m_displayPath(std::move(displayPath)) {}
+    ByteReader(int fd, std::string displayPath, const std::atomic<bool>* cancel)
+        : m_fd(fd), m_displayPath(std::move(displayPath)), m_cancel(cancel) {}
 
     // Appends up to maxBytes; false at the end of the file.
     bool read(std::string& out, std::size_t maxBytes) {
@@ -41,6 +44,8 @@ class ByteReader {
   private:
     // Appends up to maxBytes from the file; false at its end.
     bool readFile(std::string& out, std::size_t maxBytes) {
+        if (m_cancel)
+            waitUntilReadable();
         const std::size_t oldSize = out.size();
         out.resize(oldSize + maxBytes);
         for (;;) {
@@ -57,8 +62,23 @@ class ByteReader {
         }
     }
 
+    // A pipe may stay silent for as long as its writer likes: waiting for it a little at a time
+    // lets a cancelled run end without its next bytes. Errors are left for read() to report.
+    void waitUntilReadable() const {
+        constexpr int pollMilliseconds = 20;
+        pollfd watched{m_fd, POLLIN, 0};
+        for (;;) {
+            if (m_cancel->load(std::memory_order_relaxed))
+                throw RunCancelled();
+            const int ready = ::poll(&watched, 1, pollMilliseconds);
+            if (ready > 0 || (ready < 0 && errno != EINTR))
+                return;
+        }
+    }
+
     int m_fd;
     std::string m_displayPath;
+    const std::atomic<bool>* m_cancel;
     std::string m_pending;
 };
 
@@ -182,10 +202,10 @@ std::string textToUtf8(std::string_view text, TextEncoding encoding) {
 }
 
 std::unique_ptr<TextStream> openTextStream(int fd, const std::string& displayPath,
-                                           CodePage codePage) {
+                                           CodePage codePage, const std::atomic<bool>* cancel) {
     // Where the text starts, for mapping it; a pipe has no position and is read as it comes.
     const off_t textStart = ::lseek(fd, 0, SEEK_CUR);
-    ByteReader reader(fd, displayPath);
+    ByteReader reader(fd, displayPath, cancel);
     const std::string start = reader.peek(3);
     if (start == "\xEF\xBB\xBF") {
         reader.skip(3);

@@ -2,6 +2,7 @@
 
 #include "code_page.h"
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,8 +49,10 @@ class TextStream {
 std::string textToUtf8(std::string_view text, TextEncoding encoding);
 
 // Reads the open descriptor fd (not closed here). Errors while reading are reported with
-// displayPath as the file that cannot be opened. Throws TableError.
+// displayPath as the file that cannot be opened. Throws TableError, or RunCancelled once cancel
+// is set while it waits for the bytes of a pipe.
 std::unique_ptr<TextStream> openTextStream(int fd, const std::string& displayPath,
-                                           CodePage codePage);
+                                           CodePage codePage,
+                                           const std::atomic<bool>* cancel = nullptr);
 
 } // namespace calvane

@@ -1,7 +1,7 @@
 #include "window/form1.h"
 
-#include "table/process_csv_file.h"
 #include "table/summary_file.h"
+#include "window/background_reading.h"
 #include "window/file_dialog.h"
 #include "window/format_settings.h"
 #include "window/message_box.h"
@@ -27,7 +27,9 @@ void TForm1::Button1Click() {
         calvane::TableOptions options = calvane::FormatSettings;
         options.speciesColumn = SpinEdit1->Value();
         options.firstMeasureColumn = SpinEdit2->Value();
-        calvane::ProcessCSVFile(localPath(OpenDialog1->FileName()), output, options);
+        // A cancelled reading ends the run as a cancelled open dialog does: without a trace.
+        if (!processCsvFileInBackground(this, localPath(OpenDialog1->FileName()), output, options))
+            return;
         ShowMessage(this,
                     QStringLiteral("On va passer maintenant à l'enregistrement du résultat !"));
         if (SaveDialog1->Execute())

@@ -1,6 +1,7 @@
 #include "modal_answerer.h"
 
 #include "window/message_box.h"
+#include "window/progress_dialog.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -18,6 +19,17 @@ void ModalAnswerer::answerActiveModal() {
     // A user answers a dialog once it is up and has the keyboard.
     if (!modal || !modal->isVisible() || QApplication::activeWindow() != modal)
         return;
+    if (auto* progress = qobject_cast<TProgressDialog*>(modal)) {
+        if (progress == m_progressSeen)
+            return;
+        m_progressSeen = progress;
+        seen << progress->objectName();
+        if (inspect)
+            inspect(progress);
+        if (onProgress)
+            onProgress(progress);
+        return;
+    }
     if (inspect)
         inspect(modal);
 

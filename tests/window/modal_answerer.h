@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 #include <QTimer>
 
@@ -8,18 +9,23 @@
 #include <optional>
 
 class QWidget;
+class TProgressDialog;
 
 // Plays the user in front of the modal dialogs and message boxes that the code under test
 // opens: while it lives, it answers each one as soon as it is the active modal widget.
 // File dialogs take the next answer in order (a path to type and confirm, or nothing to
-// cancel; cancel once the answers run out); message boxes are closed with their default button.
+// cancel; cancel once the answers run out); message boxes are closed with their default button;
+// a progress dialog is watched, not answered: it closes itself when the work ends.
 class ModalAnswerer : public QObject {
     Q_OBJECT
   public:
     explicit ModalAnswerer(QList<std::optional<QString>> fileAnswers = {});
 
-    // Called with every modal widget before it is answered, to look at it.
+    // Called with every modal widget before it is answered, to look at it; with a progress
+    // dialog once, when it first shows.
     std::function<void(QWidget*)> inspect;
+    // What the user does on seeing a progress dialog, if anything: cancel it, for example.
+    std::function<void(TProgressDialog*)> onProgress;
 
     // One line per modal widget answered: the file dialog's objectName, or the message as the
     // box was given it.
@@ -30,6 +36,7 @@ class ModalAnswerer : public QObject {
   private:
     void answerActiveModal();
 
+    QPointer<QWidget> m_progressSeen;
     QTimer m_poll;
     QList<std::optional<QString>> m_fileAnswers;
 };

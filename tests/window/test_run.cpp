@@ -2,6 +2,7 @@
 // as a user would: what the user is shown, in order, and what ends up on disk.
 
 #include "modal_answerer.h"
+#include "run_texts.h"
 
 #include "table/table_error.h"
 #include "window/file_dialog.h"
@@ -20,12 +21,8 @@
 
 namespace {
 
+using namespace runTexts;
 using Answers = QList<std::optional<QString>>;
-
-const QString Notice = QStringLiteral("On va passer maintenant à l'enregistrement du résultat !");
-const QString Success = QStringLiteral("Le fichier a été traité avec succès.");
-const QString Open = QStringLiteral("OpenDialog1");
-const QString Save = QStringLiteral("SaveDialog1");
 
 const QByteArray GoodTable = "Id;Taxon;Lieu;Longueur;Largeur aile\r\n"
                              "1;Pinus;A;5,1;2\r\n"
@@ -34,16 +31,6 @@ const QByteArray GoodSummary = "Espece;Longueur;\"Largeur aile\"\r\n"
                                "\"Pinus (Minimum)\";4,9;2\r\n"
                                "\"Pinus (Maximum)\";5,1;2\r\n"
                                "\"Pinus (Moyenne)\";5;2\r\n";
-
-QString error(const std::string& message) {
-    return QStringLiteral("Erreur : \r") + QString::fromStdString(message);
-}
-
-void write(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 } // namespace
 

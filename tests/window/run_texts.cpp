@@ -1,0 +1,18 @@
+#include "run_texts.h"
+
+#include <QFile>
+#include <QtTest>
+
+namespace runTexts {
+
+QString error(const std::string& message) {
+    return QStringLiteral("Erreur : \r") + QString::fromStdString(message);
+}
+
+void write(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+} // namespace runTexts

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+// The dialog of a long reading: modal over its owner, it names the file being read, shows how
+// far the reading has come, and offers to stop it with « Annuler » or Escape. A file of unknown
+// size, such as a pipe, gets a busy bar. Cancelling only asks: the dialog stays, its button
+// disabled, until whoever runs the reading has stopped it and closes the dialog.
+class TProgressDialog : public QDialog {
+    Q_OBJECT
+  public:
+    // fileName is the name shown; totalBytes the file's size when it is known.
+    TProgressDialog(QWidget* owner, const QString& fileName,
+                    std::optional<std::uint64_t> totalBytes);
+
+    void setBytesDone(std::uint64_t bytesDone);
+
+    bool cancelRequested() const { return m_cancelRequested; }
+
+    // « Annuler », Escape and the window's close button all ask once for the reading to stop.
+    void reject() override;
+
+  signals:
+    void cancelled();
+
+  private:
+    QLabel* m_label;
+    QProgressBar* m_bar;
+    QPushButton* m_cancel;
+    std::optional<std::uint64_t> m_totalBytes;
+    bool m_cancelRequested = false;
+};
