@@ -52,7 +52,7 @@ void parsePieces(benchmark::State& state) {
     ChunkParser parser(layout, registry);
     ChunkResult result;
     for (auto _ : state) {
-        parser.parse(piece, false, true, result);
+        parser.parse(piece, false, true, true, result);
         benchmark::DoNotOptimize(result.cellValues.data());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * piece.size()));
