@@ -8,6 +8,7 @@
 #include "window/spin_edit.h"
 
 #include <QFile>
+#include <QStringList>
 
 #include <exception>
 
@@ -27,12 +28,20 @@ void TForm1::Button1Click() {
         calvane::TableOptions options = calvane::FormatSettings;
         options.speciesColumn = SpinEdit1->Value();
         options.firstMeasureColumn = SpinEdit2->Value();
-        calvane::ProcessCSVFile(localPath(OpenDialog1->FileName()), output, options);
+        calvane::RunAudit audit;
+        calvane::ProcessCSVFile(localPath(OpenDialog1->FileName()), output, options, &audit);
         ShowMessage(this,
                     QStringLiteral("On va passer maintenant à l'enregistrement du résultat !"));
         if (SaveDialog1->Execute())
             calvane::SaveToFile(output, localPath(SaveDialog1->FileName()), options.codePage);
         ShowMessage(this, QStringLiteral("Le fichier a été traité avec succès."));
+        // What the run skipped but most likely should not have, one sentence a line.
+        QStringList warnings;
+        for (const calvane::AuditWarning& warning :
+             calvane::auditWarnings(audit, calvane::WarningAdvice::window))
+            warnings.append(QString::fromStdString(warning.message));
+        if (!warnings.isEmpty())
+            ShowMessage(this, warnings.join(u'\r'));
     } catch (const std::exception& E) {
         ShowMessage(this, QStringLiteral("Erreur : \r") + QString::fromUtf8(E.what()));
     }
