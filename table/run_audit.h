@@ -31,6 +31,8 @@ struct OtherCells {
     void add(std::string_view utf8Text, std::uint64_t line, bool isDecimalLike);
     // The skipped cells of a later part of the text, whose lines start after lineOffset.
     void add(const OtherCells& later, std::uint64_t lineOffset);
+
+    bool operator==(const OtherCells&) const = default;
 };
 
 // One measure column as the run read it: every data line has one cell in it, a number, empty
@@ -40,6 +42,8 @@ struct ColumnAudit {
     std::uint64_t numbers = 0;
     std::uint64_t empty = 0;
     OtherCells others;
+
+    bool operator==(const ColumnAudit&) const = default;
 };
 
 // What a successful run read and what it skipped, so the user can be told; the summary itself
@@ -58,6 +62,8 @@ struct RunAudit {
     // The separator that skipped cells are tried with: '.' for ',', and ',' for anything else.
     char32_t otherDecimalSeparator = U'.';
     std::vector<ColumnAudit> columns;
+
+    bool operator==(const RunAudit&) const = default;
 };
 
 // The separator a decimal trap is looked for with, for the one in use.
