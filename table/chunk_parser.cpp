@@ -30,6 +30,8 @@ void ChunkParser::parse(std::string_view chunk, bool validate, bool readLines, b
     if (!readLines)
         return;
     ++m_piece;
+    for (std::string& text : m_lastOtherText)
+        text.clear();
     const std::int64_t speciesIndex = m_layout.speciesIndex;
     const std::size_t speciesField =
         speciesIndex < 0 ? SIZE_MAX : static_cast<std::size_t>(speciesIndex);
@@ -134,16 +136,23 @@ void ChunkParser::summariseOtherCells(ChunkResult& result) {
     if (m_otherCells.empty())
         return;
     result.otherColumns.resize(m_layout.measureCount());
+    m_lastOtherText.resize(m_layout.measureCount());
+    const std::string_view otherSeparator = m_layout.otherDecimalSeparator;
     for (const OtherCell& cell : m_otherCells) {
+        // Without the other separator, a cell reads the same under both: no need to try.
         double ignored;
-        const bool decimalLike = !m_layout.otherDecimalSeparator.empty() &&
-                                 readCellNumber(cell.text, m_layout.otherDecimalSeparator, ignored);
+        const bool decimalLike = !otherSeparator.empty() &&
+                                 cell.text.find(otherSeparator) != std::string_view::npos &&
+                                 readCellNumber(cell.text, otherSeparator, ignored);
         OtherCells& column = result.otherColumns[cell.measure];
-        // Examples are compared once in UTF-8; past the few kept, the text is not needed.
-        column.add(column.examples.size() < OtherCells::maxExamples
-                       ? textToUtf8(cell.text, m_layout.encoding)
-                       : std::string(),
-                   cell.line, decimalLike);
+        column.add(cell.line, decimalLike);
+        // Examples are compared in UTF-8, and only when the text changes; other cells are
+        // empty-free, so an empty last text stands for none.
+        std::string& lastText = m_lastOtherText[cell.measure];
+        if (column.examples.size() < OtherCells::maxExamples && cell.text != lastText) {
+            lastText.assign(cell.text);
+            column.addExample(textToUtf8(cell.text, m_layout.encoding));
+        }
     }
     m_otherCells.clear();
 }

@@ -102,6 +102,9 @@ class ChunkParser {
         std::string_view text; // in the piece
     };
     std::vector<OtherCell> m_otherCells;
+    // The text of the last other cell of each measure in the piece: a column of "NA" is looked
+    // at for examples once, not once a cell.
+    std::vector<std::string> m_lastOtherText;
 };
 
 } // namespace calvane

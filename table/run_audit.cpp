@@ -18,7 +18,7 @@ std::string shortened(std::string_view utf8Text) {
     return std::string(utf8Text.substr(0, cut)) + "…";
 }
 
-void addExample(std::vector<std::string>& examples, std::string example) {
+void appendIfNew(std::vector<std::string>& examples, std::string example) {
     if (examples.size() < OtherCells::maxExamples &&
         std::find(examples.begin(), examples.end(), example) == examples.end())
         examples.push_back(std::move(example));
@@ -65,13 +65,16 @@ std::string emptyColumnWarning(const ColumnAudit& column) {
 
 } // namespace
 
-void OtherCells::add(std::string_view utf8Text, std::uint64_t line, bool isDecimalLike) {
+void OtherCells::add(std::uint64_t line, bool isDecimalLike) {
     if (count++ == 0)
         firstLine = line;
     if (isDecimalLike && decimalLike++ == 0)
         firstDecimalLikeLine = line;
+}
+
+void OtherCells::addExample(std::string_view utf8Text) {
     if (examples.size() < maxExamples)
-        addExample(examples, shortened(utf8Text));
+        appendIfNew(examples, shortened(utf8Text));
 }
 
 void OtherCells::add(const OtherCells& later, std::uint64_t lineOffset) {
@@ -86,7 +89,7 @@ void OtherCells::add(const OtherCells& later, std::uint64_t lineOffset) {
     // The later part's first distinct texts include every one the whole text still lacks,
     // since it keeps as many as the whole text can.
     for (const std::string& example : later.examples)
-        addExample(examples, example);
+        appendIfNew(examples, example);
 }
 
 char32_t otherDecimalSeparator(char32_t decimalSeparator) {

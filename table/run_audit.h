@@ -27,8 +27,10 @@ struct OtherCells {
     std::uint64_t decimalLike = 0;
     std::uint64_t firstDecimalLikeLine = 0;
 
-    // One more text, met on the given line (lines increase from call to call).
-    void add(std::string_view utf8Text, std::uint64_t line, bool isDecimalLike);
+    // One more cell, met on the given line (lines increase from call to call).
+    void add(std::uint64_t line, bool isDecimalLike);
+    // Its text, when it might be a new example.
+    void addExample(std::string_view utf8Text);
     // The skipped cells of a later part of the text, whose lines start after lineOffset.
     void add(const OtherCells& later, std::uint64_t lineOffset);
 
