@@ -60,7 +60,7 @@ struct ChunkResult {
     // counted by the statistics, and the empty cells are what remains of every line's cells.
     // The measure cells that are neither, by measure; empty when the piece has none.
     std::vector<OtherCells> otherColumns;
-    // The piece's bytes of the table as UTF-8, when asked for.
+    // What the piece's bytes of the table would be as UTF-8; ascii unless asked for.
     Utf8Shape utf8Shape = Utf8Shape::ascii;
 };
 
