@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
         TrapCase{"other separator looks for commas", "h;e;m\n1;A;12,5\n", U'\u00B7',
                  CodePage::Windows1252, "decimal 0"},
         TrapCase{"good decimals", "h;e;m\n1;A;12,5\n2;A;3\n", U',', CodePage::Windows1252, ""},
-        TrapCase{"NA, ? and empty cells make an empty column but no decimal trap",
+        TrapCase{"NA question marks and empty cells make an empty column but no decimal trap",
                  "h;e;m;n\n1;A;NA;1\n2;A;?;2\n3;A;;3\n4;A\n", U',', CodePage::Windows1252,
                  "empty 0"},
         TrapCase{"text beside numbers", "h;e;m\n1;A;NA\n2;A;x\n3;A;4\n", U',',
