@@ -1,6 +1,7 @@
 #include "cli.h"
 
 #include "progress_display.h"
+#include "run_report.h"
 #include "table/decimal_separator.h"
 #include "table/process_csv_file.h"
 #include "table/summary_file.h"
@@ -42,9 +43,14 @@ constexpr const char* usage =
     "                                    octets et du résumé : 1252 (défaut) ou 65001 (UTF-8)\n"
     "  -o FICHIER, --output FICHIER      fichier du résumé, - pour la sortie standard\n"
     "                                    (défaut : la sortie standard)\n"
-    "  -q, --quiet                       n'affiche pas l'avancement sur le terminal\n"
+    "  -q, --quiet                       n'affiche ni l'avancement ni les avertissements\n"
+    "      --report[=json]               décrit sur la sortie d'erreur ce que le traitement a\n"
+    "                                    lu et ignoré : un tableau, ou un objet JSON\n"
     "  -h, --help                        affiche cette aide\n"
     "      --version                     affiche la version\n";
+
+// What --report asks for on standard error after a successful run.
+enum class Report { none, table, json };
 
 struct Arguments {
     TableOptions options;
@@ -55,6 +61,7 @@ struct Arguments {
     bool help = false;
     bool version = false;
     bool quiet = false;
+    Report report = Report::none;
 };
 
 struct UsageError {
@@ -141,6 +148,17 @@ Arguments parseArguments(std::span<const std::string> args, const TableOptions& 
         }
         if (arg == "-q" || arg == "--quiet") {
             parsed.quiet = true;
+            continue;
+        }
+        // Its value is optional, so it never takes the next word.
+        if (arg == "--report" || arg.starts_with("--report=")) {
+            if (arg == "--report")
+                parsed.report = Report::table;
+            else if (arg == "--report=json")
+                parsed.report = Report::json;
+            else
+                throw UsageError{"valeur incorrecte pour --report : « " + arg.substr(9) +
+                                 " » (json est attendu)"};
             continue;
         }
         // Options with a value: "-s 3", "-s3", "--species-column 3", "--species-column=3".
@@ -246,6 +264,7 @@ int runCli(std::span<const std::string> args, const TableOptions& defaults, std:
         useWritableLocaleSeparator(arguments.options, err);
     try {
         FieldList summary;
+        RunAudit audit;
         {
             std::optional<ProgressDisplay> progress;
             if (errIsTerminal && !arguments.quiet) {
@@ -254,14 +273,26 @@ int runCli(std::span<const std::string> args, const TableOptions& defaults, std:
                     progress->update(bytesDone);
                 };
             }
-            ProcessCSVFile(*arguments.input, summary, arguments.options);
+            ProcessCSVFile(*arguments.input, summary, arguments.options, &audit);
         }
         if (arguments.output && *arguments.output != "-") {
             SaveToFile(summary, *arguments.output, arguments.options.codePage);
         } else {
             const std::string bytes = summaryFileBytes(summary, arguments.options.codePage);
             out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-            return flushOutput(out, err);
+            if (const int status = flushOutput(out, err); status != 0)
+                return status;
+        }
+        // The report holds the warnings; standard error then holds the report alone, so a
+        // script can read it whole.
+        const std::vector<AuditWarning> warnings = auditWarnings(audit, WarningAdvice::commandLine);
+        if (arguments.report == Report::table) {
+            err << reportTable(audit, warnings);
+        } else if (arguments.report == Report::json) {
+            err << reportJson(audit, warnings) << '\n';
+        } else if (!arguments.quiet) {
+            for (const AuditWarning& warning : warnings)
+                err << warning.message << '\n';
         }
     } catch (const TableError& error) {
         return failure(err, error.what());

@@ -6,7 +6,8 @@
 // those). Reading the table in small pieces on several threads gives the very same result as
 // reading it whole on one. A summary is a header row and three rows per species, all with as
 // many fields as the header row, the same fields empty in the three rows of a species, and
-// every other field a number in the user's notation.
+// every other field a number in the user's notation. The run's audit is the same too, and its
+// counts add up: every line has one cell in each measure column.
 #include "table/line_codec.h"
 #include "table/number_syntax.h"
 #include "table/process_csv_file.h"
@@ -47,10 +48,10 @@ void writeAll(int fd, const std::string& bytes) {
 
 using Result = std::variant<FieldList, std::string>; // a summary or a message
 
-Result run(int fd, const TableOptions& options) {
+Result run(int fd, const TableOptions& options, calvane::RunAudit& audit) {
     FieldList summary;
     try {
-        calvane::processCsvDescriptor(fd, "table", summary, options);
+        calvane::processCsvDescriptor(fd, "table", summary, options, &audit);
     } catch (const calvane::TableError& error) {
         ::close(fd);
         return std::string(error.what());
@@ -59,28 +60,30 @@ Result run(int fd, const TableOptions& options) {
     return summary;
 }
 
-Result readFromMemoryFile(const std::string& bytes, const TableOptions& options) {
+Result readFromMemoryFile(const std::string& bytes, const TableOptions& options,
+                          calvane::RunAudit& audit) {
     const int fd = ::memfd_create("table", MFD_CLOEXEC);
     check(fd >= 0);
     writeAll(fd, bytes);
     check(::lseek(fd, 0, SEEK_SET) == 0);
-    return run(fd, options);
+    return run(fd, options, audit);
 }
 
 // A pipe hands the bytes over in pieces of its own choosing; it must hold the whole input, as
 // nothing else writes into it while the engine reads.
-Result readFromPipe(const std::string& bytes, const TableOptions& options) {
+Result readFromPipe(const std::string& bytes, const TableOptions& options,
+                    calvane::RunAudit& audit) {
     int ends[2];
     check(::pipe2(ends, O_CLOEXEC) == 0);
     const int capacity = ::fcntl(ends[1], F_SETPIPE_SZ, 1 << 20);
     if (capacity < 0 || bytes.size() > static_cast<std::size_t>(capacity)) {
         ::close(ends[0]);
         ::close(ends[1]);
-        return readFromMemoryFile(bytes, options);
+        return readFromMemoryFile(bytes, options, audit);
     }
     writeAll(ends[1], bytes);
     ::close(ends[1]);
-    return run(ends[0], options);
+    return run(ends[0], options, audit);
 }
 
 bool isNumberText(const std::string& field, const std::string& separator) {
@@ -114,6 +117,20 @@ void checkSummary(const FieldList& summary, const TableOptions& options) {
     }
 }
 
+void checkAudit(const calvane::RunAudit& audit, const FieldList& summary) {
+    check((summary.size() - 1) / 3 == audit.species);
+    for (const calvane::ColumnAudit& column : audit.columns) {
+        const calvane::OtherCells& others = column.others;
+        check(column.numbers + column.empty + others.count == audit.lines);
+        check(others.decimalLike <= others.count);
+        check(others.examples.size() <= calvane::OtherCells::maxExamples);
+        check((others.count == 0) == others.examples.empty());
+        check(others.count == 0 || (others.firstLine >= 2 && others.firstLine <= audit.lines + 1));
+        check(others.decimalLike == 0 || (others.firstDecimalLikeLine >= others.firstLine &&
+                                          others.firstDecimalLikeLine <= audit.lines + 1));
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -132,8 +149,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     whole.threads = 1;
     whole.chunkBytes = bytes.size() + 1;
 
-    const Result result = readFromMemoryFile(bytes, whole);
-    check(readFromPipe(bytes, pieces) == result);
+    calvane::RunAudit audit, piecesAudit;
+    const Result result = readFromMemoryFile(bytes, whole, audit);
+    check(readFromPipe(bytes, pieces, piecesAudit) == result);
+    check(piecesAudit == audit);
     if (const auto* message = std::get_if<std::string>(&result)) {
         const std::set<std::string> known = {
             calvane::noUnicodeMappingMessage(),
@@ -145,5 +164,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     checkSummary(std::get<FieldList>(result), whole);
+    checkAudit(audit, std::get<FieldList>(result));
     return 0;
 }

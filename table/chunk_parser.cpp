@@ -18,9 +18,11 @@ void ChunkResult::clear() {
     cellMeasures.clear();
     cellValues.clear();
     firstSpellings.clear();
+    otherColumns.clear();
+    utf8Shape = Utf8Shape::ascii;
 }
 
-void ChunkParser::parse(std::string_view chunk, bool validate, bool readLines,
+void ChunkParser::parse(std::string_view chunk, bool validate, bool readLines, bool lookForUtf8,
                         ChunkResult& result) {
     result.clear();
     if (validate)
@@ -28,6 +30,8 @@ void ChunkParser::parse(std::string_view chunk, bool validate, bool readLines,
     if (!readLines)
         return;
     ++m_piece;
+    for (std::string& text : m_lastOtherText)
+        text.clear();
     const std::int64_t speciesIndex = m_layout.speciesIndex;
     const std::size_t speciesField =
         speciesIndex < 0 ? SIZE_MAX : static_cast<std::size_t>(speciesIndex);
@@ -46,9 +50,13 @@ void ChunkParser::parse(std::string_view chunk, bool validate, bool readLines,
             species = trimText(field);
         if (index - firstMeasure < measureCount) {
             double value;
-            if (readCellNumber(trimText(field), m_layout.decimalSeparator, value)) {
+            const std::string_view cell = trimText(field);
+            if (readCellNumber(cell, m_layout.decimalSeparator, value)) {
                 result.cellMeasures.push_back(static_cast<std::uint32_t>(index - firstMeasure));
                 result.cellValues.push_back(value);
+            } else if (!cell.empty()) [[unlikely]] {
+                m_otherCells.push_back({static_cast<std::uint32_t>(result.lineSpecies.size() + 1),
+                                        static_cast<std::uint32_t>(index - firstMeasure), cell});
             }
         }
     };
@@ -58,11 +66,13 @@ void ChunkParser::parse(std::string_view chunk, bool validate, bool readLines,
 
     SpecialByteFinder finder(chunk);
     const char* const end = chunk.data() + chunk.size();
+    const char* tableEnd = end;
     const char* lineStart = chunk.data();
     while (lineStart < end) {
         // Fields are taken as their separators are found; a quotation mark sends the whole
         // line to the splitter, since quoting moves where fields end.
         const std::size_t cellsBefore = result.cellValues.size();
+        const std::size_t otherCellsBefore = m_otherCells.size();
         std::size_t fieldCount = 0;
         bool quoted = false;
         const char* fieldStart = lineStart;
@@ -84,6 +94,7 @@ void ChunkParser::parse(std::string_view chunk, bool validate, bool readLines,
             if (quoted) {
                 result.cellMeasures.resize(cellsBefore);
                 result.cellValues.resize(cellsBefore);
+                m_otherCells.resize(otherCellsBefore);
                 m_splitter.split(line, maxFields);
                 fieldCount = 0;
                 for (const std::string_view field : m_splitter.fields())
@@ -94,13 +105,18 @@ void ChunkParser::parse(std::string_view chunk, bool validate, bool readLines,
             if (fieldCount <= speciesField) {
                 result.cellMeasures.resize(cellsBefore);
                 result.cellValues.resize(cellsBefore);
+                m_otherCells.resize(otherCellsBefore);
                 result.missingSpeciesField = true;
                 break;
             }
             addLine(species, result);
+            // The cells of a quoted line may lie in the splitter, which the next one reuses.
+            if (quoted)
+                summariseOtherCells(result);
         }
         if (nul) {
             result.textEnded = true;
+            tableEnd = lineEnd;
             break;
         }
         lineStart = lineEnd + 1;
@@ -109,6 +125,36 @@ void ChunkParser::parse(std::string_view chunk, bool validate, bool readLines,
             finder.next(); // the LF of the pair
         }
     }
+    summariseOtherCells(result);
+    // The finder has looked at every byte of the table: only text above ASCII needs a closer
+    // look.
+    if (lookForUtf8 && finder.sawHighByte())
+        result.utf8Shape = utf8Shape(between(chunk.data(), tableEnd));
+}
+
+void ChunkParser::summariseOtherCells(ChunkResult& result) {
+    if (m_otherCells.empty())
+        return;
+    result.otherColumns.resize(m_layout.measureCount());
+    m_lastOtherText.resize(m_layout.measureCount());
+    const std::string_view otherSeparator = m_layout.otherDecimalSeparator;
+    for (const OtherCell& cell : m_otherCells) {
+        // Without the other separator, a cell reads the same under both: no need to try.
+        double ignored;
+        const bool decimalLike = !otherSeparator.empty() &&
+                                 cell.text.find(otherSeparator) != std::string_view::npos &&
+                                 readCellNumber(cell.text, otherSeparator, ignored);
+        OtherCells& column = result.otherColumns[cell.measure];
+        column.add(cell.line, decimalLike);
+        // Examples are compared in UTF-8, and only when the text changes; other cells are
+        // empty-free, so an empty last text stands for none.
+        std::string& lastText = m_lastOtherText[cell.measure];
+        if (column.examples.size() < OtherCells::maxExamples && cell.text != lastText) {
+            lastText.assign(cell.text);
+            column.addExample(textToUtf8(cell.text, m_layout.encoding));
+        }
+    }
+    m_otherCells.clear();
 }
 
 void ChunkParser::addLine(std::string_view speciesName, ChunkResult& result) {

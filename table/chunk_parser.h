@@ -1,9 +1,11 @@
 #pragma once
 
 #include "line_codec.h"
+#include "run_audit.h"
 #include "species_registry.h"
 #include "spelling_table.h"
 #include "text_stream.h"
+#include "utf.h"
 
 #include <cstdint>
 #include <string>
@@ -19,6 +21,8 @@ struct DataLayout {
     std::size_t firstMeasureIndex = 0; // 0-based
     std::size_t headerFieldCount = 0;  // measures lie from firstMeasureIndex to here
     std::string decimalSeparator;      // in the text's encoding; empty when it cannot occur
+    // The separator that skipped cells are tried with, to tell the user (see RunAudit).
+    std::string otherDecimalSeparator;
     TextEncoding encoding = TextEncoding::Windows1252;
     bool turkicCase = false;
 
@@ -51,6 +55,13 @@ struct ChunkResult {
         const std::string* name; // owned by the parser that read the piece
     };
     std::vector<FirstSpelling> firstSpellings;
+
+    // For the run's audit. Lines here count from 1 at the piece's first line. Numbers are
+    // counted by the statistics, and the empty cells are what remains of every line's cells.
+    // The measure cells that are neither, by measure; empty when the piece has none.
+    std::vector<OtherCells> otherColumns;
+    // What the piece's bytes of the table would be as UTF-8; ascii unless asked for.
+    Utf8Shape utf8Shape = Utf8Shape::ascii;
 };
 
 // Reads pieces of one text. It keeps what it learnt of species spellings from piece to piece,
@@ -63,13 +74,17 @@ class ChunkParser {
     // Replaces result with what the piece holds; result's buffers are reused, so pieces cost no
     // allocation once a few have been read. validate: check that the bytes are strict UTF-8.
     // readLines: read the data lines too (false once the table has ended and only the bytes
-    // still need checking).
-    void parse(std::string_view chunk, bool validate, bool readLines, ChunkResult& result);
+    // still need checking). lookForUtf8: tell whether the bytes of the table, read in a code
+    // page, would be UTF-8.
+    void parse(std::string_view chunk, bool validate, bool readLines, bool lookForUtf8,
+               ChunkResult& result);
 
   private:
     // Records a line whose cells are in result already.
     void addLine(std::string_view speciesName, ChunkResult& result);
     Spelling& spelling(std::string_view name);
+    // Sums up the cells kept aside in m_otherCells into result.otherColumns.
+    void summariseOtherCells(ChunkResult& result);
 
     const DataLayout& m_layout;
     SpeciesRegistry& m_registry;
@@ -79,6 +94,17 @@ class ChunkParser {
     Spelling* m_lastSpelling = nullptr;
     std::string m_key;
     std::uint64_t m_piece = 0;
+    // Measure cells that are neither numbers nor empty, as met in the piece; rare in most
+    // tables, so only they are kept and looked at closely.
+    struct OtherCell {
+        std::uint32_t line; // from 1
+        std::uint32_t measure;
+        std::string_view text; // in the piece
+    };
+    std::vector<OtherCell> m_otherCells;
+    // The text of the last other cell of each measure in the piece: a column of "NA" is looked
+    // at for examples once, not once a cell.
+    std::vector<std::string> m_lastOtherText;
 };
 
 } // namespace calvane

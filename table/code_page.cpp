@@ -3,6 +3,7 @@
 #include "utf.h"
 
 #include <unicode/ucnv.h>
+#include <unicode/ucnv_cb.h>
 
 #include <array>
 #include <memory>
@@ -21,6 +22,19 @@ const char* icuName(CodePage codePage) {
     return codePage == CodePage::Utf8 ? "UTF-8" : "windows-1252";
 }
 
+// A character that the code page lacks and has no best fit for becomes the substitute, like any
+// other. ICU's own substitute callback drops the default-ignorable ones instead (U+200B,
+// U+FEFF...), which would make a name lose a character without a trace.
+void substituteEveryCharacter(const void* /*context*/, UConverterFromUnicodeArgs* arguments,
+                              const UChar* /*codeUnits*/, int32_t /*length*/, UChar32 /*codePoint*/,
+                              UConverterCallbackReason reason, UErrorCode* status) {
+    // Beyond UCNV_IRREGULAR are the calls that report no character: reset, close, clone.
+    if (reason > UCNV_IRREGULAR)
+        return;
+    *status = U_ZERO_ERROR;
+    ucnv_cbFromUWriteSub(arguments, 0, status);
+}
+
 // Converters are cheap to open but not thread-safe, so each use opens its own.
 Converter openConverter(CodePage codePage) {
     UErrorCode status = U_ZERO_ERROR;
@@ -32,6 +46,10 @@ Converter openConverter(CodePage codePage) {
     ucnv_setFallback(converter.get(), true);
     if (codePage == CodePage::Windows1252)
         ucnv_setSubstChars(converter.get(), "?", 1, &status);
+    ucnv_setFromUCallBack(converter.get(), substituteEveryCharacter, nullptr, nullptr, nullptr,
+                          &status);
+    if (U_FAILURE(status))
+        throw std::bad_alloc();
     return converter;
 }
 

@@ -47,7 +47,8 @@ class TableRun {
         : m_stream(stream), m_displayName(displayName), m_options(options),
           m_chunker(stream, options.chunkBytes ? options.chunkBytes : defaultChunkBytes) {}
 
-    FieldList summary() {
+    // audit, when given, receives what the run read and skipped.
+    FieldList summary(RunAudit* audit) {
         readHeader();
         const unsigned threads = m_options.threads
                                      ? m_options.threads
@@ -65,7 +66,10 @@ class TableRun {
             throw TableError(*m_failure);
         std::string separator;
         appendUtf8(separator, m_options.decimalSeparator);
-        return summaryTable(m_measureNames, *m_statistics, separator);
+        FieldList summary = summaryTable(m_measureNames, *m_statistics, separator);
+        if (audit)
+            *audit = finishedAudit();
+        return summary;
     }
 
   private:
@@ -78,6 +82,10 @@ class TableRun {
         m_layout.encoding = m_stream.encoding();
         m_layout.decimalSeparator =
             decimalSeparatorBytes(m_options.decimalSeparator, m_layout.encoding);
+        m_layout.otherDecimalSeparator = decimalSeparatorBytes(
+            otherDecimalSeparator(m_options.decimalSeparator), m_layout.encoding);
+        m_lookForUtf8 = m_stream.encoding() == TextEncoding::Windows1252;
+        noteUtf8Bytes(consumed);
         m_layout.turkicCase = m_options.turkicCase;
         m_layout.speciesIndex = m_options.speciesColumn - 1;
         if (!hasHeader) {
@@ -93,11 +101,24 @@ class TableRun {
                 m_measureNames.push_back(textToUtf8(splitter.fields()[i], m_layout.encoding));
         }
         m_statistics.emplace(m_layout.measureCount());
+        m_otherCells.resize(m_layout.measureCount());
         m_readingLines = !m_failure && !m_chunker.textEnded();
     }
 
     // Once the table has ended, the rest of a strict UTF-8 file must still be checked.
     bool wantsMore() const { return m_readingLines || m_stream.mustBeValidUtf8(); }
+
+    // Code page text is watched for the bytes of UTF-8 until a byte shows it is not.
+    void noteUtf8Shape(Utf8Shape shape) {
+        if (shape == Utf8Shape::invalid)
+            m_lookForUtf8 = false;
+        else if (shape == Utf8Shape::multiByte)
+            m_sawMultiByteUtf8 = true;
+    }
+    void noteUtf8Bytes(std::string_view bytes) {
+        if (m_lookForUtf8)
+            noteUtf8Shape(utf8Shape(bytes));
+    }
 
     void absorb(const ChunkResult& result) {
         if (!result.validUtf8)
@@ -105,6 +126,12 @@ class TableRun {
         if (!m_readingLines)
             return;
         m_statistics->add(result);
+        if (m_lookForUtf8)
+            noteUtf8Shape(result.utf8Shape);
+        // The piece's lines follow the header and the lines of the pieces before it.
+        for (std::size_t measure = 0; measure < result.otherColumns.size(); ++measure)
+            m_otherCells[measure].add(result.otherColumns[measure], 1 + m_lines);
+        m_lines += result.lineSpecies.size();
         if (result.missingSpeciesField) {
             m_failure = listIndexOutOfBoundsMessage(m_layout.speciesIndex);
             m_readingLines = false;
@@ -131,7 +158,8 @@ class TableRun {
         LineChunker::Chunk chunk;
         ChunkResult result;
         while (wantsMore() && m_chunker.next(chunk)) {
-            parser.parse(chunk.bytes(), m_stream.mustBeValidUtf8(), m_readingLines, result);
+            parser.parse(chunk.bytes(), m_stream.mustBeValidUtf8(), m_readingLines, m_lookForUtf8,
+                         result);
             absorb(result, chunk);
         }
     }
@@ -176,8 +204,9 @@ class TableRun {
             }
             auto task = std::make_shared<std::packaged_task<void(std::size_t)>>(
                 [&parsers, chunk, result, validate = m_stream.mustBeValidUtf8(),
-                 readLines = m_readingLines](std::size_t worker) {
-                    parsers[worker].parse(chunk->bytes(), validate, readLines, *result);
+                 readLines = m_readingLines, lookForUtf8 = m_lookForUtf8](std::size_t worker) {
+                    parsers[worker].parse(chunk->bytes(), validate, readLines, lookForUtf8,
+                                          *result);
                 });
             inFlight.push_back({chunk, result, task->get_future()});
             pool.submit([task](std::size_t worker) { (*task)(worker); });
@@ -186,6 +215,28 @@ class TableRun {
         }
         while (!inFlight.empty())
             absorbOldest();
+    }
+
+    RunAudit finishedAudit() const {
+        RunAudit audit;
+        audit.lines = m_lines;
+        audit.species = m_statistics->speciesCount();
+        audit.mark = m_stream.mark();
+        audit.codePage = m_options.codePage;
+        audit.utf8InCodePage = m_lookForUtf8 && m_sawMultiByteUtf8;
+        audit.decimalSeparator = m_options.decimalSeparator;
+        audit.otherDecimalSeparator = otherDecimalSeparator(m_options.decimalSeparator);
+        for (std::size_t measure = 0; measure < m_measureNames.size(); ++measure) {
+            ColumnAudit& column = audit.columns.emplace_back();
+            column.name = m_measureNames[measure];
+            for (std::size_t species = 0; species < m_statistics->speciesCount(); ++species)
+                column.numbers += m_statistics->at(species, measure).count;
+            column.others = m_otherCells[measure];
+            // Every line has one cell in each measure: what is neither a number nor other text
+            // is empty, or missing from a short line.
+            column.empty = m_lines - column.numbers - column.others.count;
+        }
+        return audit;
     }
 
     TextStream& m_stream;
@@ -198,6 +249,12 @@ class TableRun {
     std::optional<SpeciesStatistics> m_statistics;
     bool m_validUtf8 = true;
     bool m_readingLines = false;
+    // For the audit: lines read, skipped cells by measure, and whether code page text so far
+    // is UTF-8.
+    std::uint64_t m_lines = 0;
+    std::vector<OtherCells> m_otherCells;
+    bool m_lookForUtf8 = false;
+    bool m_sawMultiByteUtf8 = false;
     std::uint64_t m_bytesDone = 0;
     std::optional<std::string> m_failure;
 };
@@ -217,21 +274,25 @@ class FileDescriptor {
 } // namespace
 
 void processCsvDescriptor(int fd, const std::string& displayName, FieldList& Output,
-                          const TableOptions& options) {
+                          const TableOptions& options, RunAudit* audit) {
     try {
         const std::unique_ptr<TextStream> stream =
             openTextStream(fd, displayName, options.codePage, options.cancel);
-        FieldList summary = TableRun(*stream, displayName, options).summary();
+        RunAudit read;
+        FieldList summary =
+            TableRun(*stream, displayName, options).summary(audit ? &read : nullptr);
         Output = std::move(summary);
+        if (audit)
+            *audit = std::move(read);
     } catch (const std::bad_alloc&) {
         throw TableError(outOfMemoryMessage());
     }
 }
 
 void ProcessCSVFile(const std::string& InputFileName, FieldList& Output,
-                    const TableOptions& options) {
+                    const TableOptions& options, RunAudit* audit) {
     if (InputFileName == "-") {
-        processCsvDescriptor(STDIN_FILENO, "-", Output, options);
+        processCsvDescriptor(STDIN_FILENO, "-", Output, options, audit);
         return;
     }
     const std::string shownPath = fullPath(InputFileName);
@@ -242,7 +303,7 @@ void ProcessCSVFile(const std::string& InputFileName, FieldList& Output,
     struct stat status {};
     if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode))
         throw TableError(cannotOpenFileMessage(shownPath, EISDIR));
-    processCsvDescriptor(fd, shownPath, Output, options);
+    processCsvDescriptor(fd, shownPath, Output, options, audit);
 }
 
 } // namespace calvane

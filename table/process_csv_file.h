@@ -1,6 +1,7 @@
 #pragma once
 
 #include "field_list.h"
+#include "run_audit.h"
 #include "table_options.h"
 
 #include <string>
@@ -10,11 +11,12 @@ namespace calvane {
 // Reads the measurement table at InputFileName ("-" is standard input) and replaces Output
 // with the lines of its summary table: a header row, then minimum, maximum and mean rows for
 // every species. Throws TableError with the user's message; Output is then left as it was.
+// audit, when given, receives what the run read and skipped (see RunAudit), on success only.
 void ProcessCSVFile(const std::string& InputFileName, FieldList& Output,
-                    const TableOptions& options);
+                    const TableOptions& options, RunAudit* audit = nullptr);
 
 // The same for an open file descriptor; displayName names it in error messages.
 void processCsvDescriptor(int fd, const std::string& displayName, FieldList& Output,
-                          const TableOptions& options);
+                          const TableOptions& options, RunAudit* audit = nullptr);
 
 } // namespace calvane

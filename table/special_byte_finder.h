@@ -13,7 +13,8 @@ namespace calvane {
 
 // Finds, in order, every byte of a text that matters to the line syntax: the semicolon, the
 // quotation mark, LF, CR and U+0000. It looks at 64 bytes at a time and keeps a bit for each
-// special byte among them, so ordinary text costs a fraction of a cycle a byte.
+// special byte among them, so ordinary text costs a fraction of a cycle a byte. On the way it
+// notes whether any byte it looked at is above ASCII, which tells plain ASCII text at no cost.
 class SpecialByteFinder {
   public:
     explicit SpecialByteFinder(std::string_view text)
@@ -34,8 +35,12 @@ class SpecialByteFinder {
         return found;
     }
 
+    // False when every byte up to the last one returned by next() (and a few after it) is
+    // ASCII.
+    bool sawHighByte() const { return m_highBytes != 0; }
+
   private:
-    std::uint64_t maskAt(const char* block) const {
+    std::uint64_t maskAt(const char* block) {
         if (block >= m_end)
             return 0;
         if (m_end - block >= 64)
@@ -48,9 +53,10 @@ class SpecialByteFinder {
         return mask64(padded) & (~std::uint64_t{0} >> (64 - size));
     }
 
-    static std::uint64_t mask64(const char* bytes) {
+    std::uint64_t mask64(const char* bytes) {
 #if defined(__SSE2__)
         std::uint64_t mask = 0;
+        __m128i high = _mm_setzero_si128();
         const __m128i semicolon = _mm_set1_epi8(';');
         const __m128i quotationMark = _mm_set1_epi8('"');
         const __m128i lineFeed = _mm_set1_epi8('\n');
@@ -58,6 +64,7 @@ class SpecialByteFinder {
         const __m128i zero = _mm_setzero_si128();
         for (int i = 0; i < 4; ++i) {
             const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * i));
+            high = _mm_or_si128(high, chunk);
             const __m128i found =
                 _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, semicolon),
                                           _mm_cmpeq_epi8(chunk, quotationMark)),
@@ -67,6 +74,7 @@ class SpecialByteFinder {
             mask |= static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(found)))
                     << (16 * i);
         }
+        m_highBytes |= static_cast<unsigned>(_mm_movemask_epi8(high));
         return mask;
 #else
         std::uint64_t mask = 0;
@@ -74,6 +82,7 @@ class SpecialByteFinder {
             const char c = bytes[i];
             if (c == ';' || c == '"' || c == '\n' || c == '\r' || c == '\0')
                 mask |= std::uint64_t{1} << i;
+            m_highBytes |= static_cast<unsigned char>(c) >> 7;
         }
         return mask;
 #endif
@@ -81,6 +90,7 @@ class SpecialByteFinder {
 
     const char* m_end;
     const char* m_block;
+    unsigned m_highBytes = 0;
     std::uint64_t m_mask;
 };
 

@@ -86,8 +86,9 @@ class PlainStream final : public TextStream {
   public:
     PlainStream(ByteReader reader, TextEncoding encoding, bool mustBeValidUtf8, int fd, off_t start,
                 std::size_t markLength)
-        : TextStream(encoding, mustBeValidUtf8), m_reader(std::move(reader)), m_file(fd, start),
-          m_markLength(markLength) {}
+        : TextStream(encoding, mustBeValidUtf8,
+                     markLength ? ByteOrderMark::utf8 : ByteOrderMark::none),
+          m_reader(std::move(reader)), m_file(fd, start), m_markLength(markLength) {}
 
     bool read(std::string& out, std::size_t maxBytes) override {
         return m_reader.read(out, maxBytes);
@@ -117,7 +118,7 @@ class PlainStream final : public TextStream {
 class LenientUtf8Stream final : public TextStream {
   public:
     explicit LenientUtf8Stream(ByteReader reader)
-        : TextStream(TextEncoding::Utf8, false), m_reader(std::move(reader)) {}
+        : TextStream(TextEncoding::Utf8, false, ByteOrderMark::none), m_reader(std::move(reader)) {}
 
     bool read(std::string& out, std::size_t maxBytes) override {
         m_raw.erase(0, m_rawUsed);
@@ -154,8 +155,9 @@ class LenientUtf8Stream final : public TextStream {
 class Utf16Stream final : public TextStream {
   public:
     Utf16Stream(ByteReader reader, bool bigEndian)
-        : TextStream(TextEncoding::Utf8, false), m_reader(std::move(reader)),
-          m_bigEndian(bigEndian) {}
+        : TextStream(TextEncoding::Utf8, false,
+                     bigEndian ? ByteOrderMark::utf16BigEndian : ByteOrderMark::utf16LittleEndian),
+          m_reader(std::move(reader)), m_bigEndian(bigEndian) {}
 
     bool read(std::string& out, std::size_t maxBytes) override {
         m_raw.erase(0, m_rawUsed);

@@ -15,6 +15,9 @@ namespace calvane {
 // breaks) is the same byte as in UTF-8; names are decoded when they are kept.
 enum class TextEncoding { Windows1252, Utf8 };
 
+// The byte-order mark a text starts with; without one, the code page decides.
+enum class ByteOrderMark { none, utf8, utf16LittleEndian, utf16BigEndian };
+
 // The text of an input table file, decoded as its first bytes say: EF BB BF strict UTF-8,
 // FF FE and FE FF UTF-16 (turned into UTF-8), else the code page given.
 class TextStream {
@@ -33,16 +36,18 @@ class TextStream {
     virtual bool cut() const { return false; }
 
     TextEncoding encoding() const { return m_encoding; }
+    ByteOrderMark mark() const { return m_mark; }
     // Strict UTF-8 input: every byte must be checked, also past the end of the table's text.
     bool mustBeValidUtf8() const { return m_mustBeValidUtf8; }
 
   protected:
-    TextStream(TextEncoding encoding, bool mustBeValidUtf8)
-        : m_encoding(encoding), m_mustBeValidUtf8(mustBeValidUtf8) {}
+    TextStream(TextEncoding encoding, bool mustBeValidUtf8, ByteOrderMark mark)
+        : m_encoding(encoding), m_mustBeValidUtf8(mustBeValidUtf8), m_mark(mark) {}
 
   private:
     TextEncoding m_encoding;
     bool m_mustBeValidUtf8;
+    ByteOrderMark m_mark;
 };
 
 // A name or field of the text in UTF-8, whichever encoding the text's bytes are in.

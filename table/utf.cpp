@@ -11,27 +11,30 @@ bool isContinuation(unsigned char byte) {
     return (byte & 0xC0) == 0x80;
 }
 
+// Most measurement tables are ASCII: skip it eight bytes at a time.
+const unsigned char* skipAscii(const unsigned char* p, const unsigned char* end) {
+    while (end - p >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        if (word & 0x8080808080808080ULL)
+            break;
+        p += 8;
+    }
+    while (p < end && *p < 0x80)
+        ++p;
+    return p;
+}
+
 } // namespace
 
 bool isValidUtf8(std::string_view bytes) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* const end = p + bytes.size();
     while (p < end) {
-        // Most measurement tables are ASCII: skip it eight bytes at a time.
-        while (end - p >= 8) {
-            std::uint64_t word;
-            std::memcpy(&word, p, 8);
-            if (word & 0x8080808080808080ULL)
-                break;
-            p += 8;
-        }
+        p = skipAscii(p, end);
         if (p == end)
             break;
         const unsigned char lead = *p;
-        if (lead < 0x80) {
-            ++p;
-            continue;
-        }
         std::size_t length;
         unsigned char low = 0x80, high = 0xBF; // allowed range of the second byte
         if (lead >= 0xC2 && lead <= 0xDF) {
@@ -59,6 +62,17 @@ bool isValidUtf8(std::string_view bytes) {
         p += length;
     }
     return true;
+}
+
+Utf8Shape utf8Shape(std::string_view bytes) {
+    const auto* const begin = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* const firstHigh = skipAscii(begin, begin + bytes.size());
+    if (firstHigh == begin + bytes.size())
+        return Utf8Shape::ascii;
+    // A code page text with accents usually fails at its first one, so this rarely reads far.
+    return isValidUtf8(bytes.substr(static_cast<std::size_t>(firstHigh - begin)))
+               ? Utf8Shape::multiByte
+               : Utf8Shape::invalid;
 }
 
 void appendUtf8(std::string& out, char32_t cp) {

@@ -12,6 +12,11 @@ namespace calvane {
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF, no cut sequence.
 bool isValidUtf8(std::string_view bytes);
 
+// What bytes read in a code page would be as UTF-8: plain ASCII, strict UTF-8 with at least one
+// multi-byte sequence (a sign that the code page was the wrong guess), or not UTF-8 at all.
+enum class Utf8Shape { ascii, multiByte, invalid };
+Utf8Shape utf8Shape(std::string_view bytes);
+
 void appendUtf8(std::string& out, char32_t codePoint);
 
 // The code point at pos in text that this program produced itself; pos moves past it.

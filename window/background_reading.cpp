@@ -126,7 +126,8 @@ struct Reading {
 } // namespace
 
 bool processCsvFileInBackground(QWidget* owner, const std::string& InputFileName,
-                                calvane::FieldList& Output, calvane::TableOptions options) {
+                                calvane::FieldList& Output, calvane::TableOptions options,
+                                calvane::RunAudit* audit) {
     std::atomic<bool> cancel = false;
     std::atomic<bool> finished = false;
     std::atomic<std::uint64_t> bytesDone = 0;
@@ -155,7 +156,7 @@ bool processCsvFileInBackground(QWidget* owner, const std::string& InputFileName
     Reading reading;
     EngineThread engine(cancel, [&] {
         try {
-            calvane::ProcessCSVFile(InputFileName, reading.lines, options);
+            calvane::ProcessCSVFile(InputFileName, reading.lines, options, audit);
         } catch (const calvane::RunCancelled&) {
             reading.cancelled = true;
         } catch (...) {

@@ -8,6 +8,7 @@
 #include "window/spin_edit.h"
 
 #include <QFile>
+#include <QStringList>
 
 #include <exception>
 
@@ -27,14 +28,23 @@ void TForm1::Button1Click() {
         calvane::TableOptions options = calvane::FormatSettings;
         options.speciesColumn = SpinEdit1->Value();
         options.firstMeasureColumn = SpinEdit2->Value();
+        calvane::RunAudit audit;
         // A cancelled reading ends the run as a cancelled open dialog does: without a trace.
-        if (!processCsvFileInBackground(this, localPath(OpenDialog1->FileName()), output, options))
+        if (!processCsvFileInBackground(this, localPath(OpenDialog1->FileName()), output, options,
+                                        &audit))
             return;
         ShowMessage(this,
                     QStringLiteral("On va passer maintenant à l'enregistrement du résultat !"));
         if (SaveDialog1->Execute())
             calvane::SaveToFile(output, localPath(SaveDialog1->FileName()), options.codePage);
         ShowMessage(this, QStringLiteral("Le fichier a été traité avec succès."));
+        // What the run skipped but most likely should not have, one sentence a line.
+        QStringList warnings;
+        for (const calvane::AuditWarning& warning :
+             calvane::auditWarnings(audit, calvane::WarningAdvice::window))
+            warnings.append(QString::fromStdString(warning.message));
+        if (!warnings.isEmpty())
+            ShowMessage(this, warnings.join(u'\r'));
     } catch (const std::exception& E) {
         ShowMessage(this, QStringLiteral("Erreur : \r") + QString::fromUtf8(E.what()));
     }

@@ -16,8 +16,9 @@ namespace {
 using namespace calvane;
 
 // A piece of table like the field exports: 40 columns, species in column 5, 19 measures with
-// decimal commas from column 22.
-std::string samplePiece(std::size_t lines, std::size_t species) {
+// decimal commas from column 22. One measure cell in 30 is empty, and textPercent of them hold
+// "NA", which is skipped.
+std::string samplePiece(std::size_t lines, std::size_t species, unsigned textPercent = 0) {
     std::mt19937 random(7);
     std::string text;
     for (std::size_t line = 0; line < lines; ++line) {
@@ -29,6 +30,10 @@ std::string samplePiece(std::size_t lines, std::size_t species) {
             text += ';';
             if (random() % 30 == 0)
                 continue;
+            if (random() % 100 < textPercent) {
+                text += "NA";
+                continue;
+            }
             text += std::to_string(random() % 1000) + "," + std::to_string(random() % 100000);
         }
         text += "\r\n";
@@ -46,18 +51,20 @@ DataLayout sampleLayout() {
 }
 
 void parsePieces(benchmark::State& state) {
-    const std::string piece = samplePiece(5000, static_cast<std::size_t>(state.range(0)));
+    const std::string piece = samplePiece(5000, static_cast<std::size_t>(state.range(0)),
+                                          static_cast<unsigned>(state.range(1)));
     const DataLayout layout = sampleLayout();
     SpeciesRegistry registry;
     ChunkParser parser(layout, registry);
     ChunkResult result;
     for (auto _ : state) {
-        parser.parse(piece, false, true, result);
+        parser.parse(piece, false, true, true, result);
         benchmark::DoNotOptimize(result.cellValues.data());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * piece.size()));
 }
-BENCHMARK(parsePieces)->Arg(50)->Arg(20000);
+// Species, and the percentage of measure cells that are text.
+BENCHMARK(parsePieces)->Args({50, 0})->Args({20000, 0})->Args({50, 20});
 
 void readNumbers(benchmark::State& state) {
     const std::vector<std::string> cells{"223,43178", "-12,5", "4",     "0,00123",

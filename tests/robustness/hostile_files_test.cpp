@@ -7,6 +7,7 @@
 
 #include <random>
 #include <set>
+#include <sstream>
 
 namespace calvane {
 namespace {
@@ -108,7 +109,10 @@ TEST(RandomBytes, EndInASummaryOrOneKnownMessage) {
                                                  errorLine("Index de liste hors limites (" +
                                                            std::to_string(columns[0] - '1') + ")")};
             if (result.exitCode == 0) {
-                EXPECT_TRUE(result.err.empty());
+                // Random cells make traps: a success may warn, but says nothing else.
+                std::istringstream warnings(result.err);
+                for (std::string line; std::getline(warnings, line);)
+                    EXPECT_TRUE(line.starts_with("Attention : ")) << line;
                 EXPECT_TRUE(result.out.starts_with("Espece") && result.out.ends_with("\r\n"));
             } else {
                 EXPECT_EQ(result.exitCode, 1);

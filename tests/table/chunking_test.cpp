@@ -23,7 +23,19 @@ std::string variedTable(unsigned seed, std::size_t lines) {
     const auto pick = [&](std::size_t count) { return random() % count; };
     const char* species[] = {"Parus major",         "PARUS MAJOR", "parus major", "\xC9pic\xE9\x61",
                              "\"Sitta; europaea\"", "Turdus",      "turdus",      ""};
-    const char* cells[] = {"1,5", "-2", "", "NA", "3,25E2", "x", "\"7,5\"", " 4 ", "1E400", ","};
+    const char* cells[] = {"1,5",
+                           "-2",
+                           "",
+                           "NA",
+                           "3,25E2",
+                           "x",
+                           "\"7,5\"",
+                           " 4 ",
+                           "1E400",
+                           ",",
+                           "2.5",
+                           "\"1.5E3\"",
+                           "a long text that no example keeps in full, however it is cut"};
     const char* breaks[] = {"\r\n", "\n", "\r"};
     std::string text = "id;espece;\"mesure 1\";m2;m3\r\n";
     for (std::size_t line = 0; line < lines; ++line) {
@@ -37,7 +49,8 @@ std::string variedTable(unsigned seed, std::size_t lines) {
 }
 
 // The summary of a table read from a pipe, which is read piece by piece rather than mapped.
-std::string summariseFromPipe(const std::string& bytes, const TableOptions& options) {
+std::string summariseFromPipe(const std::string& bytes, const TableOptions& options,
+                              RunAudit* audit) {
     // The reader may stop before the end, at a failure: the writer then just stops too.
     std::signal(SIGPIPE, SIG_IGN);
     int ends[2];
@@ -55,7 +68,7 @@ std::string summariseFromPipe(const std::string& bytes, const TableOptions& opti
     FieldList lines;
     std::string summary;
     try {
-        processCsvDescriptor(ends[0], "-", lines, options);
+        processCsvDescriptor(ends[0], "-", lines, options, audit);
         summary = summaryFileBytes(lines, options.codePage);
     } catch (const TableError& error) {
         summary = std::string("error: ") + error.what();
@@ -67,30 +80,63 @@ std::string summariseFromPipe(const std::string& bytes, const TableOptions& opti
 
 class ChunkingTest : public testing::TableFixture {
   protected:
-    // The summary must not depend on how the text is cut or how many threads read it.
-    void expectSameEverywhere(const std::string& bytes) {
+    // The summary and the audit must not depend on how the text is cut or how many threads
+    // read it. Returns the audit.
+    RunAudit expectSameEverywhere(const std::string& bytes) {
         TableOptions options = testing::smallTableOptions();
         options.threads = 1;
-        const std::string expected = summarise(bytes, options);
+        RunAudit expectedAudit;
+        const std::string expected = summarise(bytes, options, &expectedAudit);
         for (const std::size_t chunkBytes : {1, 2, 3, 7, 64, 4096}) {
             for (const unsigned threads : {1u, 2u, 3u}) {
                 options.chunkBytes = chunkBytes;
                 options.threads = threads;
-                EXPECT_EQ(summarise(bytes, options), expected)
+                RunAudit audit, auditFromPipe;
+                EXPECT_EQ(summarise(bytes, options, &audit), expected)
                     << chunkBytes << " bytes a piece, " << threads << " threads";
-                EXPECT_EQ(summariseFromPipe(bytes, options), expected)
+                EXPECT_EQ(summariseFromPipe(bytes, options, &auditFromPipe), expected)
+                    << chunkBytes << " bytes a piece, " << threads << " threads, from a pipe";
+                EXPECT_EQ(testing::auditText(audit), testing::auditText(expectedAudit))
+                    << chunkBytes << " bytes a piece, " << threads << " threads";
+                EXPECT_EQ(testing::auditText(auditFromPipe), testing::auditText(expectedAudit))
                     << chunkBytes << " bytes a piece, " << threads << " threads, from a pipe";
             }
         }
+        return expectedAudit;
     }
 };
 
 TEST_F(ChunkingTest, SummariesDoNotDependOnPiecesOrThreads) {
     const std::string table = variedTable(1, 2000);
-    expectSameEverywhere(table);
+    const RunAudit audit = expectSameEverywhere(table);
     // Five species once spellings are merged: a header and three rows each.
     const std::string summary = summarise(table, testing::smallTableOptions());
     EXPECT_EQ(std::count(summary.begin(), summary.end(), '\n'), 16) << summary;
+    // The audit has something to count in every column, and sees every line.
+    EXPECT_EQ(audit.lines, 2000u);
+    EXPECT_EQ(audit.species, 5u);
+    ASSERT_EQ(audit.columns.size(), 3u);
+    for (const ColumnAudit& column : audit.columns) {
+        EXPECT_GT(column.numbers, 0u);
+        EXPECT_GT(column.empty, 0u);
+        EXPECT_EQ(column.others.examples.size(), OtherCells::maxExamples);
+        EXPECT_GT(column.others.decimalLike, 0u);
+        EXPECT_GT(column.others.firstDecimalLikeLine, 1u);
+    }
+}
+
+TEST_F(ChunkingTest, Utf8WithoutMarkIsFoundWhateverThePieces) {
+    // The same table in UTF-8: every byte of it, and only of it, decides.
+    std::string table = variedTable(4, 800);
+    for (std::size_t at = table.find("\xC9pic\xE9\x61"); at != std::string::npos;
+         at = table.find("\xC9pic\xE9\x61", at))
+        table.replace(at, 6, "Épicéa");
+    EXPECT_TRUE(expectSameEverywhere(table).utf8InCodePage);
+    EXPECT_TRUE(expectSameEverywhere(table + std::string(1, '\0') + "\xE9").utf8InCodePage);
+    const std::size_t middle = table.find("\n400;");
+    EXPECT_FALSE(
+        expectSameEverywhere(table.substr(0, middle) + "\n400;A\xE9" + table.substr(middle))
+            .utf8InCodePage);
 }
 
 TEST_F(ChunkingTest, FirstFailureDoesNotDependOnPiecesOrThreads) {

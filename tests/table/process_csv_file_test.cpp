@@ -198,6 +198,11 @@ INSTANTIATE_TEST_SUITE_P(
                      CodePage::Windows1252,
                      "Espece;m\r\n\"A?\x80 (Minimum)\";1\r\n\"A?\x80 (Maximum)\";1\r\n"
                      "\"A?\x80 (Moyenne)\";1\r\n"},
+        // Zero-width characters have no best fit either: they become "?" too, never nothing.
+        EncodingCase{"default_ignorable_characters",
+                     "\xEF\xBB\xBFx;e;m\u200B\n1;A\u200BB\uFEFF;1\n", CodePage::Windows1252,
+                     "Espece;m?\r\n\"A?B? (Minimum)\";1\r\n\"A?B? (Maximum)\";1\r\n"
+                     "\"A?B? (Moyenne)\";1\r\n"},
         // U+0000 ends the text; a UTF-16 file without mark stops after its first character.
         EncodingCase{"nul_ends_the_text", "x;e;m\n1;A;1\n2;\0B;2\n3;C;3\n"s, CodePage::Windows1252,
                      "Espece;m\r\n\"A (Minimum)\";1\r\n\"A (Maximum)\";1\r\n"

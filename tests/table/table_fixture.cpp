@@ -46,17 +46,38 @@ std::string TableFixture::read(const std::filesystem::path& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::string TableFixture::summarise(const std::string& bytes, const TableOptions& options) const {
+std::string TableFixture::summarise(const std::string& bytes, const TableOptions& options,
+                                    RunAudit* audit) const {
     const auto input = write("input.csv", bytes);
     const auto output = path("summary.csv");
     try {
         FieldList lines;
-        ProcessCSVFile(input.string(), lines, options);
+        ProcessCSVFile(input.string(), lines, options, audit);
         SaveToFile(lines, output.string(), options.codePage);
     } catch (const TableError& error) {
         return std::string("error: ") + error.what();
     }
     return read(output);
+}
+
+std::string auditText(const RunAudit& audit) {
+    std::string text = "lines " + std::to_string(audit.lines) + ", species " +
+                       std::to_string(audit.species) + ", mark " +
+                       std::to_string(static_cast<int>(audit.mark)) + ", code page " +
+                       std::to_string(static_cast<int>(audit.codePage)) + ", UTF-8 in it " +
+                       std::to_string(audit.utf8InCodePage) + ", separators " +
+                       std::to_string(audit.decimalSeparator) + " " +
+                       std::to_string(audit.otherDecimalSeparator) + "\n";
+    for (const ColumnAudit& column : audit.columns) {
+        text += column.name + ": " + std::to_string(column.numbers) + " numbers, " +
+                std::to_string(column.empty) + " empty, " + std::to_string(column.others.count) +
+                " others from line " + std::to_string(column.others.firstLine) + " (";
+        for (const std::string& example : column.others.examples)
+            text += "[" + example + "]";
+        text += "), " + std::to_string(column.others.decimalLike) + " decimal-like from line " +
+                std::to_string(column.others.firstDecimalLikeLine) + "\n";
+    }
+    return text;
 }
 
 TableOptions smallTableOptions() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "table/field_list.h"
+#include "table/run_audit.h"
 #include "table/table_options.h"
 
 #include <gtest/gtest.h>
@@ -22,8 +23,10 @@ class TableFixture : public ::testing::Test {
     std::filesystem::path write(const std::string& name, const std::string& bytes) const;
     static std::string read(const std::filesystem::path& file);
 
-    // The summary file's bytes for a table, or "error: " and the message.
-    std::string summarise(const std::string& bytes, const TableOptions& options) const;
+    // The summary file's bytes for a table, or "error: " and the message. audit, when given,
+    // receives the run's audit.
+    std::string summarise(const std::string& bytes, const TableOptions& options,
+                          RunAudit* audit = nullptr) const;
 
   private:
     std::filesystem::path m_folder;
@@ -42,6 +45,9 @@ template <typename Case> std::string caseName(const ::testing::TestParamInfo<Cas
             c = '_';
     return name;
 }
+
+// Every field of an audit, one per line, so that two audits compare with a readable difference.
+std::string auditText(const RunAudit& audit);
 
 // Species column 2, measures from column 3, decimal comma: the shape of most test tables.
 TableOptions smallTableOptions();

@@ -32,6 +32,28 @@ const QByteArray GoodSummary = "Espece;Longueur;\"Largeur aile\"\r\n"
                                "\"Pinus (Maximum)\";5,1;2\r\n"
                                "\"Pinus (Moyenne)\";5;2\r\n";
 
+// A decimal full stop in a table read with the comma: the cell is skipped, and said to be.
+const QByteArray DecimalTrapTable = "Id;Taxon;Lieu;Longueur;Largeur aile\r\n"
+                                    "1;Pinus;A;5.1;2\r\n"
+                                    "2;Pinus;C;4,9;\r\n";
+const QByteArray DecimalTrapSummary = "Espece;Longueur;\"Largeur aile\"\r\n"
+                                      "\"Pinus (Minimum)\";4,9;2\r\n"
+                                      "\"Pinus (Maximum)\";4,9;2\r\n"
+                                      "\"Pinus (Moyenne)\";4,9;2\r\n";
+const QString DecimalTrap = QStringLiteral(
+    "Attention : la colonne « Longueur » a 1 cellule ignorée qui serait un nombre avec le "
+    "séparateur décimal « . » (à la ligne 2) ; changez le séparateur décimal de vos réglages "
+    "régionaux.");
+// UTF-8 without a mark, and a column without a number: two sentences, one box.
+const QByteArray TwoTrapsTable = "Id;Taxon;Lieu;Longueur;Largeur aile\r\n"
+                                 "1;\xC3\x89pic\xC3\xA9\x61;A;5,1;NA\r\n";
+const QString TwoTraps = QStringLiteral(
+    "Attention : le fichier, sans marque d'ordre des octets, a été lu en Windows-1252, mais ses "
+    "octets sont de l'UTF-8 : les noms d'espèces et de colonnes peuvent être déformés (« Ã© » "
+    "pour « é ») ; enregistrez le fichier en UTF-8 avec une marque d'ordre des octets.\r"
+    "Attention : la colonne « Largeur aile » ne contient aucun nombre ; son minimum, son maximum "
+    "et sa moyenne restent vides dans le résumé.");
+
 } // namespace
 
 class RunTest : public QObject {
@@ -62,6 +84,8 @@ void RunTest::initTestCase() {
     calvane::FormatSettings.decimalSeparator = U',';
     write(inRoot("table.csv"), GoodTable);
     write(inRoot("short.csv"), "Id;Taxon;Lieu;Longueur\r\n1;Pinus;A;3\r\n2\r\n");
+    write(inRoot("decimal-trap.csv"), DecimalTrapTable);
+    write(inRoot("two-traps.csv"), TwoTrapsTable);
     write(inRoot("not-a-folder"), "");
 }
 
@@ -102,6 +126,12 @@ void RunTest::run_data() {
     QTest::newRow("saved without extension")
         << Answers{table, inRoot("out")} << succeeded << none << GoodSummary;
     QTest::newRow("save cancelled") << Answers{table, std::nullopt} << succeeded << none << none;
+    QTest::newRow("saved with a trap")
+        << Answers{inRoot("decimal-trap.csv"), out} << (succeeded + QStringList{DecimalTrap})
+        << none << DecimalTrapSummary;
+    QTest::newRow("save cancelled with two traps")
+        << Answers{inRoot("two-traps.csv"), std::nullopt} << (succeeded + QStringList{TwoTraps})
+        << none << none;
     QTest::newRow("input missing")
         << Answers{missing}
         << QStringList{Open, error(calvane::cannotOpenFileMessage(missing.toStdString(), ENOENT))}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "table/run_audit.h"
+
+#include <string>
+#include <vector>
+
+namespace calvane {
+
+// The audit of a run for people: the lines, species, encoding and separator read, then an
+// aligned French table of the measure columns (numbers, empty and other cells, with the first
+// line and a few examples of the others), then the warnings. Ends with a line break.
+std::string reportTable(const RunAudit& audit, const std::vector<AuditWarning>& warnings);
+
+// The same as one JSON object on one line, without a line break, for scripts:
+// {"lines", "species", "encoding": {"byteOrderMark", "codePage", "utf8InCodePage"},
+//  "decimalSeparator", "otherDecimalSeparator",
+//  "columns": [{"name", "numbers", "empty", "other", "otherExamples", "firstOtherLine",
+//               "decimalLike", "firstDecimalLikeLine"}],
+//  "warnings": [{"kind", "column", "message"}]}. README.md describes each field.
+std::string reportJson(const RunAudit& audit, const std::vector<AuditWarning>& warnings);
+
+} // namespace calvane

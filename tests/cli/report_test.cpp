@@ -1,0 +1,159 @@
+// What calvane-cli tells after a successful run: the warnings, and the audit asked for with
+// --report, on standard error; standard output and the exit status stay those of the run.
+#include "cli/cli.h"
+
+#include "../table/table_fixture.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <sstream>
+#include <vector>
+
+namespace calvane {
+namespace {
+
+// A French table: decimal commas, Windows-1252, CR LF. Species in column 2, measures from 3.
+const std::string frenchTable = "N;Esp\xE8"
+                                "ce;Masse (g);Aile\r\n"
+                                "1;Merle;12,5;NA\r\n"
+                                "2;Merle;20;?\r\n"
+                                "3;Grive;30,7;61\r\n";
+
+const std::string decimalWarning =
+    "Attention : la colonne « Masse (g) » a 2 cellules ignorées qui seraient des nombres avec le "
+    "séparateur décimal « , » (la première à la ligne 2) ; essayez -d , ou changez le séparateur "
+    "décimal de vos réglages régionaux.\n";
+
+struct CliRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+class ReportTest : public testing::TableFixture {
+  protected:
+    // The user's locale in these runs reads a decimal full stop, as an English one does.
+    CliRun run(std::vector<std::string> args) const {
+        TableOptions defaults;
+        defaults.decimalSeparator = U'.';
+        args.insert(args.begin(), {"-s", "2", "-m", "3"});
+        std::ostringstream out, err;
+        const int status = runCli(args, defaults, out, err);
+        return {status, out.str(), err.str()};
+    }
+};
+
+// The summary of frenchTable read with a decimal full stop: only the integer counts.
+const std::string pointSummary = "Espece;\"Masse (g)\";Aile\r\n"
+                                 "\"Merle (Minimum)\";20;\r\n\"Merle (Maximum)\";20;\r\n"
+                                 "\"Merle (Moyenne)\";20;\r\n"
+                                 "\"Grive (Minimum)\";;61\r\n\"Grive (Maximum)\";;61\r\n"
+                                 "\"Grive (Moyenne)\";;61\r\n";
+
+struct ReportCase {
+    std::string name;
+    std::vector<std::string> args; // before the input path
+    std::string err;
+    std::string out = pointSummary; // the same whatever is told
+};
+
+class StandardErrorTest : public ReportTest, public ::testing::WithParamInterface<ReportCase> {};
+
+TEST_P(StandardErrorTest, TellsWhatWasSkippedAndStillSucceeds) {
+    const std::string input = write("in.csv", frenchTable).string();
+    std::vector<std::string> args = GetParam().args;
+    args.push_back(input);
+    const CliRun result = run(args);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, GetParam().err);
+    EXPECT_EQ(result.out, GetParam().out);
+}
+
+const std::string reportTable = "Lignes de données : 3\n"
+                                "Espèces : 2\n"
+                                "Codage : Windows-1252 (page de code 1252, sans marque d'ordre "
+                                "des octets)\n"
+                                "Séparateur décimal : « . »\n"
+                                "\n"
+                                "Colonne    Nombres  Vides  Autres  Exemples\n"
+                                "Masse (g)        1      0       2  ligne 2 : « 12,5 », « 30,7 »\n"
+                                "Aile             1      0       2  ligne 2 : « NA », « ? »\n"
+                                "\n" +
+                                decimalWarning;
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, StandardErrorTest,
+    ::testing::Values(ReportCase{"warning", {}, decimalWarning}, ReportCase{"quiet", {"-q"}, ""},
+                      ReportCase{"report", {"--report"}, reportTable},
+                      ReportCase{"quiet report", {"-q", "--report"}, reportTable},
+                      ReportCase{"no trap with the right separator",
+                                 {"-d", ","},
+                                 "",
+                                 "Espece;\"Masse (g)\";Aile\r\n"
+                                 "\"Merle (Minimum)\";12,5;\r\n\"Merle (Maximum)\";20;\r\n"
+                                 "\"Merle (Moyenne)\";16,25;\r\n"
+                                 "\"Grive (Minimum)\";30,7;61\r\n\"Grive (Maximum)\";30,7;61\r\n"
+                                 "\"Grive (Moyenne)\";30,7;61\r\n"}),
+    testing::caseName<ReportCase>);
+
+TEST_F(ReportTest, WritesTheReportAsOneJsonObject) {
+    const std::string input = write("in.csv", frenchTable).string();
+    const CliRun result = run({"-q", "--report=json", "-o", path("out.csv").string(), input});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "");
+    ASSERT_TRUE(result.err.ends_with("}\n")) << result.err;
+    const nlohmann::json report = nlohmann::json::parse(result.err);
+    EXPECT_EQ(report["lines"], 3);
+    EXPECT_EQ(report["species"], 2);
+    EXPECT_EQ(report["encoding"],
+              nlohmann::json::parse(
+                  R"({"byteOrderMark": "none", "codePage": 1252, "utf8InCodePage": false})"));
+    EXPECT_EQ(report["decimalSeparator"], ".");
+    EXPECT_EQ(report["otherDecimalSeparator"], ",");
+    EXPECT_EQ(report["columns"], nlohmann::json::parse(R"json([
+        {"name": "Masse (g)", "numbers": 1, "empty": 0, "other": 2,
+         "otherExamples": ["12,5", "30,7"], "firstOtherLine": 2,
+         "decimalLike": 2, "firstDecimalLikeLine": 2
+},
+        {"name": "Aile", "numbers": 1, "empty": 0, "other": 2, "otherExamples": ["NA", "?"],
+         "firstOtherLine": 2, "decimalLike": 0, "firstDecimalLikeLine": null}])json"));
+    ASSERT_EQ(report["warnings"].size(), 1u);
+    EXPECT_EQ(report["warnings"][0]["kind"], "decimal-separator");
+    EXPECT_EQ(report["warnings"][0]["column"], 0);
+    EXPECT_EQ(report["warnings"][0]["message"].get<std::string>() + "\n", decimalWarning);
+}
+
+TEST_F(ReportTest, EscapesNamesInJson) {
+    // A quotation mark, a backslash, a tab and a mark of UTF-8 text read in Windows-1252.
+    const std::string input = write("in.csv", "h;e;\"a\"\"b\\\tc\";\xC3\xA9\nB;C;1;1\n").string();
+    const CliRun result = run({"--report=json", input});
+    EXPECT_EQ(result.status, 0);
+    const nlohmann::json report = nlohmann::json::parse(result.err);
+    EXPECT_EQ(report["columns"][0]["name"], "a\"b\\\tc");
+    EXPECT_EQ(report["columns"][1]["name"], "Ã©");
+    EXPECT_EQ(report["encoding"]["utf8InCodePage"], true);
+    EXPECT_EQ(report["warnings"][0]["kind"], "encoding");
+    EXPECT_EQ(report["warnings"][0]["column"], nullptr);
+}
+
+TEST_F(ReportTest, FailedRunsTellOnlyTheError) {
+    const std::string input = write("in.csv", frenchTable + "4\r\n").string();
+    for (const char* report : {"--report", "--report=json"}) {
+        const CliRun result = run({report, input});
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, "Erreur : Index de liste hors limites (1)\n");
+    }
+}
+
+TEST_F(ReportTest, RefusesAnUnknownReportForm) {
+    const CliRun result = run({"--report=xml", "in.csv"});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_TRUE(result.err.starts_with(
+        "calvane-cli : valeur incorrecte pour --report : « xml » (json est attendu)\n"))
+        << result.err;
+}
+
+} // namespace
+} // namespace calvane

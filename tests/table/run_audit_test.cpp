@@ -1,0 +1,192 @@
+#include "table_fixture.h"
+
+#include "table/run_audit.h"
+
+#include <gtest/gtest.h>
+
+namespace calvane {
+namespace {
+
+using namespace std::string_literals;
+using testing::smallTableOptions;
+
+class RunAuditTest : public testing::TableFixture {
+  protected:
+    RunAudit audit(const std::string& bytes, TableOptions options = smallTableOptions()) {
+        RunAudit read;
+        const std::string summary = summarise(bytes, options, &read);
+        EXPECT_FALSE(summary.starts_with("error: ")) << summary;
+        return read;
+    }
+};
+
+// The traps a run shows, as "kind column" words: species in column 2, measures from column 3.
+struct TrapCase {
+    std::string name;
+    std::string bytes;
+    char32_t decimalSeparator;
+    CodePage codePage;
+    std::string traps;
+};
+
+class TrapTest : public RunAuditTest, public ::testing::WithParamInterface<TrapCase> {};
+
+TEST_P(TrapTest, FindsTheTrapsOfTheTable) {
+    TableOptions options = smallTableOptions();
+    options.decimalSeparator = GetParam().decimalSeparator;
+    options.codePage = GetParam().codePage;
+    std::string traps;
+    for (const AuditWarning& warning :
+         auditWarnings(audit(GetParam().bytes, options), WarningAdvice::commandLine)) {
+        const char* kinds[] = {"decimal", "encoding", "empty"};
+        if (!traps.empty())
+            traps += ' ';
+        traps += kinds[static_cast<int>(warning.kind)];
+        if (warning.column) {
+            traps += ' ';
+            traps += std::to_string(*warning.column);
+        }
+    }
+    EXPECT_EQ(traps, GetParam().traps);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, TrapTest,
+    ::testing::Values(
+        TrapCase{"decimal points read with a comma", "h;e;m;n\n1;A;12.5;1\n2;A;20;2\n3;A;30.7;3\n",
+                 U',', CodePage::Windows1252, "decimal 0"},
+        TrapCase{"decimal commas read with a point", "h;e;m;n\n1;A;1;12,5\n2;A;2;-3,5E2\n", U'.',
+                 CodePage::Windows1252, "decimal 1"},
+        TrapCase{"quoted decimal point", "h;e;m\n1;\"A\";\"12.5\"\n2;A;3\n", U',',
+                 CodePage::Windows1252, "decimal 0"},
+        TrapCase{"other separator looks for commas", "h;e;m\n1;A;12,5\n", U'\u00B7',
+                 CodePage::Windows1252, "decimal 0"},
+        TrapCase{"good decimals", "h;e;m\n1;A;12,5\n2;A;3\n", U',', CodePage::Windows1252, ""},
+        TrapCase{"NA question marks and empty cells make an empty column but no decimal trap",
+                 "h;e;m;n\n1;A;NA;1\n2;A;?;2\n3;A;;3\n4;A\n", U',', CodePage::Windows1252,
+                 "empty 0"},
+        TrapCase{"text beside numbers", "h;e;m\n1;A;NA\n2;A;x\n3;A;4\n", U',',
+                 CodePage::Windows1252, ""},
+        TrapCase{"header without data lines", "h;e;m\n", U',', CodePage::Windows1252, ""},
+        TrapCase{"plain 1252 with accents",
+                 "h;Esp\xE8"
+                 "ce;m\n1;\xC9pic\xE9"
+                 "a;1\n",
+                 U',', CodePage::Windows1252, ""},
+        TrapCase{"plain ASCII", "h;e;m\n1;Picea;1\n", U',', CodePage::Windows1252, ""},
+        TrapCase{"UTF-8 without mark", "h;e;m\n1;Épicéa;1\n", U',', CodePage::Windows1252,
+                 "encoding"},
+        TrapCase{"UTF-8 without mark in the header only", "h;e;Été\n1;A;1\n", U',',
+                 CodePage::Windows1252, "encoding"},
+        TrapCase{"UTF-8 then a 1252 byte", "h;e;m\n1;Épicéa;1\n2;\xE9;2\n", U',',
+                 CodePage::Windows1252, ""},
+        TrapCase{"UTF-8 then a 1252 byte past the end", "h;e;m\n1;Épicéa;1\n\0\xE9"s, U',',
+                 CodePage::Windows1252, "encoding"},
+        TrapCase{"UTF-8 with mark", "\xEF\xBB\xBFh;e;m\n1;Épicéa;1\n", U',', CodePage::Windows1252,
+                 ""},
+        TrapCase{"UTF-8 without mark under 65001", "h;e;m\n1;Épicéa;1\n", U',', CodePage::Utf8, ""},
+        TrapCase{"every trap at once", "h;e;m;n;o\n1;Épicéa;2.5;;3\n", U',', CodePage::Windows1252,
+                 "encoding decimal 0 empty 1"}),
+    testing::caseName<TrapCase>);
+
+TEST_F(RunAuditTest, CountsEveryCellOfEveryMeasure) {
+    const std::string longText(70, 'z');
+    const RunAudit read = audit("h;e;Masse (g);n\r\n"
+                                "1;A;NA;1\r\n"
+                                "2;B;3,5;\r\n"
+                                "3;A;\"?\";\"2\"\r\n"
+                                "4;A;NA;x\r\n"
+                                "5;C\r\n"
+                                "6;A;" +
+                                longText + ";\r\n" + "7;A;w;4\r\n" + "8;A;1.5;5\r\n");
+    EXPECT_EQ(read.lines, 8u);
+    EXPECT_EQ(read.species, 3u);
+    EXPECT_EQ(read.mark, ByteOrderMark::none);
+    EXPECT_EQ(read.codePage, CodePage::Windows1252);
+    EXPECT_FALSE(read.utf8InCodePage);
+    ASSERT_EQ(read.columns.size(), 2u);
+    const ColumnAudit& mass = read.columns[0];
+    EXPECT_EQ(mass.name, "Masse (g)");
+    EXPECT_EQ(mass.numbers, 1u);
+    EXPECT_EQ(mass.empty, 1u); // line 5 is short
+    EXPECT_EQ(mass.others.count, 6u);
+    EXPECT_EQ(mass.others.firstLine, 2u);
+    // Three distinct texts at most, the long one cut short.
+    EXPECT_EQ(mass.others.examples,
+              (std::vector<std::string>{"NA", "?", std::string(60, 'z') + "…"}));
+    EXPECT_EQ(mass.others.decimalLike, 1u);
+    EXPECT_EQ(mass.others.firstDecimalLikeLine, 9u);
+    const ColumnAudit& n = read.columns[1];
+    EXPECT_EQ(n.numbers, 4u);
+    EXPECT_EQ(n.empty, 3u);
+    EXPECT_EQ(n.others.count, 1u);
+    EXPECT_EQ(n.others.firstLine, 5u);
+    EXPECT_EQ(n.others.examples, std::vector<std::string>{"x"});
+    EXPECT_EQ(n.others.decimalLike, 0u);
+    EXPECT_EQ(n.others.firstDecimalLikeLine, 0u);
+}
+
+TEST_F(RunAuditTest, TellsHowTheTextWasRead) {
+    TableOptions options = smallTableOptions();
+    EXPECT_EQ(audit("\xEF\xBB\xBFh;e;m\n1;A;1\n").mark, ByteOrderMark::utf8);
+    EXPECT_EQ(audit("\xFF\xFEh\0;\0e\0"s).mark, ByteOrderMark::utf16LittleEndian);
+    EXPECT_EQ(audit("\xFE\xFF\0h\0;\0e"s).mark, ByteOrderMark::utf16BigEndian);
+    options.codePage = CodePage::Utf8;
+    const RunAudit utf8 = audit("h;e;m\n1;A;1\n", options);
+    EXPECT_EQ(utf8.mark, ByteOrderMark::none);
+    EXPECT_EQ(utf8.codePage, CodePage::Utf8);
+    // Names are in UTF-8 whatever the text's encoding.
+    EXPECT_EQ(audit("h;e;\xC9t\xE9\n1;A;\xE9\n").columns[0].others.examples,
+              std::vector<std::string>{"é"});
+}
+
+TEST_F(RunAuditTest, LeavesTheAuditAloneWhenTheRunFails) {
+    RunAudit read;
+    read.lines = 42;
+    EXPECT_EQ(summarise("h;e;m\n1;A;1\n2\n", smallTableOptions(), &read),
+              "error: Index de liste hors limites (1)");
+    EXPECT_EQ(read.lines, 42u);
+}
+
+TEST_F(RunAuditTest, WarnsInFrenchWithAdviceForWhereTheRunCameFrom) {
+    const RunAudit read = audit("h;e;Masse (g);Aile;Bec\n"
+                                "1;Épicéa;2.5;x;1.5\n"
+                                "2;A;3.5;;7\n");
+    const auto messages = [&](WarningAdvice advice) {
+        std::vector<std::string> texts;
+        for (const AuditWarning& warning : auditWarnings(read, advice))
+            texts.push_back(warning.message);
+        return texts;
+    };
+    EXPECT_EQ(messages(WarningAdvice::commandLine),
+              (std::vector<std::string>{
+                  "Attention : le fichier, sans marque d'ordre des octets, a été lu en "
+                  "Windows-1252, mais ses octets sont de l'UTF-8 : les noms d'espèces et de "
+                  "colonnes peuvent être déformés (« Ã© » pour « é ») ; essayez -c 65001 ou "
+                  "enregistrez le fichier en UTF-8 avec une marque d'ordre des octets.",
+                  "Attention : la colonne « Masse (g) » a 2 cellules ignorées qui seraient des "
+                  "nombres avec le séparateur décimal « . » (la première à la ligne 2) ; essayez "
+                  "-d . ou changez le séparateur décimal de vos réglages régionaux.",
+                  "Attention : la colonne « Aile » ne contient aucun nombre ; son minimum, son "
+                  "maximum et sa moyenne restent vides dans le résumé.",
+                  "Attention : la colonne « Bec » a 1 cellule ignorée qui serait un nombre avec "
+                  "le séparateur décimal « . » (à la ligne 2) ; essayez -d . ou changez le "
+                  "séparateur décimal de vos réglages régionaux."}));
+    EXPECT_EQ(messages(WarningAdvice::window),
+              (std::vector<std::string>{
+                  "Attention : le fichier, sans marque d'ordre des octets, a été lu en "
+                  "Windows-1252, mais ses octets sont de l'UTF-8 : les noms d'espèces et de "
+                  "colonnes peuvent être déformés (« Ã© » pour « é ») ; enregistrez le fichier "
+                  "en UTF-8 avec une marque d'ordre des octets.",
+                  "Attention : la colonne « Masse (g) » a 2 cellules ignorées qui seraient des "
+                  "nombres avec le séparateur décimal « . » (la première à la ligne 2) ; changez "
+                  "le séparateur décimal de vos réglages régionaux.",
+                  "Attention : la colonne « Aile » ne contient aucun nombre ; son minimum, son "
+                  "maximum et sa moyenne restent vides dans le résumé.",
+                  "Attention : la colonne « Bec » a 1 cellule ignorée qui serait un nombre avec "
+                  "le séparateur décimal « . » (à la ligne 2) ; changez le séparateur décimal de "
+                  "vos réglages régionaux."}));
+}
+
+} // namespace
+} // namespace calvane
