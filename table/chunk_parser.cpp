@@ -64,6 +64,17 @@ void ChunkParser::parse(std::string_view chunk, bool validate, bool readLines, b
         return std::string_view(begin, static_cast<std::size_t>(stop - begin));
     };
 
+    // For each field index, how many fields from it on are neither the species nor a measure:
+    // their separators are passed over as a run. Past the table, the rest of the line.
+    m_skippable.assign(maxFields + 1, 0);
+    m_skippable[maxFields] = SIZE_MAX;
+    // Read through a copy of the pointer: the results written in between might alias it.
+    const std::size_t* const skippable = m_skippable.data();
+    for (std::size_t index = maxFields; index-- > 0;)
+        if (index != speciesField && index - firstMeasure >= measureCount)
+            m_skippable[index] =
+                m_skippable[index + 1] == SIZE_MAX ? SIZE_MAX : m_skippable[index + 1] + 1;
+
     SpecialByteFinder finder(chunk);
     const char* const end = chunk.data() + chunk.size();
     const char* tableEnd = end;
@@ -76,6 +87,19 @@ void ChunkParser::parse(std::string_view chunk, bool validate, bool readLines, b
         std::size_t fieldCount = 0;
         bool quoted = false;
         const char* fieldStart = lineStart;
+        // Passes over the fields that are not looked at, while no quotation mark is met.
+        const auto skipFields = [&] {
+            const std::size_t count = skippable[std::min(fieldCount, maxFields)];
+            const char* last = nullptr;
+            if (count != 0) {
+                const std::size_t skipped = finder.skipSemicolons(count, last);
+                if (skipped != 0) {
+                    fieldCount += skipped;
+                    fieldStart = last + 1;
+                }
+            }
+        };
+        skipFields();
         const char* lineEnd = finder.next();
         for (; lineEnd < end && (*lineEnd == ';' || *lineEnd == '"'); lineEnd = finder.next()) {
             if (*lineEnd == '"') {
@@ -85,6 +109,7 @@ void ChunkParser::parse(std::string_view chunk, bool validate, bool readLines, b
                 if (index == speciesField || index - firstMeasure < measureCount)
                     takeField(index, between(fieldStart, lineEnd));
                 fieldStart = lineEnd + 1;
+                skipFields();
             }
         }
         const std::string_view line = between(lineStart, lineEnd);

@@ -94,6 +94,8 @@ class ChunkParser {
     Spelling* m_lastSpelling = nullptr;
     std::string m_key;
     std::uint64_t m_piece = 0;
+    // By field index: how many fields from there on are not looked at (see parse).
+    std::vector<std::size_t> m_skippable;
     // Measure cells that are neither numbers nor empty, as met in the piece; rare in most
     // tables, so only they are kept and looked at closely.
     struct OtherCell {
