@@ -4,7 +4,8 @@
 // rules (readByTheRules), and its value is within the double range; the value is then the one
 // std::strtod gives, bit for bit, for the normalised form of the text in the C locale: the sign,
 // the digits with a full stop in place of the separator, and "e" with the exponent as read.
-// So every rejected text breaks a rule of the syntax or lies beyond the double range.
+// So every rejected text breaks a rule of the syntax or lies beyond the double range. Read in
+// place, with readable bytes after it, a text gives the same answer.
 #include "table/number_syntax.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -92,6 +93,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (accepted != inRange)
         std::abort();
     if (accepted && std::memcmp(&value, &expected, sizeof value) != 0)
+        std::abort();
+
+    // Read in place, with bytes after the text that may be read (as in a piece of a table), the
+    // text must read the same, whatever those bytes hold: here copies of its first byte.
+    const std::string padded =
+        text + std::string(calvane::detail::wordReadableBytes, text.empty() ? '5' : text.front());
+    double inPlace = 0.0;
+    const bool acceptedInPlace = calvane::readCellNumber(
+        std::string_view(padded).substr(0, text.size()), separator, inPlace, padded.size());
+    if (acceptedInPlace != accepted ||
+        (accepted && std::memcmp(&inPlace, &value, sizeof value) != 0))
         std::abort();
     return 0;
 }

@@ -44,14 +44,18 @@ void ChunkParser::parse(std::string_view chunk, bool validate, bool readLines, b
     // Only the species field and the measure fields are looked at; the unsigned difference
     // puts fields before the first measure out of range too.
     const std::size_t measureCount = m_layout.measureCount();
-    const auto takeField = [&](std::size_t index, std::string_view field)
+    // inPiece: the field lies in the piece itself, not in the splitter's copy of a line.
+    const auto takeField = [&](std::size_t index, std::string_view field, bool inPiece)
         __attribute__((always_inline)) {
         if (index == speciesField)
             species = trimText(field);
         if (index - firstMeasure < measureCount) {
             double value;
             const std::string_view cell = trimText(field);
-            if (readCellNumber(cell, m_layout.decimalSeparator, value)) {
+            // Bytes of the piece after the cell may be read; the splitter's copies have none.
+            const std::size_t readable =
+                inPiece ? static_cast<std::size_t>(chunk.data() + chunk.size() - cell.data()) : 0;
+            if (readCellNumber(cell, m_layout.decimalSeparator, value, readable)) {
                 result.cellMeasures.push_back(static_cast<std::uint32_t>(index - firstMeasure));
                 result.cellValues.push_back(value);
             } else if (!cell.empty()) [[unlikely]] {
@@ -107,7 +111,7 @@ void ChunkParser::parse(std::string_view chunk, bool validate, bool readLines, b
             } else if (!quoted) {
                 const std::size_t index = fieldCount++;
                 if (index == speciesField || index - firstMeasure < measureCount)
-                    takeField(index, between(fieldStart, lineEnd));
+                    takeField(index, between(fieldStart, lineEnd), true);
                 fieldStart = lineEnd + 1;
                 skipFields();
             }
@@ -123,9 +127,9 @@ void ChunkParser::parse(std::string_view chunk, bool validate, bool readLines, b
                 m_splitter.split(line, maxFields);
                 fieldCount = 0;
                 for (const std::string_view field : m_splitter.fields())
-                    takeField(fieldCount++, field);
+                    takeField(fieldCount++, field, false);
             } else if (fieldStart < lineEnd || (!line.empty() && line.back() == ';')) {
-                takeField(fieldCount++, between(fieldStart, lineEnd));
+                takeField(fieldCount++, between(fieldStart, lineEnd), true);
             }
             if (fieldCount <= speciesField) {
                 result.cellMeasures.resize(cellsBefore);

@@ -1,7 +1,13 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace calvane {
 
@@ -14,6 +20,12 @@ namespace calvane {
 // decimalSeparator holds the separator's bytes in the text's encoding; empty when that
 // encoding cannot hold it, so no text has one.
 inline bool readCellNumber(std::string_view cell, std::string_view decimalSeparator, double& value);
+
+// The same, where readableBytes bytes from the cell's start may be read whatever they hold
+// (the cell's own and those after it): with enough of them, a short cell is read sixteen bytes
+// and eight digits at a time. The answer is the same either way.
+inline bool readCellNumber(std::string_view cell, std::string_view decimalSeparator, double& value,
+                           std::size_t readableBytes);
 
 // The same for any cell; readCellNumber handles the usual ones itself, inline.
 bool readCellNumberInFull(std::string_view cell, std::string_view decimalSeparator, double& value);
@@ -61,6 +73,109 @@ inline bool readCellNumber(std::string_view cell, std::string_view decimalSepara
         }
     }
     return readCellNumberInFull(cell, decimalSeparator, value);
+}
+
+} // namespace calvane
+
+namespace calvane::detail {
+
+// How many bytes from a cell's start the word-wise reading may touch: sixteen for the cell,
+// and a word of eight from the byte after a separator at most fifteen bytes in.
+inline constexpr std::size_t wordReadableBytes = 24;
+
+inline constexpr std::uint64_t wordScales[] = {1,      10,      100,      1000,     10000,
+                                               100000, 1000000, 10000000, 100000000};
+
+// The value of count digits (1 to 8) at p, read as one word of eight bytes; the bytes after
+// them do not matter. Little-endian only: the first digit is the word's lowest byte.
+inline std::uint64_t wordDigitsValue(const char* p, std::size_t count) {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    // Each digit byte is at least '0', so no borrow crosses into the digits; what lies above
+    // them is shifted out, leaving leading zeros below.
+    word -= 0x3030303030303030;
+    word <<= 8 * (8 - count);
+    word = word * 10 + (word >> 8);
+    return (((word & 0x000000FF000000FF) * (100 + (std::uint64_t{1000000} << 32))) +
+            (((word >> 16) & 0x000000FF000000FF) * (1 + (std::uint64_t{10000} << 32)))) >>
+           32;
+}
+
+// Reads a cell of 1 to 16 bytes, with 24 readable from p, in the shape an optional minus,
+// digits, the one-byte separator and digits, at most 8 digits on each side. False when the cell
+// has another shape: the byte-wise reading then decides.
+inline bool readShortCellWordWise(const char* p, std::size_t size, char separator, double& value) {
+#if defined(__SSE2__)
+    if constexpr (std::endian::native != std::endian::little) {
+        return false;
+    } else {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i offsets = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
+        const __m128i digits = _mm_cmpeq_epi8(_mm_min_epu8(offsets, _mm_set1_epi8(9)), offsets);
+        const bool negative = p[0] == '-';
+        // The cell's bytes that are not digits, the leading minus aside.
+        std::uint32_t others = ~static_cast<std::uint32_t>(_mm_movemask_epi8(digits)) &
+                               ((std::uint32_t{1} << size) - 1);
+        others &= ~static_cast<std::uint32_t>(negative);
+        std::size_t separatorAt = size;
+        if (others != 0) {
+            separatorAt = static_cast<std::size_t>(std::countr_zero(others));
+            if ((others & (others - 1)) != 0 || p[separatorAt] != separator)
+                return false;
+        }
+        const std::size_t start = negative ? 1 : 0;
+        const std::size_t integerDigits = separatorAt - start;
+        const std::size_t fractionDigits = separatorAt < size ? size - separatorAt - 1 : 0;
+        if (integerDigits > 8 || fractionDigits > 8 || integerDigits + fractionDigits == 0)
+            return false;
+        std::uint64_t mantissa;
+        if (integerDigits + fractionDigits <= 8) {
+            // Both runs in one word: the integer digits, then those after the separator moved
+            // down a byte over it.
+            std::uint64_t before;
+            std::uint64_t after;
+            std::memcpy(&before, p + start, sizeof before);
+            std::memcpy(&after, p + start + 1, sizeof after);
+            const std::uint64_t low =
+                integerDigits == 0 ? 0 : ~std::uint64_t{0} >> (64 - 8 * integerDigits);
+            const std::uint64_t joined = (before & low) | (after & ~low);
+            char digits8[8];
+            std::memcpy(digits8, &joined, sizeof digits8);
+            mantissa = wordDigitsValue(digits8, integerDigits + fractionDigits);
+        } else {
+            mantissa = integerDigits ? wordDigitsValue(p + start, integerDigits) : 0;
+            if (fractionDigits)
+                mantissa = mantissa * wordScales[fractionDigits] +
+                           wordDigitsValue(p + separatorAt + 1, fractionDigits);
+        }
+        if (mantissa > (std::uint64_t{1} << 53))
+            return false;
+        value = static_cast<double>(mantissa) / exactPowersOfTen[fractionDigits];
+        if (negative)
+            value = -value;
+        return true;
+    }
+#else
+    (void)p;
+    (void)size;
+    (void)separator;
+    (void)value;
+    return false;
+#endif
+}
+
+} // namespace calvane::detail
+
+namespace calvane {
+
+inline bool readCellNumber(std::string_view cell, std::string_view decimalSeparator, double& value,
+                           std::size_t readableBytes) {
+    // The same conditions as the byte-wise short path: a leading space is the full reader's.
+    if (readableBytes >= detail::wordReadableBytes && decimalSeparator.size() == 1 &&
+        !cell.empty() && cell.size() <= 16 && cell.front() != ' ' &&
+        detail::readShortCellWordWise(cell.data(), cell.size(), decimalSeparator[0], value))
+        return true;
+    return readCellNumber(cell, decimalSeparator, value);
 }
 
 } // namespace calvane

@@ -21,10 +21,28 @@ std::optional<double> read(const std::string& cell, std::string_view separator) 
     return value;
 }
 
+// The same, with the bytes after the cell readable and holding after: a cell in a piece of the
+// table, which short cells are read from a word at a time.
+std::optional<double> readInPlace(const std::string& cell, std::string_view separator, char after) {
+    const std::string bytes = cell + std::string(detail::wordReadableBytes, after);
+    double value = 0;
+    if (!readCellNumber(std::string_view(bytes).substr(0, cell.size()), separator, value,
+                        bytes.size()))
+        return std::nullopt;
+    return value;
+}
+
 class CommaCellTest : public testing::TestWithParam<CellCase> {};
 
 TEST_P(CommaCellTest, ReadsUnderTheDecimalComma) {
     EXPECT_EQ(read(GetParam().cell, ","), GetParam().value) << "cell «" << GetParam().cell << "»";
+}
+
+// Digits, separators or U+0000 just after the cell must not change what it reads as.
+TEST_P(CommaCellTest, ReadsTheSameInPlaceWhateverFollows) {
+    for (const char after : {'9', ',', '\0', '-'})
+        EXPECT_EQ(readInPlace(GetParam().cell, ",", after), GetParam().value)
+            << "cell «" << GetParam().cell << "» followed by byte " << int{after};
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -51,7 +69,16 @@ INSTANTIATE_TEST_SUITE_P(
         // The edges of the double range.
         CellCase{"1,7976931348623157E308", std::numeric_limits<double>::max()},
         CellCase{"1,7976931348623159E308", {}}, CellCase{"4,9E-324", 4.9e-324},
-        CellCase{"2E-324", 0}));
+        CellCase{"2E-324", 0},
+        // Around the word-wise reading: eight digits on each side at most, sixteen bytes, one
+        // separator, a minus only in front, 2^53 exactly.
+        CellCase{"12345678,12345678", 12345678.12345678},
+        CellCase{"1234567,12345678", 1234567.12345678}, CellCase{"123456789,5", 123456789.5},
+        CellCase{"1,123456789", 1.123456789}, CellCase{"-12345678", -12345678},
+        CellCase{"-,5", -0.5}, CellCase{"-", {}}, CellCase{"1-5", {}}, CellCase{"1,5-", {}},
+        CellCase{",,", {}}, CellCase{"1,2,3", {}}, CellCase{"9007199254740992", 9007199254740992.0},
+        CellCase{"900719925474099,3", 900719925474099.3}, CellCase{"12345678\xE9", {}},
+        CellCase{"0,00000001", 1e-8}, CellCase{"00000000,5", 0.5}));
 
 TEST(NumberSyntax, FullStopSeparatorReadsFullStopsOnly) {
     EXPECT_EQ(read("3.5", "."), 3.5);
@@ -59,9 +86,23 @@ TEST(NumberSyntax, FullStopSeparatorReadsFullStopsOnly) {
 }
 
 TEST(NumberSyntax, MinusZeroKeepsItsSign) {
-    const auto value = read("-0", ",");
-    ASSERT_TRUE(value);
-    EXPECT_TRUE(std::signbit(*value));
+    for (const std::string cell : {"-0", "-0,0", "-,"}) {
+        const auto value = read(cell, ",");
+        ASSERT_TRUE(value) << cell;
+        EXPECT_TRUE(std::signbit(*value)) << cell;
+        const auto inPlace = readInPlace(cell, ",", '7');
+        ASSERT_TRUE(inPlace) << cell;
+        EXPECT_TRUE(std::signbit(*inPlace)) << cell;
+    }
+}
+
+TEST(NumberSyntax, ReadsTheSameInPlaceUnderOtherSeparators) {
+    EXPECT_EQ(readInPlace("3.5", ".", '1'), 3.5);
+    EXPECT_EQ(readInPlace("3,5", ".", '1'), std::nullopt);
+    EXPECT_EQ(readInPlace("5-25", "-", '1'), 5.25);
+    EXPECT_EQ(readInPlace("--25", "-", '1'), -0.25);
+    EXPECT_EQ(readInPlace("5 5", " ", '1'), 5.5);
+    EXPECT_EQ(readInPlace(" 5", " ", '1'), 5);
 }
 
 TEST(NumberSyntax, LeadingSpacesComeBeforeASpaceSeparator) {
