@@ -218,7 +218,16 @@ wait_quiet() {
     say "  (other processes still busy after ${QUIET_WAIT:-300} s: running anyway)"
 }
 
-# One timed run: wall time from the shell's microsecond clock, CPU and peak memory from time -v.
+# Instructions retired by calvane-cli, where perf can count them: the one figure that a busy
+# machine does not blur.
+perf_counts=
+if command -v perf >/dev/null && perf stat -x, -e instructions true 2>&1 >/dev/null |
+    grep -q '^[0-9]*,,instructions'; then
+    perf_counts=1
+fi
+
+# One timed run: wall time from the shell's microsecond clock, CPU and peak memory from time -v,
+# and for calvane-cli the instructions perf stat counts when the machine has the counter.
 # Appends a line to results.tsv.
 run_once() {
     local label=$1 bytes=$2 species=$3 tool=$4 round=$5 file=$6
@@ -240,8 +249,14 @@ run_once() {
     rss=$(awk -F': ' '/Maximum resident set size/ { print $2 }' "$out.time")
     others=$(awk -v b=$((busy_end - busy_start)) -v hz="$ticks_per_second" -v u="${user:-0}" \
         -v s="${sys:-0}" -v w="$wall" 'BEGIN { o = (b / hz - u - s) / w; printf "%.2f", o < 0 ? 0 : o }')
-    printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$label" "$bytes" "$species" "$tool" \
-        "$round" "$wall" "${user:-0}" "${sys:-0}" "${rss:-0}" "$rc" "$others" >>"$results"
+    # Counted in a run of its own, untimed: perf's memory would otherwise count as the tool's.
+    local instructions=0
+    if [[ -n $perf_counts && $tool == calvane && $rc -eq 0 ]]; then
+        perf stat -x, -e instructions -o "$out.perf" -- "${cmd[@]}" >/dev/null 2>&1 || true
+        instructions=$(awk -F, '$3 ~ /^instructions/ && $1 ~ /^[0-9]+$/ { print $1 }' "$out.perf")
+    fi
+    printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$label" "$bytes" "$species" "$tool" \
+        "$round" "$wall" "${user:-0}" "${sys:-0}" "${rss:-0}" "$rc" "$others" "${instructions:-0}" >>"$results"
     if ((rc == 0)); then
         say "  round $round  $(printf '%-12s' "$tool") $(printf '%9.3f' "$wall") s   (other processes: $others cores)"
     else

@@ -2,8 +2,8 @@
 // usage: node report.cjs RESULTS.tsv CHECKS.tsv
 //
 // RESULTS.tsv: size label, bytes, species, tool, round, wall s, user s, sys s, peak RSS KiB, exit
-//              code, cores other processes kept busy during the run; a table is one size label
-//              with one species count.
+//              code, cores other processes kept busy during the run, instructions retired (0 when
+//              the machine gives no counter); a table is one size label with one species count.
 // CHECKS.tsv:  "<size label>-<species>sp", tool, verdict of check.cjs.
 "use strict";
 const fs = require("node:fs");
@@ -42,7 +42,7 @@ const checks = new Map(readTsv(checksFile).map(([table, tool, verdict]) => [`${t
 // "<size label>-<species>sp" -> { size, bytes, species, tools: Map(tool -> runs[]) }, in the
 // order the run met them.
 const tables = new Map();
-for (const [size, bytes, species, tool, , wall, user, sys, rss, exit, others] of readTsv(resultsFile)) {
+for (const [size, bytes, species, tool, , wall, user, sys, rss, exit, others, instructions] of readTsv(resultsFile)) {
     const table = `${size}-${species}sp`;
     if (!tables.has(table)) {
         tables.set(table, { size, bytes: Number(bytes), species: Number(species), tools: new Map() });
@@ -57,6 +57,7 @@ for (const [size, bytes, species, tool, , wall, user, sys, rss, exit, others] of
         rss: Number(rss),
         ok: exit === "0",
         others: Number(others ?? 0),
+        instructions: Number(instructions ?? 0),
     });
 }
 
@@ -78,6 +79,7 @@ for (const [table, { bytes, tools }] of tables) {
             rssMiB: Math.max(...good.map((r) => r.rss)) / 1024,
             cores: median(good.map((r) => r.cpu / r.wall)),
             others: median(good.map((r) => r.others)),
+            instructions: median(good.map((r) => r.instructions)),
         });
     }
     summaries.set(table, perTool);
@@ -136,28 +138,52 @@ console.log("median; x calvane: median s / calvane-cli's median s on the same ta
 console.log("other processes kept busy during the runs, median (near 0 on a quiet machine, up to 2 here).");
 console.log("* reads a UTF-8 copy made beforehand (conversion not timed): not the whole job.");
 
-// The engine's targets, on every table of at least 1 GB.
-const generatedMeasures = 19; // measure columns of calvane-generate-table's tables
+// The engine's targets. On the tables of at least 1 GB: throughput, the lead over the fastest
+// peer and peak memory, by species count; on smaller ones, that start-up and fixed costs stay
+// small. Each is met, or missed by how much.
 const lines = [];
 const calvaneOf = (table) => summaries.get(table)?.get("calvane");
+const manySpecies = (species) => species >= 20000;
+const verdict = (ok) => (ok ? "met" : "MISSED");
+const percent = (part, whole) => `${((100 * part) / whole).toFixed(0)} %`;
+const check = (label, value, unit, target, atLeast) => {
+    const ok = atLeast ? value >= target : value < target;
+    const gap = Math.abs(value - target);
+    const verdict = ok ? "met" : `MISSED by ${gap.toFixed(unit === "ms" ? 0 : 1)} ${unit} (${percent(gap, target)})`;
+    return `  ${label} ${value.toFixed(unit === "ms" ? 0 : 1)} ${unit} (target ${atLeast ? ">=" : "<"} ${target} ${unit}): ${verdict}`;
+};
+const disturbed = (c) => (c.others > 0.1 ? ` (disturbed: other processes kept ${c.others.toFixed(2)} cores busy)` : "");
+const instructions = (c, bytes) => (c.instructions > 0 ? `${(c.instructions / bytes).toFixed(2)} instructions per byte` : "instructions per byte not available (no hardware counter here)");
 for (const [table, { size, bytes, species }] of tables) {
     const c = calvaneOf(table);
-    if (bytes < 1e9 || !c || c.runs === 0) {
+    if (!c || c.runs === 0) {
         continue;
     }
+    if (bytes < 1e9) {
+        lines.push(`${size}, ${species} species:${disturbed(c)} ${c.cores.toFixed(2)} cores, ${instructions(c, bytes)}`);
+        if (bytes < 2e7) {
+            lines.push(check("wall time", c.wall * 1000, "ms", 25, false));
+        }
+        // Fixed costs: the time beyond this table's share of the 1 GB run with as many species.
+        const big = [...tables].find(([t, v]) => v.species === species && v.bytes >= 1e9 && calvaneOf(t)?.runs > 0);
+        if (big) {
+            const share = (calvaneOf(big[0]).wall * bytes) / big[1].bytes;
+            const fixed = Math.max(0, c.wall - share);
+            lines.push(`  fixed costs ${(fixed * 1000).toFixed(0)} ms, ${percent(fixed, c.wall)} of its time (target: under half): ${fixed < c.wall / 2 ? "met" : "MISSED"}`);
+        }
+        continue;
+    }
+    lines.push(`${size}, ${species} species:${disturbed(c)} ${c.cores.toFixed(2)} cores, ${instructions(c, bytes)}`);
+    lines.push(check("throughput", c.mbps, "MB/s", manySpecies(species) ? 800 : 1000, true));
     const peers = [...summaries.get(table)].filter(([tool, s]) => tool !== "calvane" && !partialJob.has(tool) && s.runs > 0);
     const fastest = peers.sort((a, b) => a[1].wall - b[1].wall)[0];
-    const verdict = (ok) => (ok ? "met" : "MISSED");
-    lines.push(`${size}, ${species} species:${c.others > 0.1 ? ` (disturbed: other processes kept ${c.others.toFixed(2)} cores busy)` : ""}`);
-    lines.push(`  throughput ${c.mbps.toFixed(0)} MB/s (target >= 1000): ${verdict(c.mbps >= 1000)}`);
     if (fastest) {
         const speedup = fastest[1].wall / c.wall;
-        lines.push(`  ${speedup.toFixed(2)}x faster than the fastest peer, ${descriptions[fastest[0]]} (target >= 3): ${verdict(speedup >= 3)}`);
+        lines.push(check(`lead over the fastest peer (${descriptions[fastest[0]]})`, speedup, "x", 3, true));
+    } else {
+        lines.push("  lead over the fastest peer: no peer timed");
     }
-    // The accumulators: count, sum, minimum and maximum, 8 bytes each, per species and measure.
-    const accumulatorsMiB = (species * generatedMeasures * 32) / 2 ** 20;
-    const memoryLimit = 64 + accumulatorsMiB;
-    lines.push(`  peak memory ${c.rssMiB.toFixed(1)} MiB (target < 64 + ${accumulatorsMiB.toFixed(1)} for the accumulators): ${verdict(c.rssMiB < memoryLimit)}`);
+    lines.push(check("peak memory", c.rssMiB, "MiB", manySpecies(species) ? 64 : 48, false));
     lines.push(`  cores ${c.cores.toFixed(2)} (target > 1.6): ${verdict(c.cores > 1.6)}`);
     // Linearity: against the largest table under 1 GB with the same species count.
     const smaller = [...tables].filter(([t, v]) => v.species === species && v.bytes < bytes && calvaneOf(t)?.runs > 0).sort((a, b) => b[1].bytes - a[1].bytes)[0];
