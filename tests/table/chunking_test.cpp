@@ -48,6 +48,44 @@ std::string variedTable(unsigned seed, std::size_t lines) {
     return text;
 }
 
+// A table of the field-export shape: species in column 5, measures in columns 10 and 11, and
+// fields before, between and after them that are never looked at, so the reader passes them
+// over in runs. Lines end anywhere from just after the species to past the header's last
+// column. quoteSkipped puts the fields not looked at between quotation marks, which sends every
+// line through the splitter instead, with the same cells.
+std::string wideTable(unsigned seed, std::size_t lines, bool quoteSkipped) {
+    std::mt19937 random(seed);
+    const auto pick = [&](std::size_t count) { return random() % count; };
+    const char* species[] = {"Parus major", "PARUS MAJOR", "Turdus merula", "Sitta"};
+    const char* skipped[] = {"", "abc", "1,5", " x ", "2026-05-19", "NA"};
+    const char* cells[] = {"1,5", "-2", "", "NA", "12345678,25", "0,000125", "2.5", " 4 "};
+    std::string text = "a;b;c;d;espece;f;g;h;i;m1;m2\r\n";
+    for (std::size_t line = 0; line < lines; ++line) {
+        const std::size_t fields = 5 + pick(10);
+        for (std::size_t field = 0; field < fields; ++field) {
+            if (field > 0)
+                text += ';';
+            if (field == 4) {
+                text += species[pick(std::size(species))];
+            } else if (field == 9 || field == 10) {
+                text += cells[pick(std::size(cells))];
+            } else {
+                const std::string cell = skipped[pick(std::size(skipped))];
+                text += quoteSkipped ? '"' + cell + '"' : cell;
+            }
+        }
+        text += "\r\n";
+    }
+    return text;
+}
+
+TableOptions wideTableOptions() {
+    TableOptions options = testing::smallTableOptions();
+    options.speciesColumn = 5;
+    options.firstMeasureColumn = 10;
+    return options;
+}
+
 // The summary of a table read from a pipe, which is read piece by piece rather than mapped.
 std::string summariseFromPipe(const std::string& bytes, const TableOptions& options,
                               RunAudit* audit) {
@@ -82,8 +120,8 @@ class ChunkingTest : public testing::TableFixture {
   protected:
     // The summary and the audit must not depend on how the text is cut or how many threads
     // read it. Returns the audit.
-    RunAudit expectSameEverywhere(const std::string& bytes) {
-        TableOptions options = testing::smallTableOptions();
+    RunAudit expectSameEverywhere(const std::string& bytes,
+                                  TableOptions options = testing::smallTableOptions()) {
         options.threads = 1;
         RunAudit expectedAudit;
         const std::string expected = summarise(bytes, options, &expectedAudit);
@@ -123,6 +161,23 @@ TEST_F(ChunkingTest, SummariesDoNotDependOnPiecesOrThreads) {
         EXPECT_GT(column.others.decimalLike, 0u);
         EXPECT_GT(column.others.firstDecimalLikeLine, 1u);
     }
+}
+
+// Fields passed over in runs give what the splitter gives, field by field, whatever the pieces.
+TEST_F(ChunkingTest, FieldsPassedOverGiveWhatTheSplitterGives) {
+    const std::string plain = wideTable(2, 1500, false);
+    const std::string quoted = wideTable(2, 1500, true);
+    const RunAudit audit = expectSameEverywhere(plain, wideTableOptions());
+    expectSameEverywhere(quoted, wideTableOptions());
+    RunAudit quotedAudit;
+    const std::string summary = summarise(plain, wideTableOptions());
+    EXPECT_EQ(summarise(quoted, wideTableOptions(), &quotedAudit), summary);
+    EXPECT_EQ(testing::auditText(quotedAudit), testing::auditText(audit));
+    // Three species once spellings are merged, and numbers in both measures.
+    EXPECT_EQ(std::count(summary.begin(), summary.end(), '\n'), 10) << summary;
+    ASSERT_EQ(audit.columns.size(), 2u);
+    EXPECT_GT(audit.columns[0].numbers, 0u);
+    EXPECT_GT(audit.columns[1].numbers, 0u);
 }
 
 TEST_F(ChunkingTest, Utf8WithoutMarkIsFoundWhateverThePieces) {
