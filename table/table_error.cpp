@@ -2,7 +2,6 @@
 
 #include "utf.h"
 
-
 namespace calvane {
 
 std::string cannotOpenFileMessage(const std::string& path, int errorNumber) {

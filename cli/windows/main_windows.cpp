@@ -76,8 +76,8 @@ int run(int argc, wchar_t** argv) {
     ErrorBuffer errorBuffer;
     std::ostream err(&errorBuffer);
     err.setf(std::ios::unitbuf);
-    const int status = calvane::runCli(args, calvane::userTableOptions(), std::cout, err,
-                                       errorBuffer.console());
+    const int status =
+        calvane::runCli(args, calvane::userTableOptions(), std::cout, err, errorBuffer.console());
     return calvane::closeStandardOutput(status, err);
 }
 

@@ -16,9 +16,9 @@ void appendCaseFolded(std::string_view name, bool turkicCase, std::string& key) 
     const DWORD flags = LCMAP_LOWERCASE | LCMAP_LINGUISTIC_CASING;
     const std::wstring text = wideText(name);
     std::wstring lower(text.size(), L'\0');
-    const int written = ::LCMapStringEx(locale, flags, text.data(), static_cast<int>(text.size()),
-                                        lower.data(), static_cast<int>(lower.size()), nullptr,
-                                        nullptr, 0);
+    const int written =
+        ::LCMapStringEx(locale, flags, text.data(), static_cast<int>(text.size()), lower.data(),
+                        static_cast<int>(lower.size()), nullptr, nullptr, 0);
     if (written <= 0)
         throw std::bad_alloc();
     lower.resize(static_cast<std::size_t>(written));

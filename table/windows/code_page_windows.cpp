@@ -53,8 +53,7 @@ std::string encodeFromUtf16(std::u16string_view text, CodePage codePage) {
         const auto* wide = reinterpret_cast<const wchar_t*>(text.data());
         // Windows-1252 takes the system's best fit and its default character "?"; UTF-8 takes
         // neither flag nor default character, and writes U+FFFD for a lone surrogate.
-        const int needed =
-            ::WideCharToMultiByte(code, 0, wide, size, nullptr, 0, nullptr, nullptr);
+        const int needed = ::WideCharToMultiByte(code, 0, wide, size, nullptr, 0, nullptr, nullptr);
         if (needed <= 0)
             throw std::bad_alloc();
         const std::size_t start = out.size();

@@ -13,9 +13,9 @@ namespace calvane {
 int openInputFile(const std::string& path, const std::string& shownPath) {
     // Others may go on reading, writing and even renaming the file while it is read, as they
     // may on Linux. A folder is refused by the system itself (access denied).
-    const HANDLE handle = ::CreateFileW(
-        wideText(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-        nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    const HANDLE handle = ::CreateFileW(wideText(path).c_str(), GENERIC_READ,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         throw TableError(cannotOpenFileMessage(shownPath, static_cast<int>(::GetLastError())));
     // The engine reads descriptors; binary, so that CR LF reaches it as it is in the file.

@@ -57,8 +57,8 @@ HANDLE createTemporaryBeside(const std::wstring& target, std::wstring& temporary
         wchar_t suffix[32];
         std::swprintf(suffix, std::size(suffix), L".calvane-%08x", static_cast<unsigned>(random()));
         temporary = folder + L"." + name + suffix;
-        const HANDLE file = ::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr,
-                                          CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        const HANDLE file = ::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_FILE_EXISTS)
             return file;
     }
@@ -125,13 +125,17 @@ void SaveToFile(const FieldList& lines, const std::string& path, CodePage codePa
         fail(ERROR_SUCCESS);
     // ReplaceFileW gives the new file the old one's attributes, access control list and
     // creation time; a new target only needs the rename, made durable before the save returns.
-    const bool replaced =
-        replacing ? ::ReplaceFileW(target.c_str(), temporary.c_str(), nullptr,
-                                   REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
-                  : ::MoveFileExW(temporary.c_str(), target.c_str(),
-                                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    const bool replaced = replacing
+                              ? ::ReplaceFileW(target.c_str(), temporary.c_str(), nullptr,
+                                               REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
+                              : ::MoveFileExW(temporary.c_str(), target.c_str(),
+                                              MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
     if (!replaced)
         fail(::GetLastError());
+    // Wine's ReplaceFileW leaves the attributes of the replacement: given back here, as
+    // Windows does itself.
+    if (replacing)
+        ::SetFileAttributesW(target.c_str(), attributes);
 }
 
 } // namespace calvane

@@ -15,7 +15,7 @@ std::string systemErrorText(int errorNumber) {
         nullptr, static_cast<DWORD>(errorNumber), 0, reinterpret_cast<wchar_t*>(&buffer), 0,
         nullptr);
     std::string text = length > 0 ? utf8Text(std::wstring_view(buffer, length))
-                                   : "Erreur " + std::to_string(errorNumber);
+                                  : "Erreur " + std::to_string(errorNumber);
     ::LocalFree(buffer);
     while (!text.empty() && (text.back() == '.' || static_cast<unsigned char>(text.back()) <= ' '))
         text.pop_back();

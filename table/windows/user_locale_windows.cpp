@@ -9,8 +9,8 @@ namespace calvane {
 char32_t userDecimalSeparator() {
     wchar_t separator[8] = {};
     // The user's decimal symbol, of up to three characters; only a single one is usable.
-    const int length =
-        ::GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, separator, std::size(separator));
+    const int length = ::GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, separator,
+                                         std::size(separator));
     if (length == 2 && (separator[0] < 0xD800 || separator[0] > 0xDFFF) && separator[0] != 0)
         return static_cast<char32_t>(separator[0]);
     return U'.';
