@@ -16,6 +16,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # The program needs no DLL of the build machine: the C++ runtime, libgcc and winpthread are
 # linked in.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+# The release programs go without their symbols, as Debian's packages do.
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s")
 
 find_program(CALVANE_WINE NAMES wine wine64)
 if(CALVANE_WINE)

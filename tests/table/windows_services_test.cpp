@@ -65,6 +65,8 @@ TEST(SystemCaseTest, OneKeyForNamesThatDifferOnlyInCase) {
     EXPECT_EQ(key("épicea", false), key("ÉPICEA", false));
     EXPECT_EQ(key("Ωμέγα", false), key("ΩΜΈΓΑ", false));
     EXPECT_NE(key("épicea", false), key("epicea", false));
+    // Lower case, not case folding: the final sigma stays itself, where ICU folds it to σ.
+    EXPECT_NE(key("σοφος", false), key("ΣΟΦΟΣ", false));
     // The Turkish rules pair dotted and dotless i with their own capitals.
     EXPECT_EQ(key("Iğdır", true), key("ığdır", true));
     EXPECT_NE(key("Iğdır", false), key("ığdır", false));
