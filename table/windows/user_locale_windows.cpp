@@ -1,7 +1,12 @@
 #include "table/user_locale.h"
 
+#include "table/utf.h"
+#include "wide_text.h"
+
 #include <windows.h>
 
+#include <iterator>
+#include <string>
 #include <string_view>
 
 namespace calvane {
@@ -10,10 +15,13 @@ char32_t userDecimalSeparator() {
     wchar_t separator[8] = {};
     // The user's decimal symbol, of up to three characters; only a single one is usable.
     const int length = ::GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, separator,
-                                         std::size(separator));
-    if (length == 2 && (separator[0] < 0xD800 || separator[0] > 0xDFFF) && separator[0] != 0)
-        return static_cast<char32_t>(separator[0]);
-    return U'.';
+                                         static_cast<int>(std::size(separator)));
+    if (length <= 1)
+        return U'.';
+    const std::string text = utf8Text(std::wstring_view(separator, static_cast<std::size_t>(length - 1)));
+    std::size_t pos = 0;
+    const char32_t character = nextCodePoint(text, pos);
+    return pos == text.size() ? character : U'.';
 }
 
 bool userTurkicCase() {
