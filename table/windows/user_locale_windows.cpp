@@ -18,7 +18,8 @@ char32_t userDecimalSeparator() {
                                          static_cast<int>(std::size(separator)));
     if (length <= 1)
         return U'.';
-    const std::string text = utf8Text(std::wstring_view(separator, static_cast<std::size_t>(length - 1)));
+    const std::string text =
+        utf8Text(std::wstring_view(separator, static_cast<std::size_t>(length - 1)));
     std::size_t pos = 0;
     const char32_t character = nextCodePoint(text, pos);
     return pos == text.size() ? character : U'.';
