@@ -13,10 +13,11 @@ cleanup() {
     rm -rf "$WINEPREFIX"
 }
 trap cleanup EXIT
+# The server stays up between the tests, each of which is one program started under Wine; it
+# is started before anything else, since a running server does not take the setting.
+wineserver --persistent=60
 # A 64-bit prefix; its first start sets it up, which takes a few seconds.
 WINEARCH=win64 wineboot --init 2>/dev/null
-# The server stays up between the tests, each of which is one program started under Wine.
-wineserver --persistent=60
 
 cmake --preset windows
 cmake --build --preset windows
