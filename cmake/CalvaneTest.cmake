@@ -8,6 +8,11 @@ function(calvane_add_test name)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
     # Tests must not depend on the machine's locale; LC_ALL overrides LANG and every LC_*. A
     # list here would split among the PROPERTIES pairs, so it is one variable, one label.
+    # A cross-built test runs under the emulator: its cases are listed when ctest runs, not
+    # at every build.
+    if(CMAKE_CROSSCOMPILING)
+        set(discovery DISCOVERY_MODE PRE_TEST)
+    endif()
     gtest_discover_tests(${name} PROPERTIES ENVIRONMENT "LC_ALL=C.UTF-8"
-                         LABELS "${ARG_LABELS}" DISCOVERY_TIMEOUT 60)
+                         LABELS "${ARG_LABELS}" DISCOVERY_TIMEOUT 60 ${discovery})
 endfunction()

@@ -2,6 +2,7 @@
 
 #include "chunk_parser.h"
 #include "code_page.h"
+#include "input_file.h"
 #include "line_chunker.h"
 #include "species_registry.h"
 #include "species_statistics.h"
@@ -11,8 +12,6 @@
 #include "utf.h"
 #include "worker_pool.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -296,14 +295,8 @@ void ProcessCSVFile(const std::string& InputFileName, FieldList& Output,
         return;
     }
     const std::string shownPath = fullPath(InputFileName);
-    const int fd = ::open(InputFileName.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        throw TableError(cannotOpenFileMessage(shownPath, errno));
-    const FileDescriptor file(fd);
-    struct stat status {};
-    if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode))
-        throw TableError(cannotOpenFileMessage(shownPath, EISDIR));
-    processCsvDescriptor(fd, shownPath, Output, options, audit);
+    const FileDescriptor file(openInputFile(InputFileName, shownPath));
+    processCsvDescriptor(file.get(), shownPath, Output, options, audit);
 }
 
 } // namespace calvane

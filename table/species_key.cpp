@@ -1,10 +1,7 @@
 #include "species_key.h"
 
+#include "case_folding.h"
 #include "utf.h"
-
-#include <unicode/uchar.h>
-
-#include <cstdint>
 
 namespace calvane {
 
@@ -31,10 +28,7 @@ void speciesKey(std::string_view name, bool turkicCase, std::string& key) {
         appendLength(key, name.size());
         return;
     }
-    const std::uint32_t options = turkicCase ? U_FOLD_CASE_EXCLUDE_SPECIAL_I : U_FOLD_CASE_DEFAULT;
-    for (std::size_t pos = 0; pos < name.size();)
-        appendUtf8(key, static_cast<char32_t>(
-                            u_foldCase(static_cast<UChar32>(nextCodePoint(name, pos)), options)));
+    appendCaseFolded(name, turkicCase, key);
     appendLength(key, utf16Length(name));
 }
 

@@ -2,10 +2,6 @@
 
 #include "utf.h"
 
-#include <cstring>
-#include <filesystem>
-#include <system_error>
-
 namespace calvane {
 
 std::string cannotOpenFileMessage(const std::string& path, int errorNumber) {
@@ -37,15 +33,6 @@ std::string writeErrorMessage() {
 
 std::string fileShortenedMessage(const std::string& path) {
     return "Le fichier \"" + path + "\" a été raccourci par un autre programme pendant sa lecture";
-}
-
-std::string systemErrorText(int errorNumber) {
-    char buffer[256];
-    // GNU strerror_r: thread-safe and translated under LC_MESSAGES.
-    std::string text = strerror_r(errorNumber, buffer, sizeof buffer);
-    while (!text.empty() && (text.back() == '.' || static_cast<unsigned char>(text.back()) <= ' '))
-        text.pop_back();
-    return text;
 }
 
 namespace {
@@ -103,14 +90,6 @@ std::string shownText(std::string_view text) {
             out.append(text, start, pos - start);
     }
     return out;
-}
-
-std::string fullPath(const std::string& path) {
-    std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
-    if (error)
-        return path;
-    return absolute.lexically_normal().string();
 }
 
 } // namespace calvane

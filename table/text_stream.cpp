@@ -1,11 +1,11 @@
 #include "text_stream.h"
 
+#include "input_file.h"
 #include "mapped_file.h"
 #include "table_error.h"
 #include "table_options.h"
 #include "utf.h"
 
-#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,7 +45,7 @@ class ByteReader {
     // Appends up to maxBytes from the file; false at its end.
     bool readFile(std::string& out, std::size_t maxBytes) {
         if (m_cancel)
-            waitUntilReadable();
+            waitUntilReadable(m_fd, *m_cancel);
         const std::size_t oldSize = out.size();
         out.resize(oldSize + maxBytes);
         for (;;) {
@@ -59,20 +59,6 @@ class ByteReader {
                 out.resize(oldSize);
                 throw TableError(cannotOpenFileMessage(m_displayPath, error));
             }
-        }
-    }
-
-    // A pipe may stay silent for as long as its writer likes: waiting for it a little at a time
-    // lets a cancelled run end without its next bytes. Errors are left for read() to report.
-    void waitUntilReadable() const {
-        constexpr int pollMilliseconds = 20;
-        pollfd watched{m_fd, POLLIN, 0};
-        for (;;) {
-            if (m_cancel->load(std::memory_order_relaxed))
-                throw RunCancelled();
-            const int ready = ::poll(&watched, 1, pollMilliseconds);
-            if (ready > 0 || (ready < 0 && errno != EINTR))
-                return;
         }
     }
 

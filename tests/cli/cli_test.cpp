@@ -1,16 +1,28 @@
 #include "cli/cli.h"
 
 #include "../table/table_fixture.h"
+#include "table/table_error.h"
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 #include <sstream>
 #include <vector>
 
 namespace calvane {
 namespace {
+
+#ifdef _WIN32
+// The C runtime's pipe, binary so that CR LF goes through as it is.
+int pipe(int ends[2]) {
+    return ::_pipe(ends, 1 << 16, _O_BINARY);
+}
+#endif
 
 using testing::exampleSummary;
 using testing::exampleTable;
@@ -79,7 +91,7 @@ TEST_F(CliTest, TakesTheDecimalSeparatorFromTheUsersLocale) {
 TEST_F(CliTest, ReadsStandardInput) {
     int pipeEnds[2];
     ASSERT_EQ(pipe(pipeEnds), 0);
-    ASSERT_EQ(::write(pipeEnds[1], exampleTable.data(), exampleTable.size()),
+    ASSERT_EQ(::write(pipeEnds[1], exampleTable.data(), static_cast<unsigned>(exampleTable.size())),
               static_cast<ssize_t>(exampleTable.size()));
     close(pipeEnds[1]);
     const int savedInput = dup(STDIN_FILENO);
@@ -105,15 +117,16 @@ TEST_F(CliTest, FailedRunsSayWhyAndWriteNothing) {
     const CliResult missingFile = run({missing});
     EXPECT_EQ(missingFile.status, 1);
     EXPECT_EQ(missingFile.out, "");
-    EXPECT_EQ(missingFile.err, "Erreur : Impossible d'ouvrir le fichier \"" + missing +
-                                   "\". No such file or directory\n");
+    EXPECT_EQ(missingFile.err, "Erreur : Impossible d'ouvrir le fichier \"" + shownText(missing) +
+                                   "\". " + testing::noSuchFileText() + "\n");
 
     const std::string good = write("good.csv", exampleTable).string();
     const std::string unreachable = path("no-folder/out.csv").string();
     const CliResult cannotCreate = run({"-s", "2", "-m", "4", "-o", unreachable, good});
     EXPECT_EQ(cannotCreate.status, 1);
-    EXPECT_EQ(cannotCreate.err, "Erreur : Impossible de créer le fichier \"" + unreachable +
-                                    "\". No such file or directory\n");
+    EXPECT_EQ(cannotCreate.err, "Erreur : Impossible de créer le fichier \"" +
+                                    shownText(fullPath(unreachable)) + "\". " +
+                                    testing::noSuchFolderText() + "\n");
 }
 
 TEST_F(CliTest, ReplacesAnExistingFileOnlyOnSuccess) {
@@ -128,9 +141,12 @@ TEST_F(CliTest, ReplacesAnExistingFileOnlyOnSuccess) {
     const std::string good = write("good.csv", exampleTable).string();
     EXPECT_EQ(run({"-s", "2", "-m", "4", "-d", ",", "-o", output, good}).status, 0);
     EXPECT_EQ(read(output), exampleSummary);
+#ifndef _WIN32
+    // Windows files have no such permissions: the save keeps their attributes instead.
     EXPECT_EQ(std::filesystem::status(output).permissions(),
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
                   std::filesystem::perms::group_read);
+#endif
     // Nothing is left beside it.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(path("")),
                             std::filesystem::directory_iterator()),

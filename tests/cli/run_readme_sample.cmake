@@ -1,6 +1,6 @@
 # Runs the README's example command and compares its summary with the committed one.
 file(REMOVE ${OUTPUT})
-execute_process(COMMAND ${CLI} -d , -o ${OUTPUT} ${INPUT} RESULT_VARIABLE status)
+execute_process(COMMAND ${EMULATOR} ${CLI} -d , -o ${OUTPUT} ${INPUT} RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
     message(FATAL_ERROR "calvane-cli exited with ${status}")
 endif()

@@ -123,21 +123,33 @@ TEST_F(ProcessCSVFileTest, ReportsFilesThatCannotBeOpened) {
     const std::string missing = path("missing.csv").string();
     EXPECT_THROW(
         try { ProcessCSVFile(missing, output, smallTableOptions()); } catch (const TableError& e) {
-            EXPECT_EQ(std::string(e.what()), "Impossible d'ouvrir le fichier \"" + missing +
-                                                 "\". No such file or directory");
+            EXPECT_EQ(std::string(e.what()), "Impossible d'ouvrir le fichier \"" +
+                                                 shownText(missing) + "\". " +
+                                                 testing::noSuchFileText());
             throw;
         },
         TableError);
     const std::string folder = path("").parent_path().string();
     EXPECT_THROW(
         try { ProcessCSVFile(folder, output, smallTableOptions()); } catch (const TableError& e) {
-            EXPECT_EQ(std::string(e.what()),
-                      "Impossible d'ouvrir le fichier \"" + folder + "\". Is a directory");
+            EXPECT_EQ(std::string(e.what()), "Impossible d'ouvrir le fichier \"" +
+                                                 shownText(folder) + "\". " +
+                                                 testing::folderAsFileText());
             throw;
         },
         TableError);
     EXPECT_EQ(output, FieldList{"kept"});
 }
+
+#ifdef _WIN32
+constexpr bool bestFitL = true;
+#else
+constexpr bool bestFitL = false;
+#endif
+const std::string noBestFitLSummary = "Espece;m\r\n\"A?\x80 (Minimum)\";1\r\n"
+                                      "\"A?\x80 (Maximum)\";1\r\n\"A?\x80 (Moyenne)\";1\r\n";
+const std::string bestFitLSummary = "Espece;m\r\n\"AL\x80 (Minimum)\";1\r\n"
+                                    "\"AL\x80 (Maximum)\";1\r\n\"AL\x80 (Moyenne)\";1\r\n";
 
 struct EncodingCase {
     std::string name;
@@ -193,11 +205,10 @@ INSTANTIATE_TEST_SUITE_P(
         EncodingCase{"utf8_without_mark", "x;e;m\n1;\xC3\xA9;1\n", CodePage::Windows1252,
                      "Espece;m\r\n\"\xC3\xA9 (Minimum)\";1\r\n\"\xC3\xA9 (Maximum)\";1\r\n"
                      "\"\xC3\xA9 (Moyenne)\";1\r\n"},
-        // Characters missing from Windows-1252: a best fit where there is one, else "?".
+        // Characters missing from Windows-1252: a best fit where there is one, else "?". The
+        // system's best-fit table has one for Ł, ICU's has none.
         EncodingCase{"missing_characters", "\xEF\xBB\xBFx;e;m\n1;\uFF21\u0141\u20AC;1\n",
-                     CodePage::Windows1252,
-                     "Espece;m\r\n\"A?\x80 (Minimum)\";1\r\n\"A?\x80 (Maximum)\";1\r\n"
-                     "\"A?\x80 (Moyenne)\";1\r\n"},
+                     CodePage::Windows1252, bestFitL ? bestFitLSummary : noBestFitLSummary},
         // Zero-width characters have no best fit either: they become "?" too, never nothing.
         EncodingCase{"default_ignorable_characters",
                      "\xEF\xBB\xBFx;e;m\u200B\n1;A\u200BB\uFEFF;1\n", CodePage::Windows1252,

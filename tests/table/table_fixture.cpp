@@ -4,6 +4,10 @@
 #include "table/summary_file.h"
 #include "table/table_error.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -59,6 +63,28 @@ std::string TableFixture::summarise(const std::string& bytes, const TableOptions
     }
     return read(output);
 }
+
+#ifdef _WIN32
+std::string noSuchFileText() {
+    return systemErrorText(ERROR_FILE_NOT_FOUND);
+}
+std::string folderAsFileText() {
+    return systemErrorText(ERROR_ACCESS_DENIED);
+}
+std::string noSuchFolderText() {
+    return systemErrorText(ERROR_PATH_NOT_FOUND);
+}
+#else
+std::string noSuchFileText() {
+    return "No such file or directory";
+}
+std::string folderAsFileText() {
+    return "Is a directory";
+}
+std::string noSuchFolderText() {
+    return "No such file or directory";
+}
+#endif
 
 std::string auditText(const RunAudit& audit) {
     std::string text = "lines " + std::to_string(audit.lines) + ", species " +

@@ -37,6 +37,13 @@ class TableFixture : public ::testing::Test {
 extern const std::string exampleTable;
 extern const std::string exampleSummary;
 
+// The system's texts for a file that is not there, a folder opened as a file and a missing
+// folder: strerror's under the C locale on Linux, FormatMessageW's on Windows (which refuses a
+// folder with "access denied").
+std::string noSuchFileText();
+std::string folderAsFileText();
+std::string noSuchFolderText();
+
 // Test names from cases that carry a readable name.
 template <typename Case> std::string caseName(const ::testing::TestParamInfo<Case>& info) {
     std::string name = info.param.name;

@@ -1,0 +1,25 @@
+# Cross-builds the Windows program with Debian's MinGW-w64 (the POSIX thread variant, which
+# has std::thread) and runs what it builds, tests included, under Wine.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+
+set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
+set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
+set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
+
+set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# The program needs no DLL of the build machine: the C++ runtime, libgcc and winpthread are
+# linked in.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+# The release programs go without their symbols, as Debian's packages do.
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s")
+
+find_program(CALVANE_WINE NAMES wine wine64)
+if(CALVANE_WINE)
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${CALVANE_WINE})
+endif()

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <atomic>
+#include <string>
+
+namespace calvane {
+
+// Opens the table file at path for reading and returns its descriptor, which the caller
+// closes. A folder or a file that cannot be opened throws TableError naming shownPath. On
+// Windows the path is UTF-8 and opened through the system's wide calls, so any name works.
+int openInputFile(const std::string& path, const std::string& shownPath);
+
+// A pipe may stay silent for as long as its writer likes: waiting for it a little at a time
+// lets a cancelled run end without its next bytes. Throws RunCancelled once cancel is set.
+// Errors are left for the read that follows to report.
+void waitUntilReadable(int fd, const std::atomic<bool>& cancel);
+
+} // namespace calvane

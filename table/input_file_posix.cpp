@@ -1,0 +1,39 @@
+#include "input_file.h"
+
+#include "table_error.h"
+#include "table_options.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace calvane {
+
+int openInputFile(const std::string& path, const std::string& shownPath) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw TableError(cannotOpenFileMessage(shownPath, errno));
+    struct stat status {};
+    if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
+        ::close(fd);
+        throw TableError(cannotOpenFileMessage(shownPath, EISDIR));
+    }
+    return fd;
+}
+
+void waitUntilReadable(int fd, const std::atomic<bool>& cancel) {
+    constexpr int pollMilliseconds = 20;
+    pollfd watched{fd, POLLIN, 0};
+    for (;;) {
+        if (cancel.load(std::memory_order_relaxed))
+            throw RunCancelled();
+        const int ready = ::poll(&watched, 1, pollMilliseconds);
+        if (ready > 0 || (ready < 0 && errno != EINTR))
+            return;
+    }
+}
+
+} // namespace calvane

@@ -1,0 +1,47 @@
+#include "table/input_file.h"
+
+#include "table/table_error.h"
+#include "table/table_options.h"
+#include "wide_text.h"
+
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+namespace calvane {
+
+int openInputFile(const std::string& path, const std::string& shownPath) {
+    // Others may go on reading, writing and even renaming the file while it is read, as they
+    // may on Linux. A folder is refused by the system itself (access denied).
+    const HANDLE handle = ::CreateFileW(wideText(path).c_str(), GENERIC_READ,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        throw TableError(cannotOpenFileMessage(shownPath, static_cast<int>(::GetLastError())));
+    // The engine reads descriptors; binary, so that CR LF reaches it as it is in the file.
+    const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDONLY | _O_BINARY);
+    if (fd < 0) {
+        ::CloseHandle(handle);
+        throw TableError(cannotOpenFileMessage(shownPath, ERROR_TOO_MANY_OPEN_FILES));
+    }
+    return fd;
+}
+
+void waitUntilReadable(int fd, const std::atomic<bool>& cancel) {
+    const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+    // Files and consoles answer at once; only a pipe is waited for.
+    if (handle == INVALID_HANDLE_VALUE || ::GetFileType(handle) != FILE_TYPE_PIPE)
+        return;
+    constexpr DWORD pollMilliseconds = 20;
+    for (;;) {
+        if (cancel.load(std::memory_order_relaxed))
+            throw RunCancelled();
+        DWORD available = 0;
+        // A pipe whose writer has gone fails here: its end is for the read to find.
+        if (!::PeekNamedPipe(handle, nullptr, 0, nullptr, &available, nullptr) || available > 0)
+            return;
+        ::Sleep(pollMilliseconds);
+    }
+}
+
+} // namespace calvane

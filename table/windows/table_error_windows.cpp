@@ -1,0 +1,38 @@
+#include "table/table_error.h"
+
+#include "wide_text.h"
+
+#include <windows.h>
+
+namespace calvane {
+
+// On Windows the numbers are the system's error codes (GetLastError), and the text is the
+// system's own in the user's language.
+std::string systemErrorText(int errorNumber) {
+    wchar_t* buffer = nullptr;
+    const DWORD length = ::FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, static_cast<DWORD>(errorNumber), 0, reinterpret_cast<wchar_t*>(&buffer), 0,
+        nullptr);
+    std::string text = length > 0 ? utf8Text(std::wstring_view(buffer, length))
+                                  : "Erreur " + std::to_string(errorNumber);
+    ::LocalFree(buffer);
+    while (!text.empty() && (text.back() == '.' || static_cast<unsigned char>(text.back()) <= ' '))
+        text.pop_back();
+    return text;
+}
+
+std::string fullPath(const std::string& path) {
+    const std::wstring wide = wideText(path);
+    const DWORD needed = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    if (needed == 0)
+        return path;
+    std::wstring full(needed, L'\0');
+    const DWORD length = ::GetFullPathNameW(wide.c_str(), needed, full.data(), nullptr);
+    if (length == 0 || length >= needed)
+        return path;
+    full.resize(length);
+    return utf8Text(full);
+}
+
+} // namespace calvane

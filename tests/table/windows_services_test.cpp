@@ -1,0 +1,155 @@
+#include "table/code_page.h"
+#include "table/process_csv_file.h"
+#include "table/species_key.h"
+#include "table/summary_file.h"
+#include "table/table_error.h"
+#include "table/windows/wide_text.h"
+
+#include "table_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <fstream>
+#include <vector>
+
+namespace calvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+// WideCharToMultiByte and MultiByteToWideChar, with the system's best fit and default character.
+struct CodePageCase {
+    std::string name;
+    std::string utf8;
+    CodePage codePage;
+    std::string bytes;
+};
+
+class SystemCodePageTest : public ::testing::TestWithParam<CodePageCase> {};
+
+TEST_P(SystemCodePageTest, EncodesAsTheSystemDoes) {
+    EXPECT_EQ(encodeToCodePage(GetParam().utf8, GetParam().codePage), GetParam().bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Characters, SystemCodePageTest,
+    ::testing::Values(
+        CodePageCase{"EuroSignIn1252", "\u20AC", CodePage::Windows1252, "\x80"},
+        CodePageCase{"FullWidthLetterBestFitsIn1252", "\uFF21", CodePage::Windows1252, "A"},
+        CodePageCase{"ZeroWidthSpaceIsTheDefaultCharacter", "x\u200By", CodePage::Windows1252,
+                     "x?y"},
+        CodePageCase{"CyrillicIsTheDefaultCharacter", "\u0436", CodePage::Windows1252, "?"},
+        // A lone surrogate read from UTF-16 input, kept in its three-byte form.
+        CodePageCase{"LoneSurrogateInUtf8", "a\xED\xA0\x80", CodePage::Utf8, "a\xEF\xBF\xBD"}),
+    testing::caseName<CodePageCase>);
+
+TEST(SystemCodePage, DecodesEveryWindows1252ByteAndMalformedUtf8) {
+    EXPECT_EQ(decodeFromCodePage("\x80\xE9\x9F", CodePage::Windows1252), "\u20AC\u00E9\u0178");
+    EXPECT_EQ(decodeFromCodePage("a\xFF"
+                                 "b",
+                                 CodePage::Utf8),
+              "a\uFFFD"
+              "b");
+}
+
+// LCMapStringEx: one key for the spellings CompareStringEx with NORM_IGNORECASE takes as one.
+TEST(SystemCaseTest, OneKeyForNamesThatDifferOnlyInCase) {
+    const auto key = [](const std::string& name, bool turkic) {
+        std::string out;
+        speciesKey(name, turkic, out);
+        return out;
+    };
+    EXPECT_EQ(key("épicea", false), key("ÉPICEA", false));
+    EXPECT_EQ(key("Ωμέγα", false), key("ΩΜΈΓΑ", false));
+    EXPECT_NE(key("épicea", false), key("epicea", false));
+    // Lower case, not case folding: the final sigma stays itself, where ICU folds it to σ.
+    EXPECT_NE(key("σοφος", false), key("ΣΟΦΟΣ", false));
+    // The Turkish rules pair dotted and dotless i with their own capitals.
+    EXPECT_EQ(key("Iğdır", true), key("ığdır", true));
+    EXPECT_NE(key("Iğdır", false), key("ığdır", false));
+    EXPECT_EQ(key("İzmir", true), key("izmir", true));
+}
+
+// FormatMessageW: the system's text for its error codes, without the final period.
+TEST(SystemMessagesTest, MessagesCarryTheSystemsText) {
+    const std::string text = systemErrorText(ERROR_FILE_NOT_FOUND);
+    ASSERT_FALSE(text.empty());
+    EXPECT_NE(text.back(), '.');
+    EXPECT_NE(text.back(), '\n');
+    EXPECT_EQ(cannotOpenFileMessage("C:\\a.csv", ERROR_FILE_NOT_FOUND),
+              "Impossible d'ouvrir le fichier \"C:\\\\a.csv\". " + text);
+}
+
+// CreateFileW, ReplaceFileW and MoveFileExW with names outside any code page.
+class SystemFilesTest : public testing::TableFixture {
+  protected:
+    // A file of the fixture's folder by its UTF-8 name, and that path as the engine takes it.
+    fs::path widePath(const std::string& name) const {
+        return path("x").parent_path() / wideText(name);
+    }
+    std::string utf8Path(const std::string& name) const {
+        return utf8Text(widePath(name).wstring());
+    }
+    std::vector<std::string> folderNames() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(path("x").parent_path()))
+            names.push_back(utf8Text(entry.path().filename().wstring()));
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+TEST_F(SystemFilesTest, ReadsAndWritesFilesWithAnyName) {
+    const std::string name = "relevés-жук-\u4E2D.csv";
+    { std::ofstream(widePath(name), std::ios::binary) << testing::exampleTable; }
+    FieldList summary;
+    TableOptions options = testing::smallTableOptions();
+    options.firstMeasureColumn = 4;
+    ProcessCSVFile(utf8Path(name), summary, options);
+    SaveToFile(summary, utf8Path("résumé-жук.csv"), CodePage::Windows1252);
+    EXPECT_EQ(read(widePath("résumé-жук.csv")), testing::exampleSummary);
+    EXPECT_EQ(folderNames(),
+              (std::vector<std::string>{"relevés-жук-\u4E2D.csv", "résumé-жук.csv"}));
+}
+
+TEST_F(SystemFilesTest, ReplacingKeepsTheTargetsAttributesAndLeavesNoTemporaryFile) {
+    const fs::path target = write("out.csv", "earlier\r\n");
+    ASSERT_TRUE(::SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_HIDDEN));
+    SaveToFile({"Espece"}, utf8Path("out.csv"), CodePage::Windows1252);
+    EXPECT_EQ(read(target), "Espece\r\n");
+    EXPECT_TRUE(::GetFileAttributesW(target.c_str()) & FILE_ATTRIBUTE_HIDDEN);
+    EXPECT_EQ(folderNames(), std::vector<std::string>{"out.csv"});
+}
+
+TEST_F(SystemFilesTest, AReadOnlyTargetStaysAsItWas) {
+    const fs::path target = write("out.csv", "earlier\r\n");
+    ASSERT_TRUE(::SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_THROW(SaveToFile({"Espece"}, utf8Path("out.csv"), CodePage::Windows1252), TableError);
+    EXPECT_EQ(read(target), "earlier\r\n");
+    EXPECT_EQ(folderNames(), std::vector<std::string>{"out.csv"});
+    ::SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST_F(SystemFilesTest, AFileWithOtherNamesIsWrittenInPlace) {
+    const fs::path target = write("out.csv", "earlier and longer\r\n");
+    ASSERT_TRUE(::CreateHardLinkW(path("other.csv").c_str(), target.c_str(), nullptr));
+    SaveToFile({"Espece"}, utf8Path("out.csv"), CodePage::Windows1252);
+    EXPECT_EQ(read(path("other.csv")), "Espece\r\n");
+}
+
+TEST_F(SystemFilesTest, AMissingFolderIsReportedWithTheSystemsText) {
+    const std::string missing = utf8Path("nowhere") + "\\out.csv";
+    try {
+        SaveToFile({"Espece"}, missing, CodePage::Windows1252);
+        FAIL() << "no error";
+    } catch (const TableError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  cannotCreateFileMessage(missing, ERROR_PATH_NOT_FOUND));
+    }
+}
+
+} // namespace
+} // namespace calvane
