@@ -24,11 +24,4 @@ bool userTurkicCase() {
     return locale.starts_with("tr") || locale.starts_with("az");
 }
 
-TableOptions userTableOptions() {
-    TableOptions options;
-    options.decimalSeparator = userDecimalSeparator();
-    options.turkicCase = userTurkicCase();
-    return options;
-}
-
 } // namespace calvane

@@ -33,11 +33,4 @@ bool userTurkicCase() {
     return locale.starts_with(L"tr") || locale.starts_with(L"az");
 }
 
-TableOptions userTableOptions() {
-    TableOptions options;
-    options.decimalSeparator = userDecimalSeparator();
-    options.turkicCase = userTurkicCase();
-    return options;
-}
-
 } // namespace calvane

@@ -1,0 +1,13 @@
+#include "user_locale.h"
+
+namespace calvane {
+
+// The same on every system; only how the two settings are read differs.
+TableOptions userTableOptions() {
+    TableOptions options;
+    options.decimalSeparator = userDecimalSeparator();
+    options.turkicCase = userTurkicCase();
+    return options;
+}
+
+} // namespace calvane
