@@ -75,13 +75,17 @@ void ParseCSVLine(std::string_view Line, FieldList& ResultList) {
     ResultList.assign(splitter.fields().begin(), splitter.fields().end());
 }
 
-void appendEncodedField(std::string& line, std::string_view field, bool first) {
-    if (!first)
-        line += separator;
+bool fieldNeedsQuotes(std::string_view field) {
     bool needsQuotes = false;
     for (const char c : field)
         needsQuotes |= c == separator || c == ' ' || c == quotationMark;
-    if (!needsQuotes) {
+    return needsQuotes;
+}
+
+void appendEncodedField(std::string& line, std::string_view field, bool first) {
+    if (!first)
+        line += separator;
+    if (!fieldNeedsQuotes(field)) {
         line += field;
         return;
     }

@@ -28,6 +28,10 @@ inline std::string_view trimText(std::string_view text) {
 // Quoting left open ends with the line. ResultList is replaced.
 void ParseCSVLine(std::string_view Line, FieldList& ResultList);
 
+// Whether EncodeCSVLine puts the field between quotation marks: it holds a semicolon, a
+// quotation mark or a space.
+bool fieldNeedsQuotes(std::string_view field);
+
 // Appends one field of a line being joined: a semicolon first unless it is the line's first
 // field, and quotation marks where EncodeCSVLine puts them.
 void appendEncodedField(std::string& line, std::string_view field, bool first);

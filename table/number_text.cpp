@@ -2,12 +2,15 @@
 
 #include <array>
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <limits>
+#include <utility>
 
 namespace calvane {
 
@@ -90,19 +93,38 @@ int decimalExponentEstimate(long double value) {
     int exponent;
     const std::uint64_t mantissa = significand(value, exponent);
     const int bits = exponent + 64 - std::countl_zero(mantissa); // 2^(bits-1) <= |value| < 2^bits
-    return static_cast<int>(std::floor((bits - 1) * 0.30102999566398120)) + 1;
+    // 78913 / 2^18 is log10(2) closely enough for every exponent met here; the shift floors.
+    return ((bits - 1) * 78913 >> 18) + 1;
 }
 
-// The 18 significant digits of a finite non-zero value, rounded to nearest with ties to even,
-// and K, the number of digits before the decimal point.
-int eighteenDigits(long double value, char digits[roundedDigits + 1]) {
+// Writes the length decimal digits of number, two at a time from the right: the library's
+// general conversion first counts the digits, which are known here.
+void writeDigits(char* out, int length, std::uint64_t number) {
+    static constexpr char pairs[] = "00010203040506070809101112131415161718192021222324252627282930"
+                                    "31323334353637383940414243444546474849505152535455565758596061"
+                                    "62636465666768697071727374757677787980818283848586878889909192"
+                                    "93949596979899";
+    char* cursor = out + length;
+    while (cursor - out >= 2) {
+        const auto pair = static_cast<std::size_t>(number % 100) * 2;
+        number /= 100;
+        *--cursor = pairs[pair + 1];
+        *--cursor = pairs[pair];
+    }
+    if (cursor != out)
+        *--cursor = static_cast<char>('0' + number);
+}
+
+// The 18 significant digits of a finite non-zero value as an integer in [10^17, 10^18),
+// rounded to nearest with ties to even, and K, the number of digits before the decimal point.
+std::uint64_t eighteenDigits(long double value, int& exponent) {
     const long double magnitude = std::fabs(value);
     // Nearly every statistic lies here, where exact integer arithmetic is quick; printf, which is
     // exact too but slow, serves the rest.
     if (magnitude >= 1e-9L && magnitude < 1e29L) {
         constexpr Uint128 lowest = powersOfTen[roundedDigits - 1];
         constexpr Uint128 highest = powersOfTen[roundedDigits];
-        int exponent = decimalExponentEstimate(magnitude);
+        exponent = decimalExponentEstimate(magnitude);
         Uint128 scaled = scaledMagnitude(value, roundedDigits - exponent);
         // The estimate may miss by one.
         if (scaled < lowest) {
@@ -116,25 +138,16 @@ int eighteenDigits(long double value, char digits[roundedDigits + 1]) {
             scaled = lowest;
             ++exponent;
         }
-        // Two halves of nine digits, each small enough for 32-bit arithmetic.
-        const auto whole = static_cast<std::uint64_t>(scaled); // below 10^18
-        auto high = static_cast<std::uint32_t>(whole / 1000000000);
-        auto low = static_cast<std::uint32_t>(whole % 1000000000);
-        for (int i = 8; i >= 0; --i) {
-            digits[9 + i] = static_cast<char>('0' + low % 10);
-            low /= 10;
-            digits[i] = static_cast<char>('0' + high % 10);
-            high /= 10;
-        }
-        return exponent;
+        return static_cast<std::uint64_t>(scaled);
     }
     // "d.ddddddddddddddddde±X": the value is 0.d1d2...d18 x 10^(X+1).
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.17Le", magnitude);
-    digits[0] = buffer[0];
-    for (int i = 1; i < roundedDigits; ++i)
-        digits[i] = buffer[i + 1];
-    return std::atoi(buffer + 20) + 1;
+    std::uint64_t digits = static_cast<std::uint64_t>(buffer[0] - '0');
+    for (int i = 2; i <= roundedDigits; ++i)
+        digits = digits * 10 + static_cast<std::uint64_t>(buffer[i] - '0');
+    exponent = std::atoi(buffer + 20) + 1;
+    return digits;
 }
 
 } // namespace
@@ -152,52 +165,65 @@ void appendNumberText(std::string& out, long double value, std::string_view deci
         out += '0';
         return;
     }
-    char digits[roundedDigits + 1];
-    int exponent = eighteenDigits(value, digits); // K: digits before the decimal point
+    int exponent; // K: digits before the decimal point
+    const std::uint64_t rounded = eighteenDigits(value, exponent);
 
     // Only the 16th digit decides the rounding to 15; the 17th and 18th are not looked at.
-    int length = keptDigits;
-    if (digits[keptDigits] >= '5') {
-        int i = keptDigits - 1;
-        while (i >= 0 && digits[i] == '9')
-            digits[i--] = '0';
-        if (i < 0) {
-            digits[0] = '1';
-            length = 1;
-            ++exponent;
-        } else {
-            ++digits[i];
-        }
+    std::uint64_t kept = rounded / 1000;
+    if (rounded / 100 % 10 >= 5 && ++kept == static_cast<std::uint64_t>(powersOfTen[keptDigits])) {
+        kept /= 10;
+        ++exponent;
     }
-    while (length > 1 && digits[length - 1] == '0')
-        --length;
+    // Trailing zeros go in halving steps: a minimum such as 12,5 has thirteen of them.
+    int length = keptDigits;
+    for (const auto& [power, count] :
+         {std::pair<std::uint64_t, int>{100000000, 8}, {10000, 4}, {100, 2}, {10, 1}})
+        if (kept % power == 0) {
+            kept /= power;
+            length -= count;
+        }
+    char digits[keptDigits];
+    writeDigits(digits, length, kept);
     const std::string_view significant(digits, static_cast<std::size_t>(length));
 
+    // Made in a buffer of its own and appended once: a large summary writes millions of these.
+    // The longest text is a sign, 15 digits, up to 14 zeros, a separator of up to 4 bytes and
+    // "E-4951": 41 bytes.
+    char text[64];
+    char* cursor = text;
+    const auto put = [&cursor](std::string_view part) {
+        std::memcpy(cursor, part.data(), part.size());
+        cursor += part.size();
+    };
+    const auto zeros = [&cursor](int count) {
+        for (; count > 0; --count)
+            *cursor++ = '0';
+    };
     if (value < 0)
-        out += '-';
+        *cursor++ = '-';
     if (exponent > 15 || exponent < -3) {
-        out += significant[0];
+        *cursor++ = significant[0];
         if (length > 1) {
-            out += decimalSeparator;
-            out += significant.substr(1);
+            put(decimalSeparator);
+            put(significant.substr(1));
         }
-        out += 'E';
-        out += std::to_string(exponent - 1);
+        *cursor++ = 'E';
+        cursor = std::to_chars(cursor, text + sizeof text, exponent - 1).ptr;
     } else if (exponent <= 0) {
-        out += '0';
-        out += decimalSeparator;
-        out.append(static_cast<std::size_t>(-exponent), '0');
-        out += significant;
+        *cursor++ = '0';
+        put(decimalSeparator);
+        zeros(-exponent);
+        put(significant);
+    } else if (exponent >= length) {
+        put(significant);
+        zeros(exponent - length);
     } else {
         const auto integerLength = static_cast<std::size_t>(exponent);
-        out += significant.substr(0, integerLength);
-        if (significant.size() < integerLength)
-            out.append(integerLength - significant.size(), '0');
-        if (significant.size() > integerLength) {
-            out += decimalSeparator;
-            out += significant.substr(integerLength);
-        }
+        put(significant.substr(0, integerLength));
+        put(decimalSeparator);
+        put(significant.substr(integerLength));
     }
+    out.append(text, static_cast<std::size_t>(cursor - text));
 }
 
 } // namespace calvane

@@ -19,24 +19,37 @@ FieldList summaryTable(const FieldList& measureNames, const SpeciesStatistics& s
         {Statistic::Maximum, " (Maximum)"},
         {Statistic::Mean, " (Moyenne)"},
     };
-    // Rows are joined field by field as they are made: a large summary holds millions of numbers.
+    // A number text holds digits, a sign, "E" and the decimal separator: it needs quoting only
+    // when the separator does, so most summaries write numbers straight into the row.
+    const bool numbersNeedQuotes = fieldNeedsQuotes(decimalSeparator);
+    // Rows are joined field by field in one buffer as they are made, then kept at their exact
+    // size: a large summary holds millions of numbers.
+    std::string row;
     std::string number;
     for (std::size_t species = 0; species < statistics.speciesCount(); ++species) {
         for (const auto& [statistic, suffix] : rowKinds) {
-            std::string& line = lines.emplace_back();
-            appendEncodedField(line, statistics.speciesName(species) + suffix, true);
+            row.clear();
+            appendEncodedField(row, statistics.speciesName(species) + suffix, true);
             for (std::size_t measure = 0; measure < statistics.measureCount(); ++measure) {
                 const Accumulator& accumulator = statistics.at(species, measure);
-                number.clear();
-                if (accumulator.count > 0) {
-                    const long double value = statistic == Statistic::Minimum ? accumulator.minimum
-                                              : statistic == Statistic::Maximum
-                                                  ? accumulator.maximum
-                                                  : statistics.mean(species, measure);
-                    appendNumberText(number, value, decimalSeparator);
+                if (accumulator.count == 0) {
+                    row += ';';
+                    continue;
                 }
-                appendEncodedField(line, number, false);
+                const long double value = statistic == Statistic::Minimum ? accumulator.minimum
+                                          : statistic == Statistic::Maximum
+                                              ? accumulator.maximum
+                                              : statistics.mean(species, measure);
+                if (numbersNeedQuotes) {
+                    number.clear();
+                    appendNumberText(number, value, decimalSeparator);
+                    appendEncodedField(row, number, false);
+                } else {
+                    row += ';';
+                    appendNumberText(row, value, decimalSeparator);
+                }
             }
+            lines.push_back(row);
         }
     }
     return lines;
