@@ -278,8 +278,11 @@ int runCli(std::span<const std::string> args, const TableOptions& defaults, std:
         if (arguments.output && *arguments.output != "-") {
             SaveToFile(summary, *arguments.output, arguments.options.codePage);
         } else {
-            const std::string bytes = summaryFileBytes(summary, arguments.options.codePage);
-            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+            SummaryFileBytes(summary, arguments.options.codePage)
+                .writeEach([&out](std::string_view block) {
+                    return static_cast<bool>(
+                        out.write(block.data(), static_cast<std::streamsize>(block.size())));
+                });
             if (const int status = flushOutput(out, err); status != 0)
                 return status;
         }

@@ -71,15 +71,19 @@ bool writeAll(SaveFileSystem& files, int fd, std::string_view bytes) {
     return true;
 }
 
+bool writeAll(SaveFileSystem& files, int fd, const SummaryFileBytes& bytes) {
+    return bytes.writeEach([&](std::string_view block) { return writeAll(files, fd, block); });
+}
+
 // A reader at the other end of a pipe that stops early (head, a closed viewer) has taken what it
 // wanted: that is no failure of the save.
-bool writtenToStream(SaveFileSystem& files, int fd, std::string_view bytes) {
+bool writtenToStream(SaveFileSystem& files, int fd, const SummaryFileBytes& bytes) {
     return writeAll(files, fd, bytes) || errno == EPIPE;
 }
 
 // The descriptor is the caller's: it is written where it stands, appending if it was opened so,
 // and left open.
-void writeThroughDescriptor(SaveFileSystem& files, int fd, std::string_view bytes,
+void writeThroughDescriptor(SaveFileSystem& files, int fd, const SummaryFileBytes& bytes,
                             const std::string& shownPath) {
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY)
@@ -133,7 +137,7 @@ int copyAttributes(SaveFileSystem& files, const std::string& from, int to) {
 // names (hard links), and files whose folder takes no replacement. The space for the new content
 // of a regular file is reserved before its old content is overwritten, so a full disk or a quota
 // fails the save with the file still as it was; only a fault of the disk itself can leave a mix.
-void writeInPlace(SaveFileSystem& files, const fs::path& target, std::string_view bytes,
+void writeInPlace(SaveFileSystem& files, const fs::path& target, const SummaryFileBytes& bytes,
                   const std::string& shownPath, bool regular) {
     const int fd = files.openExisting(target.string());
     if (fd < 0)
@@ -162,7 +166,7 @@ bool cannotBeRenamedOver(int error) {
 
 // Writes the summary beside the target and renames it over the target in one step. Returns false,
 // with nothing changed, when the target exists and only writing it in place can work.
-bool replaceAtomically(SaveFileSystem& files, const fs::path& target, std::string_view bytes,
+bool replaceAtomically(SaveFileSystem& files, const fs::path& target, const SummaryFileBytes& bytes,
                        const struct stat* old, const std::string& shownPath) {
     std::string temporaryPath;
     // A replacement starts private, so that it is never more open than the file it replaces,
@@ -208,7 +212,7 @@ bool replaceAtomically(SaveFileSystem& files, const fs::path& target, std::strin
 
 void SaveToFile(const FieldList& lines, const std::string& path, CodePage codePage) {
     const std::string shownPath = fullPath(path);
-    const std::string bytes = summaryFileBytes(lines, codePage);
+    const SummaryFileBytes bytes(lines, codePage);
     SaveFileSystem& files = saveFileSystem();
     if (const std::optional<int> fd = descriptorNamedBy(path)) {
         writeThroughDescriptor(files, *fd, bytes, shownPath);

@@ -45,5 +45,51 @@ TEST_F(SummaryFileTest, WritesThroughASymbolicLink) {
                           "Espece\r\n");
 }
 
+// A summary of some megabytes is made and written in blocks; every path must still write it
+// whole and in order, whatever the code page does to the length of its lines.
+struct LargeSummaryCase {
+    const char* name;
+    CodePage codePage;
+    bool earlierFile;
+    bool hardLinked;
+};
+
+class LargeSummaryTest : public testing::TableFixture,
+                         public ::testing::WithParamInterface<LargeSummaryCase> {};
+
+TEST_P(LargeSummaryTest, IsWrittenWholeAndInOrder) {
+    const LargeSummaryCase& test = GetParam();
+    FieldList lines{"Espece;Masse"};
+    std::string expected = test.codePage == CodePage::Utf8 ? "\xEF\xBB\xBF" : "";
+    expected += "Espece;Masse\r\n";
+    for (int i = 0; i < 60000; ++i) {
+        const std::string number = std::to_string(i);
+        lines.push_back("Esp\u00E8ce " + number + ";" + number);
+        expected += (test.codePage == CodePage::Utf8 ? "Esp\u00E8ce "
+                                                     : "Esp\xE8"
+                                                       "ce ") +
+                    number + ";" + number + "\r\n";
+    }
+    const std::filesystem::path target = path("summary.csv");
+    if (test.earlierFile)
+        write("summary.csv", std::string(5000000, 'x'));
+    if (test.hardLinked)
+        std::filesystem::create_hard_link(target, path("other-name.csv"));
+    SaveToFile(lines, target.string(), test.codePage);
+    EXPECT_EQ(read(target), expected);
+    EXPECT_EQ(summaryFileBytes(lines, test.codePage), expected);
+    if (test.hardLinked) {
+        EXPECT_EQ(read(path("other-name.csv")), expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, LargeSummaryTest,
+    ::testing::Values(LargeSummaryCase{"NewFile1252", CodePage::Windows1252, false, false},
+                      LargeSummaryCase{"NewFileUtf8", CodePage::Utf8, false, false},
+                      LargeSummaryCase{"ReplacedLongerFile", CodePage::Windows1252, true, false},
+                      LargeSummaryCase{"InPlaceThroughAHardLink", CodePage::Utf8, true, true}),
+    testing::caseName<LargeSummaryCase>);
+
 } // namespace
 } // namespace calvane
