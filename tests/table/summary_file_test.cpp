@@ -54,6 +54,10 @@ struct LargeSummaryCase {
     bool hardLinked;
 };
 
+void PrintTo(const LargeSummaryCase& test, std::ostream* out) {
+    *out << test.name;
+}
+
 class LargeSummaryTest : public testing::TableFixture,
                          public ::testing::WithParamInterface<LargeSummaryCase> {};
 
@@ -76,10 +80,15 @@ TEST_P(LargeSummaryTest, IsWrittenWholeAndInOrder) {
     if (test.hardLinked)
         std::filesystem::create_hard_link(target, path("other-name.csv"));
     SaveToFile(lines, target.string(), test.codePage);
-    EXPECT_EQ(read(target), expected);
-    EXPECT_EQ(summaryFileBytes(lines, test.codePage), expected);
+    // Sizes first: a difference of megabytes would not be worth printing.
+    const auto sameBytes = [&expected](const std::string& bytes) {
+        EXPECT_EQ(bytes.size(), expected.size());
+        EXPECT_TRUE(bytes == expected);
+    };
+    sameBytes(read(target));
+    sameBytes(summaryFileBytes(lines, test.codePage));
     if (test.hardLinked) {
-        EXPECT_EQ(read(path("other-name.csv")), expected);
+        sameBytes(read(path("other-name.csv")));
     }
 }
 
