@@ -41,14 +41,18 @@ void ChunkParser::parse(std::string_view chunk, bool validate, bool readLines, b
         std::max(speciesIndex < 0 ? 0 : speciesField + 1, m_layout.headerFieldCount);
 
     std::string_view species;
+    std::uint64_t speciesHash = 0;
     // Only the species field and the measure fields are looked at; the unsigned difference
     // puts fields before the first measure out of range too.
     const std::size_t measureCount = m_layout.measureCount();
     // inPiece: the field lies in the piece itself, not in the splitter's copy of a line.
     const auto takeField = [&](std::size_t index, std::string_view field, bool inPiece)
         __attribute__((always_inline)) {
-        if (index == speciesField)
+        if (index == speciesField) {
             species = trimText(field);
+            speciesHash = SpellingTable::hashOf(species);
+            m_spellings.prefetch(speciesHash);
+        }
         if (index - firstMeasure < measureCount) {
             double value;
             const std::string_view cell = trimText(field);
@@ -138,7 +142,7 @@ void ChunkParser::parse(std::string_view chunk, bool validate, bool readLines, b
                 result.missingSpeciesField = true;
                 break;
             }
-            addLine(species, result);
+            addLine(species, speciesHash, result);
             // The cells of a quoted line may lie in the splitter, which the next one reuses.
             if (quoted)
                 summariseOtherCells(result);
@@ -186,8 +190,9 @@ void ChunkParser::summariseOtherCells(ChunkResult& result) {
     m_otherCells.clear();
 }
 
-void ChunkParser::addLine(std::string_view speciesName, ChunkResult& result) {
-    Spelling& species = spelling(speciesName);
+void ChunkParser::addLine(std::string_view speciesName, std::uint64_t speciesHash,
+                          ChunkResult& result) {
+    Spelling& species = spelling(speciesName, speciesHash);
     if (species.lastPiece != m_piece) {
         species.lastPiece = m_piece;
         result.firstSpellings.push_back(
@@ -197,17 +202,17 @@ void ChunkParser::addLine(std::string_view speciesName, ChunkResult& result) {
     result.lineCellsEnd.push_back(static_cast<std::uint32_t>(result.cellValues.size()));
 }
 
-Spelling& ChunkParser::spelling(std::string_view name) {
+Spelling& ChunkParser::spelling(std::string_view name, std::uint64_t hash) {
     // Tables tend to list a species' observations together: try the last one first.
     if (m_lastSpelling != nullptr && name == m_lastBytes)
         return *m_lastSpelling;
     m_lastBytes.assign(name);
-    if (Spelling* found = m_spellings.find(name))
+    if (Spelling* found = m_spellings.find(name, hash))
         return *(m_lastSpelling = found);
     std::string utf8 = textToUtf8(name, m_layout.encoding);
     speciesKey(utf8, m_layout.turkicCase, m_key);
     const std::uint32_t id = m_registry.idOf(m_key);
-    return *(m_lastSpelling = &m_spellings.insert(name, id, std::move(utf8)));
+    return *(m_lastSpelling = &m_spellings.insert(name, hash, id, std::move(utf8)));
 }
 
 } // namespace calvane

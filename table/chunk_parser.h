@@ -81,8 +81,9 @@ class ChunkParser {
 
   private:
     // Records a line whose cells are in result already.
-    void addLine(std::string_view speciesName, ChunkResult& result);
-    Spelling& spelling(std::string_view name);
+    // speciesHash: SpellingTable::hashOf(speciesName).
+    void addLine(std::string_view speciesName, std::uint64_t speciesHash, ChunkResult& result);
+    Spelling& spelling(std::string_view name, std::uint64_t hash);
     // Sums up the cells kept aside in m_otherCells into result.otherColumns.
     void summariseOtherCells(ChunkResult& result);
 

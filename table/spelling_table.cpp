@@ -9,8 +9,7 @@ std::uint64_t SpellingTable::hashOf(std::string_view bytes) {
     return std::hash<std::string_view>{}(bytes);
 }
 
-Spelling* SpellingTable::find(std::string_view bytes) {
-    const std::uint64_t hash = hashOf(bytes);
+Spelling* SpellingTable::find(std::string_view bytes, std::uint64_t hash) {
     const std::size_t mask = m_slots.size() - 1;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
         Spelling& slot = m_slots[i];
@@ -22,11 +21,11 @@ Spelling* SpellingTable::find(std::string_view bytes) {
     }
 }
 
-Spelling& SpellingTable::insert(std::string_view bytes, std::uint32_t id, std::string name) {
+Spelling& SpellingTable::insert(std::string_view bytes, std::uint64_t hash, std::uint32_t id,
+                                std::string name) {
     // At most three quarters full: probe runs stay short, and tables of many species small.
     if (4 * (m_count + 1) > 3 * m_slots.size())
         grow();
-    const std::uint64_t hash = hashOf(bytes);
     const std::size_t mask = m_slots.size() - 1;
     std::size_t i = hash & mask;
     while (m_slots[i].name != nullptr)

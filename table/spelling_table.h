@@ -24,11 +24,18 @@ struct Spelling {
 // stays in its slot until the table grows, which only insert does.
 class SpellingTable {
   public:
-    Spelling* find(std::string_view bytes);
-    Spelling& insert(std::string_view bytes, std::uint32_t id, std::string name);
+    static std::uint64_t hashOf(std::string_view bytes);
+    // Asks for the slot where a spelling of that hash would start, so that a lookup made a
+    // little later finds it in the cache: a line's species comes well before its end.
+    void prefetch(std::uint64_t hash) const {
+        __builtin_prefetch(&m_slots[hash & (m_slots.size() - 1)]);
+    }
+    // hash: hashOf(bytes).
+    Spelling* find(std::string_view bytes, std::uint64_t hash);
+    Spelling& insert(std::string_view bytes, std::uint64_t hash, std::uint32_t id,
+                     std::string name);
 
   private:
-    static std::uint64_t hashOf(std::string_view bytes);
     void grow();
 
     std::vector<Spelling> m_slots = std::vector<Spelling>(64);
