@@ -212,7 +212,7 @@ Spelling& ChunkParser::spelling(std::string_view name, std::uint64_t hash) {
     std::string utf8 = textToUtf8(name, m_layout.encoding);
     speciesKey(utf8, m_layout.turkicCase, m_key);
     const std::uint32_t id = m_registry.idOf(m_key);
-    return *(m_lastSpelling = &m_spellings.insert(name, hash, id, std::move(utf8)));
+    return *(m_lastSpelling = &m_spellings.insert(name, hash, id, utf8));
 }
 
 } // namespace calvane

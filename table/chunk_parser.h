@@ -52,7 +52,7 @@ struct ChunkResult {
     // line order: the merge names a species from the piece where the table first has it.
     struct FirstSpelling {
         std::uint32_t line;
-        const std::string* name; // owned by the parser that read the piece
+        std::string_view name; // owned by the parser that read the piece
     };
     std::vector<FirstSpelling> firstSpellings;
 

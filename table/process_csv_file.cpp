@@ -165,7 +165,10 @@ class TableRun {
 
     void readDataInParallel(unsigned threads) {
         // The parsers outlive the pool, whose destructor finishes every task that uses them.
-        std::vector<ChunkParser> parsers(threads, ChunkParser(m_layout, m_registry));
+        std::vector<ChunkParser> parsers;
+        parsers.reserve(threads);
+        for (unsigned i = 0; i < threads; ++i)
+            parsers.emplace_back(m_layout, m_registry);
         WorkerPool pool(threads);
         // Short of memory or of threads, the run goes on with the threads it has, or with none.
         if (pool.size() == 0) {

@@ -22,33 +22,36 @@ void SpeciesStatistics::add(const ChunkResult& chunk) {
         if (line + prefetchDistance < chunk.lineSpecies.size()) {
             const std::uint32_t ahead = chunk.lineSpecies[line + prefetchDistance];
             if (ahead < m_rowOfSpecies.size() && m_rowOfSpecies[ahead] != unseen) {
-                const char* row = reinterpret_cast<const char*>(
-                    m_accumulators.data() + std::size_t{m_rowOfSpecies[ahead]} * m_measureCount);
+                const char* aheadRow = reinterpret_cast<const char*>(row(m_rowOfSpecies[ahead]));
                 const std::size_t rowBytes = m_measureCount * sizeof(Accumulator);
                 for (std::size_t offset = 0; offset < rowBytes; offset += 64)
-                    __builtin_prefetch(row + offset, 1);
+                    __builtin_prefetch(aheadRow + offset, 1);
             }
         }
         const std::uint32_t id = chunk.lineSpecies[line];
         if (id >= m_rowOfSpecies.size())
             m_rowOfSpecies.resize(std::size_t{id} + 1, unseen);
-        std::uint32_t& row = m_rowOfSpecies[id];
-        if (row == unseen) {
+        std::uint32_t& species = m_rowOfSpecies[id];
+        if (species == unseen) {
             // The species first appears on this line, so the piece has its spelling here.
             while (chunk.firstSpellings[spelling].line < line)
                 ++spelling;
-            row = static_cast<std::uint32_t>(m_names.size());
-            m_names.push_back(*chunk.firstSpellings[spelling].name);
-            m_accumulators.resize(m_accumulators.size() + m_measureCount);
+            species = static_cast<std::uint32_t>(m_names.size());
+            m_names.emplace_back(chunk.firstSpellings[spelling].name);
+            if (species % rowsPerBlock == 0)
+                m_rowBlocks.push_back(
+                    std::make_unique<Accumulator[]>(rowsPerBlock * m_measureCount));
         }
-        const std::size_t base = std::size_t{row} * m_measureCount;
-        for (const std::size_t end = chunk.lineCellsEnd[line]; cell < end; ++cell)
-            addValue(base + chunk.cellMeasures[cell], chunk.cellValues[cell]);
+        Accumulator* const accumulators = row(species);
+        const std::size_t base = std::size_t{species} * m_measureCount;
+        for (const std::size_t end = chunk.lineCellsEnd[line]; cell < end; ++cell) {
+            const std::uint32_t measure = chunk.cellMeasures[cell];
+            addValue(accumulators[measure], base + measure, chunk.cellValues[cell]);
+        }
     }
 }
 
-void SpeciesStatistics::addValue(std::size_t index, double value) {
-    Accumulator& accumulator = m_accumulators[index];
+void SpeciesStatistics::addValue(Accumulator& accumulator, std::size_t index, double value) {
     ++accumulator.count;
     if (!(accumulator.maximum >= value))
         accumulator.maximum = value;
@@ -69,7 +72,7 @@ void SpeciesStatistics::addValue(std::size_t index, double value) {
 
 long double SpeciesStatistics::mean(std::size_t species, std::size_t measure) const {
     const std::size_t index = species * m_measureCount + measure;
-    const Accumulator& accumulator = m_accumulators[index];
+    const Accumulator& accumulator = at(species, measure);
     const long double sum = std::isnan(accumulator.sum) ? m_extendedSums.at(index)
                                                         : static_cast<long double>(accumulator.sum);
     return sum / static_cast<long double>(accumulator.count);

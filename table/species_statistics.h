@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -35,20 +36,27 @@ class SpeciesStatistics {
     std::size_t measureCount() const { return m_measureCount; }
     const std::string& speciesName(std::size_t species) const { return m_names[species]; }
     const Accumulator& at(std::size_t species, std::size_t measure) const {
-        return m_accumulators[species * m_measureCount + measure];
+        return row(species)[measure];
     }
     // The mean with a 64-bit significand, from the sum and count; only for a count above 0.
     long double mean(std::size_t species, std::size_t measure) const;
 
   private:
-    void addValue(std::size_t index, double value);
+    // index: species x measureCount + measure, which keys the extended sums.
+    void addValue(Accumulator& accumulator, std::size_t index, double value);
+    Accumulator* row(std::size_t species) const {
+        return m_rowBlocks[species / rowsPerBlock].get() + species % rowsPerBlock * m_measureCount;
+    }
 
     std::size_t m_measureCount;
     std::vector<std::string> m_names;
     // The row of each species by its registry number, in order of first appearance.
     static constexpr std::uint32_t unseen = UINT32_MAX;
     std::vector<std::uint32_t> m_rowOfSpecies;
-    std::vector<Accumulator> m_accumulators; // species-major
+    // The accumulators, species-major, in blocks of rows that never move: a table of many
+    // species grows them without ever holding an old and a new copy side by side.
+    static constexpr std::size_t rowsPerBlock = 1024;
+    std::vector<std::unique_ptr<Accumulator[]>> m_rowBlocks;
     // Sums past the double range, by accumulator index; rare, so kept aside.
     std::unordered_map<std::size_t, long double> m_extendedSums;
 };

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,11 +11,11 @@ namespace calvane {
 // What a reader thread knows of one species spelling, as it stands in the table's bytes.
 struct Spelling {
     std::uint64_t hash = 0;
-    std::size_t offset = 0;            // of the spelling's bytes in the table's arena
-    std::uint32_t length = 0;          // of those bytes
-    std::uint32_t id = 0;              // the species' registry number
-    std::uint64_t lastPiece = 0;       // the last piece in which the thread met it
-    const std::string* name = nullptr; // UTF-8; null for an empty slot
+    std::size_t offset = 0;      // of the spelling's bytes in the table's arena
+    std::uint32_t length = 0;    // of those bytes
+    std::uint32_t id = 0;        // the species' registry number
+    std::uint64_t lastPiece = 0; // the last piece in which the thread met it
+    std::string_view name;       // UTF-8; no data for an empty slot
 };
 
 // Spellings by their bytes. With thousands of species every data line looks one up, so each
@@ -33,7 +33,7 @@ class SpellingTable {
     // hash: hashOf(bytes).
     Spelling* find(std::string_view bytes, std::uint64_t hash);
     Spelling& insert(std::string_view bytes, std::uint64_t hash, std::uint32_t id,
-                     std::string name);
+                     std::string_view name);
 
   private:
     void grow();
@@ -41,7 +41,11 @@ class SpellingTable {
     std::vector<Spelling> m_slots = std::vector<Spelling>(64);
     std::size_t m_count = 0;
     std::string m_arena;
-    std::deque<std::string> m_names; // never move, so pieces may point to them
+    // The UTF-8 names, in blocks that never move: pieces read here point to them until merged.
+    std::string_view keepName(std::string_view name);
+    std::vector<std::unique_ptr<char[]>> m_nameBlocks;
+    char* m_nameNext = nullptr;
+    std::size_t m_nameSpace = 0;
 };
 
 } // namespace calvane
