@@ -1,5 +1,7 @@
 #include "species_statistics.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace calvane {
@@ -10,7 +12,20 @@ namespace {
 // double and 2^1024, where ties go to the even neighbour, infinity.
 constexpr long double doubleOverflowThreshold = 0x1.fffffffffffff8p+1023L;
 
+// Blocks of accumulator rows of about a megabyte, a power of two rows each, so that finding a
+// row takes a shift and a mask; one row each when a row alone is larger.
+std::size_t rowsPerBlockShift(std::size_t measureCount) {
+    constexpr std::size_t blockBytes = std::size_t{1} << 20;
+    const std::size_t rowBytes = std::max<std::size_t>(1, measureCount) * sizeof(Accumulator);
+    return static_cast<std::size_t>(
+               std::bit_width(std::max<std::size_t>(1, blockBytes / rowBytes))) -
+           1;
+}
+
 } // namespace
+
+SpeciesStatistics::SpeciesStatistics(std::size_t measureCount)
+    : m_measureCount(measureCount), m_rowsPerBlockShift(rowsPerBlockShift(measureCount)) {}
 
 void SpeciesStatistics::add(const ChunkResult& chunk) {
     std::size_t cell = 0;
@@ -38,6 +53,7 @@ void SpeciesStatistics::add(const ChunkResult& chunk) {
                 ++spelling;
             species = static_cast<std::uint32_t>(m_names.size());
             m_names.emplace_back(chunk.firstSpellings[spelling].name);
+            const std::size_t rowsPerBlock = std::size_t{1} << m_rowsPerBlockShift;
             if (species % rowsPerBlock == 0)
                 m_rowBlocks.push_back(
                     std::make_unique<Accumulator[]>(rowsPerBlock * m_measureCount));

@@ -28,7 +28,7 @@ struct Accumulator {
 // the order they stand in the file.
 class SpeciesStatistics {
   public:
-    explicit SpeciesStatistics(std::size_t measureCount) : m_measureCount(measureCount) {}
+    explicit SpeciesStatistics(std::size_t measureCount);
 
     void add(const ChunkResult& chunk);
 
@@ -45,7 +45,8 @@ class SpeciesStatistics {
     // index: species x measureCount + measure, which keys the extended sums.
     void addValue(Accumulator& accumulator, std::size_t index, double value);
     Accumulator* row(std::size_t species) const {
-        return m_rowBlocks[species / rowsPerBlock].get() + species % rowsPerBlock * m_measureCount;
+        return m_rowBlocks[species >> m_rowsPerBlockShift].get() +
+               (species & ((std::size_t{1} << m_rowsPerBlockShift) - 1)) * m_measureCount;
     }
 
     std::size_t m_measureCount;
@@ -54,8 +55,9 @@ class SpeciesStatistics {
     static constexpr std::uint32_t unseen = UINT32_MAX;
     std::vector<std::uint32_t> m_rowOfSpecies;
     // The accumulators, species-major, in blocks of rows that never move: a table of many
-    // species grows them without ever holding an old and a new copy side by side.
-    static constexpr std::size_t rowsPerBlock = 1024;
+    // species grows them without ever holding an old and a new copy side by side. A block holds
+    // 2^m_rowsPerBlockShift rows.
+    std::size_t m_rowsPerBlockShift;
     std::vector<std::unique_ptr<Accumulator[]>> m_rowBlocks;
     // Sums past the double range, by accumulator index; rare, so kept aside.
     std::unordered_map<std::size_t, long double> m_extendedSums;
