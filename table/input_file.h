@@ -1,6 +1,8 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace calvane {
@@ -14,5 +16,9 @@ int openInputFile(const std::string& path, const std::string& shownPath);
 // lets a cancelled run end without its next bytes. Throws RunCancelled once cancel is set.
 // Errors are left for the read that follows to report.
 void waitUntilReadable(int fd, const std::atomic<bool>& cancel);
+
+// The bytes from fd's position to the end of the regular file it reads, as the file is now;
+// nothing for a pipe, a terminal or a device, whose length is not known in advance.
+std::optional<std::uint64_t> regularFileBytesLeft(int fd);
 
 } // namespace calvane

@@ -36,4 +36,14 @@ void waitUntilReadable(int fd, const std::atomic<bool>& cancel) {
     }
 }
 
+std::optional<std::uint64_t> regularFileBytesLeft(int fd) {
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
+        return std::nullopt;
+    const off_t position = ::lseek(fd, 0, SEEK_CUR);
+    if (position < 0 || position > status.st_size)
+        return std::nullopt;
+    return static_cast<std::uint64_t>(status.st_size - position);
+}
+
 } // namespace calvane

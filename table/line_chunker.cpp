@@ -18,21 +18,10 @@ std::size_t lastBoundary(std::string_view bytes) {
     return std::string_view::npos;
 }
 
-// Where a piece of mapped text may end: after the first line break at or after from.
-std::size_t nextBoundary(std::string_view text, std::size_t from) {
-    const std::size_t found = text.find_first_of("\n\r", from);
-    if (found == std::string_view::npos)
-        return text.size();
-    if (text[found] == '\r' && found + 1 < text.size() && text[found + 1] == '\n')
-        return found + 2;
-    return found + 1;
-}
-
 } // namespace
 
 LineChunker::LineChunker(TextStream& stream, std::size_t chunkBytes)
-    : m_stream(stream), m_chunkBytes(std::max<std::size_t>(chunkBytes, 1)),
-      m_mapped(stream.mappedText()) {}
+    : m_stream(stream), m_chunkBytes(std::max<std::size_t>(chunkBytes, 1)) {}
 
 bool LineChunker::fill(std::size_t wanted) {
     while (!m_exhausted && m_buffer.size() < wanted) {
@@ -45,21 +34,15 @@ bool LineChunker::fill(std::size_t wanted) {
 bool LineChunker::firstLine(std::string& line, std::string& consumed) {
     // Read until the first line is whole: a CR at the end of what was read may be the first
     // half of a CR LF pair.
-    std::string_view text;
-    if (m_mapped) {
-        text = *m_mapped;
-    } else {
-        for (std::size_t searchFrom = 0;;) {
-            const std::size_t found = m_buffer.find_first_of(lineEnds, searchFrom);
-            if (found != std::string::npos &&
-                (m_buffer[found] != '\r' || found + 1 < m_buffer.size()))
-                break;
-            searchFrom = found == std::string::npos ? m_buffer.size() : found;
-            if (!fill(m_buffer.size() + 1))
-                break;
-        }
-        text = m_buffer;
+    for (std::size_t searchFrom = 0;;) {
+        const std::size_t found = m_buffer.find_first_of(lineEnds, searchFrom);
+        if (found != std::string::npos && (m_buffer[found] != '\r' || found + 1 < m_buffer.size()))
+            break;
+        searchFrom = found == std::string::npos ? m_buffer.size() : found;
+        if (!fill(m_buffer.size() + 1))
+            break;
     }
+    const std::string_view text = m_buffer;
     const std::size_t end = std::min(text.find_first_of(lineEnds), text.size());
     line.assign(text.substr(0, end));
     std::size_t next = end;
@@ -72,26 +55,11 @@ bool LineChunker::firstLine(std::string& line, std::string& consumed) {
             ++next;
     }
     consumed.assign(text.substr(0, next));
-    if (m_mapped)
-        m_mappedPosition = next;
-    else
-        m_buffer.erase(0, next);
+    m_buffer.erase(0, next);
     return end > 0 || next > end;
 }
 
 bool LineChunker::next(Chunk& chunk) {
-    chunk.storage.clear();
-    if (m_mapped) {
-        const std::string_view text = *m_mapped;
-        if (m_mappedPosition >= text.size())
-            return false;
-        const std::size_t boundary = text.size() - m_mappedPosition <= m_chunkBytes
-                                         ? text.size()
-                                         : nextBoundary(text, m_mappedPosition + m_chunkBytes);
-        chunk.mapped = text.substr(m_mappedPosition, boundary - m_mappedPosition);
-        m_mappedPosition = boundary;
-        return true;
-    }
     std::size_t wanted = m_chunkBytes;
     std::size_t boundary = std::string::npos;
     while (fill(wanted) && (boundary = lastBoundary(m_buffer)) == std::string::npos)
@@ -100,8 +68,11 @@ bool LineChunker::next(Chunk& chunk) {
         boundary = m_buffer.size();
     if (boundary == 0)
         return false;
-    chunk.storage.assign(m_buffer, 0, boundary);
-    m_buffer.erase(0, boundary);
+    // The buffer becomes the piece, and the few bytes after its last line break start the
+    // next one in the chunk's old buffer: the text is copied once, when it is read.
+    chunk.storage.assign(std::string_view(m_buffer).substr(boundary));
+    chunk.storage.swap(m_buffer);
+    chunk.storage.resize(boundary);
     return true;
 }
 

@@ -9,13 +9,12 @@ namespace calvane {
 
 // Cuts a text stream into pieces that end at line breaks, so each piece can be read by itself:
 // no line, and no CR LF pair, is ever split between two pieces. A piece is about chunkBytes
-// long, longer when a line is. A mapped text is cut in place; other text is read piece by piece.
+// long, longer when a line is.
 class LineChunker {
   public:
     struct Chunk {
-        std::string_view mapped; // a piece of mapped text, or
-        std::string storage;     // a piece read into memory
-        std::string_view bytes() const { return storage.empty() ? mapped : storage; }
+        std::string storage;
+        std::string_view bytes() const { return storage; }
     };
 
     LineChunker(TextStream& stream, std::size_t chunkBytes);
@@ -27,7 +26,8 @@ class LineChunker {
     // True when the first line was ended by U+0000, which ends the whole text.
     bool textEnded() const { return m_textEnded; }
 
-    // The next piece; false once the stream is exhausted.
+    // The next piece; false once the stream is exhausted. The chunk's buffer is reused: a chunk
+    // handed back again and again costs no allocation.
     bool next(Chunk& chunk);
 
   private:
@@ -35,8 +35,6 @@ class LineChunker {
 
     TextStream& m_stream;
     std::size_t m_chunkBytes;
-    std::optional<std::string_view> m_mapped;
-    std::size_t m_mappedPosition = 0;
     std::string m_buffer;
     bool m_exhausted = false;
     bool m_textEnded = false;

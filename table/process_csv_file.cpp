@@ -139,11 +139,8 @@ class TableRun {
         }
     }
 
-    // A piece once merged is not read again; mapped text can give its memory back.
     void absorb(const ChunkResult& result, const LineChunker::Chunk& chunk) {
         absorb(result);
-        if (!chunk.mapped.empty())
-            m_stream.releaseBefore(chunk.mapped.data() + chunk.mapped.size());
         m_bytesDone += chunk.bytes().size();
         if (m_options.progress)
             m_options.progress(m_bytesDone);
@@ -184,26 +181,30 @@ class TableRun {
             std::future<void> done;
         };
         std::deque<InFlight> inFlight;
-        // Results go back to a pool once merged, so their buffers are allocated only once.
+        // Pieces and results go back to pools once merged, so their buffers are allocated only
+        // once.
+        std::vector<std::shared_ptr<LineChunker::Chunk>> spareChunks;
         std::vector<std::shared_ptr<ChunkResult>> spareResults;
+        const auto takeSpare = []<typename T>(std::vector<std::shared_ptr<T>>& spares) {
+            if (spares.empty())
+                return std::make_shared<T>();
+            std::shared_ptr<T> spare = std::move(spares.back());
+            spares.pop_back();
+            return spare;
+        };
         const auto absorbOldest = [&] {
             InFlight& oldest = inFlight.front();
             oldest.done.get();
             absorb(*oldest.result, *oldest.chunk);
+            spareChunks.push_back(std::move(oldest.chunk));
             spareResults.push_back(std::move(oldest.result));
             inFlight.pop_front();
         };
         for (;;) {
-            auto chunk = std::make_shared<LineChunker::Chunk>();
+            std::shared_ptr<LineChunker::Chunk> chunk = takeSpare(spareChunks);
             if (!wantsMore() || !m_chunker.next(*chunk))
                 break;
-            std::shared_ptr<ChunkResult> result;
-            if (spareResults.empty()) {
-                result = std::make_shared<ChunkResult>();
-            } else {
-                result = std::move(spareResults.back());
-                spareResults.pop_back();
-            }
+            std::shared_ptr<ChunkResult> result = takeSpare(spareResults);
             auto task = std::make_shared<std::packaged_task<void(std::size_t)>>(
                 [&parsers, chunk, result, validate = m_stream.mustBeValidUtf8(),
                  readLines = m_readingLines, lookForUtf8 = m_lookForUtf8](std::size_t worker) {

@@ -1,14 +1,13 @@
 #include "text_stream.h"
 
 #include "input_file.h"
-#include "mapped_file.h"
 #include "table_error.h"
 #include "table_options.h"
 #include "utf.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -20,7 +19,8 @@ namespace {
 class ByteReader {
   public:
     ByteReader(int fd, std::string displayPath, const std::atomic<bool>* cancel)
-        : m_fd(fd), m_displayPath(std::move(displayPath)), m_cancel(cancel) {}
+        : m_fd(fd), m_displayPath(std::move(displayPath)), m_cancel(cancel),
+          m_bytesLeft(regularFileBytesLeft(fd)) {}
 
     // Appends up to maxBytes; false at the end of the file.
     bool read(std::string& out, std::size_t maxBytes) {
@@ -41,9 +41,19 @@ class ByteReader {
 
     void skip(std::size_t count) { m_pending.erase(0, count); }
 
+    // The file ended before the length it had when it was opened.
+    bool cut() const { return m_cut; }
+
   private:
     // Appends up to maxBytes from the file; false at its end.
+    // A regular file is read up to the length it had when it was opened: lines another program
+    // appends meanwhile are not the table that was asked for.
     bool readFile(std::string& out, std::size_t maxBytes) {
+        if (m_bytesLeft) {
+            if (*m_bytesLeft == 0)
+                return false;
+            maxBytes = static_cast<std::size_t>(std::min<std::uint64_t>(maxBytes, *m_bytesLeft));
+        }
         if (m_cancel)
             waitUntilReadable(m_fd, *m_cancel);
         const std::size_t oldSize = out.size();
@@ -52,6 +62,10 @@ class ByteReader {
             const ssize_t count = ::read(m_fd, out.data() + oldSize, maxBytes);
             if (count >= 0) {
                 out.resize(oldSize + static_cast<std::size_t>(count));
+                if (m_bytesLeft) {
+                    *m_bytesLeft -= static_cast<std::uint64_t>(count);
+                    m_cut = count == 0;
+                }
                 return count > 0;
             }
             if (errno != EINTR) {
@@ -66,37 +80,22 @@ class ByteReader {
     std::string m_displayPath;
     const std::atomic<bool>* m_cancel;
     std::string m_pending;
+    std::optional<std::uint64_t> m_bytesLeft; // of a regular file
+    bool m_cut = false;
 };
 
 class PlainStream final : public TextStream {
   public:
-    PlainStream(ByteReader reader, TextEncoding encoding, bool mustBeValidUtf8, int fd, off_t start,
-                std::size_t markLength)
-        : TextStream(encoding, mustBeValidUtf8,
-                     markLength ? ByteOrderMark::utf8 : ByteOrderMark::none),
-          m_reader(std::move(reader)), m_file(fd, start), m_markLength(markLength) {}
+    PlainStream(ByteReader reader, TextEncoding encoding, bool mustBeValidUtf8, ByteOrderMark mark)
+        : TextStream(encoding, mustBeValidUtf8, mark), m_reader(std::move(reader)) {}
 
     bool read(std::string& out, std::size_t maxBytes) override {
         return m_reader.read(out, maxBytes);
     }
-
-    std::optional<std::string_view> mappedText() const override {
-        if (!m_file.mapped())
-            return std::nullopt;
-        return m_file.text(m_markLength);
-    }
-
-    void releaseBefore(const char* position) override {
-        if (m_file.mapped())
-            m_file.releaseBefore(position);
-    }
-
-    bool cut() const override { return m_file.cut(); }
+    bool cut() const override { return m_reader.cut(); }
 
   private:
     ByteReader m_reader;
-    MappedFile m_file;
-    std::size_t m_markLength;
 };
 
 // UTF-8 without a mark under code page 65001: malformed bytes become U+FFFD, as Windows reads
@@ -118,6 +117,7 @@ class LenientUtf8Stream final : public TextStream {
             out += decodeFromCodePage(whole, CodePage::Utf8);
         return more || m_rawUsed > 0;
     }
+    bool cut() const override { return m_reader.cut(); }
 
   private:
     static std::size_t completeLength(std::string_view bytes) {
@@ -168,6 +168,7 @@ class Utf16Stream final : public TextStream {
         m_rawUsed = more ? i * 2 : m_raw.size();
         return more || units > 0;
     }
+    bool cut() const override { return m_reader.cut(); }
 
   private:
     char32_t unitAt(std::size_t index) const {
@@ -191,14 +192,12 @@ std::string textToUtf8(std::string_view text, TextEncoding encoding) {
 
 std::unique_ptr<TextStream> openTextStream(int fd, const std::string& displayPath,
                                            CodePage codePage, const std::atomic<bool>* cancel) {
-    // Where the text starts, for mapping it; a pipe has no position and is read as it comes.
-    const off_t textStart = ::lseek(fd, 0, SEEK_CUR);
     ByteReader reader(fd, displayPath, cancel);
     const std::string start = reader.peek(3);
     if (start == "\xEF\xBB\xBF") {
         reader.skip(3);
-        return std::make_unique<PlainStream>(std::move(reader), TextEncoding::Utf8, true, fd,
-                                             textStart, 3);
+        return std::make_unique<PlainStream>(std::move(reader), TextEncoding::Utf8, true,
+                                             ByteOrderMark::utf8);
     }
     if (start.starts_with("\xFF\xFE") || start.starts_with("\xFE\xFF")) {
         // A mark with a single byte after it and nothing more cannot be decoded.
@@ -209,8 +208,8 @@ std::unique_ptr<TextStream> openTextStream(int fd, const std::string& displayPat
     }
     if (codePage == CodePage::Utf8)
         return std::make_unique<LenientUtf8Stream>(std::move(reader));
-    return std::make_unique<PlainStream>(std::move(reader), TextEncoding::Windows1252, false, fd,
-                                         textStart, 0);
+    return std::make_unique<PlainStream>(std::move(reader), TextEncoding::Windows1252, false,
+                                         ByteOrderMark::none);
 }
 
 } // namespace calvane

@@ -27,13 +27,10 @@ class TextStream {
     // Appends up to about maxBytes of text to out; false once the text is exhausted.
     virtual bool read(std::string& out, std::size_t maxBytes) = 0;
 
-    // The whole text when it can be read in place, as a file mapped into memory.
-    virtual std::optional<std::string_view> mappedText() const { return std::nullopt; }
-    // The mapped text before this point will not be read again: its memory may go.
-    virtual void releaseBefore(const char* /*position*/) {}
-    // Another program shortened the mapped file while it was read: what was read of it is not
-    // the file's text, and nothing may be made of it.
-    virtual bool cut() const { return false; }
+    // Another program shortened the file while it was read: it ended before the length it had
+    // when it was opened, so what was read of it is not the file's text, and nothing may be made
+    // of it.
+    virtual bool cut() const = 0;
 
     TextEncoding encoding() const { return m_encoding; }
     ByteOrderMark mark() const { return m_mark; }

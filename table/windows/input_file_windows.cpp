@@ -44,4 +44,16 @@ void waitUntilReadable(int fd, const std::atomic<bool>& cancel) {
     }
 }
 
+std::optional<std::uint64_t> regularFileBytesLeft(int fd) {
+    const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+    LARGE_INTEGER size{};
+    if (handle == INVALID_HANDLE_VALUE || ::GetFileType(handle) != FILE_TYPE_DISK ||
+        !::GetFileSizeEx(handle, &size))
+        return std::nullopt;
+    const __int64 position = ::_lseeki64(fd, 0, SEEK_CUR);
+    if (position < 0 || position > size.QuadPart)
+        return std::nullopt;
+    return static_cast<std::uint64_t>(size.QuadPart - position);
+}
+
 } // namespace calvane

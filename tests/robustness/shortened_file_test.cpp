@@ -1,6 +1,6 @@
-// A table file that another program shortens while it is read: the mapped pages past its new end
-// are gone. The run must fail with one clear message, whatever the lines it did see seemed to
-// say, and the process must live on.
+// A table file that another program changes while it is read. Shortened, it ends before the
+// length it had when it was opened: the run must fail with one clear message, whatever the lines
+// it did see seemed to say. Lengthened, the lines added are not part of the table asked for.
 #include "../table/table_fixture.h"
 #include "scratch_folder.h"
 #include "table/process_csv_file.h"
@@ -68,7 +68,35 @@ const Shortening shortenings[] = {
 INSTANTIATE_TEST_SUITE_P(WhileRead, ShortenedFile, ::testing::ValuesIn(shortenings),
                          caseName<Shortening>);
 
-// A file that stays as it was is read as before, through the same watch.
+TEST(LengthenedFile, IsReadToTheLengthItHadWhenOpened) {
+    const ScratchFolder folder;
+    const std::string table = folder / "table.csv";
+    std::string bytes = "Id;Taxon;Longueur\r\n";
+    for (int line = 0; line < 4000; ++line)
+        bytes += std::to_string(line) + ";Pinus;" + std::to_string(line % 97) + ",5\r\n";
+    writeBytes(table, bytes);
+    TableOptions options = smallTableOptions();
+    options.chunkBytes = 4096;
+    FieldList before;
+    ProcessCSVFile(table, before, options);
+
+    bool lengthened = false;
+    options.progress = [&](std::uint64_t) {
+        if (lengthened)
+            return;
+        lengthened = true;
+        std::string more;
+        for (int line = 0; line < 4000; ++line)
+            more += "x;Abies;1000\r\n";
+        writeBytes(table, bytes + more);
+    };
+    FieldList summary;
+    ProcessCSVFile(table, summary, options);
+    EXPECT_TRUE(lengthened);
+    EXPECT_EQ(summary, before);
+}
+
+// A file that stays as it was is read whole, run after run.
 TEST(ShortenedFileWatch, ManyFilesReadOneAfterAnother) {
     const ScratchFolder folder;
     writeBytes(folder / "table.csv", exampleTable);
