@@ -9,19 +9,6 @@
 
 namespace calvane {
 
-void ChunkResult::clear() {
-    validUtf8 = true;
-    textEnded = false;
-    missingSpeciesField = false;
-    lineSpecies.clear();
-    lineCellsEnd.clear();
-    cellMeasures.clear();
-    cellValues.clear();
-    firstSpellings.clear();
-    otherColumns.clear();
-    utf8Shape = Utf8Shape::ascii;
-}
-
 void ChunkParser::parse(std::string_view chunk, bool validate, bool readLines, bool lookForUtf8,
                         ChunkResult& result) {
     result.clear();

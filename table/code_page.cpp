@@ -9,21 +9,6 @@ namespace calvane {
 
 namespace {
 
-std::string fromUtf16(std::u16string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char32_t cp = text[i];
-        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-            text[i + 1] <= 0xDFFF) {
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            ++i;
-        }
-        appendUtf8(out, cp);
-    }
-    return out;
-}
-
 // The UTF-8 form of every Windows-1252 byte, from the system's table.
 const std::array<std::string, 256>& windows1252Table() {
     static const std::array<std::string, 256> table = [] {

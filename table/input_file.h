@@ -7,10 +7,21 @@
 
 namespace calvane {
 
-// Opens the table file at path for reading and returns its descriptor, which the caller
-// closes. A folder or a file that cannot be opened throws TableError naming shownPath. On
-// Windows the path is UTF-8 and opened through the system's wide calls, so any name works.
-int openInputFile(const std::string& path, const std::string& shownPath);
+// A table file open for reading, closed when it goes. A folder or a file that cannot be opened
+// throws TableError naming shownPath. On Windows the path is UTF-8 and opened through the
+// system's wide calls, so any name works.
+class InputFile {
+  public:
+    InputFile(const std::string& path, const std::string& shownPath);
+    ~InputFile();
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+
+    int descriptor() const { return m_fd; }
+
+  private:
+    int m_fd;
+};
 
 // A pipe may stay silent for as long as its writer likes: waiting for it a little at a time
 // lets a cancelled run end without its next bytes. Throws RunCancelled once cancel is set.

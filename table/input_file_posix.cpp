@@ -12,16 +12,19 @@
 
 namespace calvane {
 
-int openInputFile(const std::string& path, const std::string& shownPath) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+InputFile::InputFile(const std::string& path, const std::string& shownPath)
+    : m_fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+    if (m_fd < 0)
         throw TableError(cannotOpenFileMessage(shownPath, errno));
     struct stat status {};
-    if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
-        ::close(fd);
+    if (::fstat(m_fd, &status) == 0 && S_ISDIR(status.st_mode)) {
+        ::close(m_fd);
         throw TableError(cannotOpenFileMessage(shownPath, EISDIR));
     }
-    return fd;
+}
+
+InputFile::~InputFile() {
+    ::close(m_fd);
 }
 
 void waitUntilReadable(int fd, const std::atomic<bool>& cancel) {

@@ -262,18 +262,6 @@ class TableRun {
     std::optional<std::string> m_failure;
 };
 
-class FileDescriptor {
-  public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    ~FileDescriptor() { ::close(m_fd); }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return m_fd; }
-
-  private:
-    int m_fd;
-};
-
 } // namespace
 
 void processCsvDescriptor(int fd, const std::string& displayName, FieldList& Output,
@@ -299,8 +287,8 @@ void ProcessCSVFile(const std::string& InputFileName, FieldList& Output,
         return;
     }
     const std::string shownPath = fullPath(InputFileName);
-    const FileDescriptor file(openInputFile(InputFileName, shownPath));
-    processCsvDescriptor(file.get(), shownPath, Output, options, audit);
+    const InputFile file(InputFileName, shownPath);
+    processCsvDescriptor(file.descriptor(), shownPath, Output, options, audit);
 }
 
 } // namespace calvane

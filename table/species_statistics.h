@@ -1,6 +1,6 @@
 #pragma once
 
-#include "chunk_parser.h"
+#include "chunk_result.h"
 #include "field_list.h"
 
 #include <cstdint>

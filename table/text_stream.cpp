@@ -152,13 +152,13 @@ class Utf16Stream final : public TextStream {
         std::size_t i = 0;
         for (; i < units; ++i) {
             char32_t unit = unitAt(i);
-            if (unit >= 0xD800 && unit <= 0xDBFF) {
+            if (isHighSurrogate(unit)) {
                 if (i + 1 == units && more)
                     break; // its partner may come with the next read
                 if (i + 1 < units) {
                     const char32_t low = unitAt(i + 1);
-                    if (low >= 0xDC00 && low <= 0xDFFF) {
-                        unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+                    if (isLowSurrogate(low)) {
+                        unit = combinedSurrogates(unit, low);
                         ++i;
                     }
                 }

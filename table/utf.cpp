@@ -143,4 +143,16 @@ std::u16string toUtf16(std::string_view text) {
     return out;
 }
 
+std::string fromUtf16(std::u16string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char32_t codePoint = text[i];
+        if (isHighSurrogate(codePoint) && i + 1 < text.size() && isLowSurrogate(text[i + 1]))
+            codePoint = combinedSurrogates(codePoint, text[++i]);
+        appendUtf8(out, codePoint);
+    }
+    return out;
+}
+
 } // namespace calvane

@@ -26,6 +26,18 @@ char32_t nextCodePoint(std::string_view text, std::size_t& pos);
 std::size_t utf16Length(std::string_view text);
 
 std::u16string toUtf16(std::string_view text);
+// The inverse of toUtf16: pairs of surrogates become one code point, a lone one stays itself.
+std::string fromUtf16(std::u16string_view text);
+
+inline bool isHighSurrogate(char32_t unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+inline bool isLowSurrogate(char32_t unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+inline char32_t combinedSurrogates(char32_t high, char32_t low) {
+    return 0x10000 + ((high - 0xD800) << 10) + (low - 0xDC00);
+}
 
 inline bool isAscii(std::string_view text) {
     for (const char c : text)

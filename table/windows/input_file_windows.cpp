@@ -10,7 +10,7 @@
 
 namespace calvane {
 
-int openInputFile(const std::string& path, const std::string& shownPath) {
+InputFile::InputFile(const std::string& path, const std::string& shownPath) {
     // Others may go on reading, writing and even renaming the file while it is read, as they
     // may on Linux. A folder is refused by the system itself (access denied).
     const HANDLE handle = ::CreateFileW(wideText(path).c_str(), GENERIC_READ,
@@ -19,12 +19,15 @@ int openInputFile(const std::string& path, const std::string& shownPath) {
     if (handle == INVALID_HANDLE_VALUE)
         throw TableError(cannotOpenFileMessage(shownPath, static_cast<int>(::GetLastError())));
     // The engine reads descriptors; binary, so that CR LF reaches it as it is in the file.
-    const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDONLY | _O_BINARY);
-    if (fd < 0) {
+    m_fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDONLY | _O_BINARY);
+    if (m_fd < 0) {
         ::CloseHandle(handle);
         throw TableError(cannotOpenFileMessage(shownPath, ERROR_TOO_MANY_OPEN_FILES));
     }
-    return fd;
+}
+
+InputFile::~InputFile() {
+    ::_close(m_fd);
 }
 
 void waitUntilReadable(int fd, const std::atomic<bool>& cancel) {
