@@ -65,14 +65,16 @@ HFONT tahoma(int pixelHeight) {
                          DEFAULT_PITCH | FF_DONTCARE, L"Tahoma");
 }
 
+// A label that sizes itself to its text may reach under a box beside it: neither paints over
+// the other, and the box stays on top.
 HWND makeControl(HWND parent, const wchar_t* className, const wchar_t* text, DWORD style) {
-    return ::CreateWindowExW(0, className, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, parent,
-                             nullptr, nullptr, nullptr);
+    return ::CreateWindowExW(0, className, text, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style, 0,
+                             0, 0, 0, parent, nullptr, nullptr, nullptr);
 }
 
 // Labels size themselves to their text from the top left corner of their place.
 void placeLabel(HWND label, HFONT font, int left, int top) {
-    ::SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    ::SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(label)) + 1, L'\0');
     text.resize(static_cast<std::size_t>(
         ::GetWindowTextW(label, text.data(), static_cast<int>(text.size()))));
@@ -185,6 +187,9 @@ void TForm1::createControls() {
         makeControl(Handle, WC_STATICW, L"Num\u00E9ro de la premi\u00E8re colonne des mesures : ",
                     SS_LEFT | SS_NOPREFIX);
     SpinEdit2 = std::make_unique<TSpinEdit>(Handle, 1, 1000, 22);
+    // Labels lie under the controls, as text drawn on the window itself would.
+    for (HWND label : {Label1, Label2, Label3, Label4})
+        ::SetWindowPos(label, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void TForm1::layOut(UINT dpi) {
@@ -195,14 +200,14 @@ void TForm1::layOut(UINT dpi) {
     m_titleFont = tahoma(scaled(TitleFontHeight, dpi));
     const auto px = [dpi](int pixels) { return scaled(pixels, dpi); };
 
-    ::SendMessageW(Button1, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
+    ::SendMessageW(Button1, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), TRUE);
     ::MoveWindow(Button1, px(531), px(288), px(169), px(49), TRUE);
     placeLabel(Label1, m_font, px(128), px(152));
     placeLabel(Label2, m_titleFont, px(192), px(24));
     placeLabel(Label3, m_font, px(24), px(235));
     placeLabel(Label4, m_font, px(24), px(288));
     for (TSpinEdit* box : {SpinEdit1.get(), SpinEdit2.get()})
-        ::SendMessageW(box->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
+        ::SendMessageW(box->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(m_font), TRUE);
     SpinEdit1->setBounds(px(199), px(232), px(121), px(22), px(ArrowWidth));
     SpinEdit2->setBounds(px(251), px(285), px(121), px(22), px(ArrowWidth));
     ::InvalidateRect(Handle, nullptr, TRUE);

@@ -15,13 +15,15 @@ constexpr UINT_PTR SubclassId = 1;
 
 TSpinEdit::TSpinEdit(HWND parent, std::int32_t minValue, std::int32_t maxValue, std::int32_t value)
     : m_limits{minValue, maxValue},
-      m_edit(::CreateWindowExW(WS_EX_CLIENTEDGE, WC_EDITW, L"",
-                               WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 0, 0, 0, 0,
-                               parent, nullptr, nullptr, nullptr)),
+      m_edit(
+          ::CreateWindowExW(WS_EX_CLIENTEDGE, WC_EDITW, L"",
+                            WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP | ES_AUTOHSCROLL,
+                            0, 0, 0, 0, parent, nullptr, nullptr, nullptr)),
       // The arrows step the value themselves: the up-down control neither writes into the box
       // nor takes the arrow keys, which the box handles as typing goes on.
-      m_upDown(::CreateWindowExW(0, UPDOWN_CLASSW, L"", WS_CHILD | WS_VISIBLE | UDS_NOTHOUSANDS, 0,
-                                 0, 0, 0, parent, nullptr, nullptr, nullptr)) {
+      m_upDown(::CreateWindowExW(0, UPDOWN_CLASSW, L"",
+                                 WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | UDS_NOTHOUSANDS, 0, 0, 0,
+                                 0, parent, nullptr, nullptr, nullptr)) {
     ::SendMessageW(m_upDown, UDM_SETBUDDY, reinterpret_cast<WPARAM>(m_edit), 0);
     ::SendMessageW(m_upDown, UDM_SETRANGE32, static_cast<WPARAM>(minValue),
                    static_cast<LPARAM>(maxValue));
