@@ -3,11 +3,11 @@
 ; without a question.
 ; makensis -DVERSION=1.0.0 -DWINDOW_EXE=... -DCLI_EXE=... -DICON=... -DOUTFILE=... calvane.nsi
 
-Unicode true
+; A 64-bit installer for a 64-bit program: it starts only where the program can run.
+Target amd64-unicode
 SetCompressor /SOLID lzma
 
 !include "MUI2.nsh"
-!include "x64.nsh"
 !include "FileFunc.nsh"
 
 !define PRODUCT "Calvane"
@@ -15,7 +15,7 @@ SetCompressor /SOLID lzma
 
 Name "${PRODUCT}"
 OutFile "${OUTFILE}"
-; A 64-bit program: its folder is the 64-bit Program Files, its keys the 64-bit registry.
+; A 64-bit program: its folder is the 64-bit Program Files.
 InstallDir "$PROGRAMFILES64\${PRODUCT}"
 RequestExecutionLevel admin
 ManifestDPIAware true
@@ -36,18 +36,6 @@ VIAddVersionKey /LANG=1036 "LegalCopyright" "© 2026 Calvane maintainers"
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "French"
-
-Function .onInit
-    ${IfNot} ${RunningX64}
-        MessageBox MB_OK|MB_ICONSTOP "${PRODUCT} demande une version 64 bits de Windows." /SD IDOK
-        Abort
-    ${EndIf}
-    SetRegView 64
-FunctionEnd
-
-Function un.onInit
-    SetRegView 64
-FunctionEnd
 
 Section "${PRODUCT}"
     ; The shortcut is for every user of the machine, as the folder is.
