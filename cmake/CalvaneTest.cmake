@@ -1,9 +1,8 @@
-# calvane_add_test(name SOURCES a.cpp ... LIBS lib ... [LABELS label ...] [SERIAL])
-# One GoogleTest executable, warnings on, every test case registered with ctest. SERIAL cases
-# run alone: windows on one display would take the keyboard focus from each other.
+# calvane_add_test(name SOURCES a.cpp ... LIBS lib ... [LABELS label ...])
+# One GoogleTest executable, warnings on, every test case registered with ctest.
 include(GoogleTest)
 function(calvane_add_test name)
-    cmake_parse_arguments(ARG "SERIAL" "" "SOURCES;LIBS;LABELS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     calvane_warnings(${name})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
@@ -14,11 +13,6 @@ function(calvane_add_test name)
     if(CMAKE_CROSSCOMPILING)
         set(discovery DISCOVERY_MODE PRE_TEST)
     endif()
-    set(serial FALSE)
-    if(ARG_SERIAL)
-        set(serial TRUE)
-    endif()
     gtest_discover_tests(${name} PROPERTIES ENVIRONMENT "LC_ALL=C.UTF-8"
-                         LABELS "${ARG_LABELS}" RUN_SERIAL ${serial} DISCOVERY_TIMEOUT 60
-                         ${discovery})
+                         LABELS "${ARG_LABELS}" DISCOVERY_TIMEOUT 60 ${discovery})
 endfunction()
