@@ -1,11 +1,9 @@
 // Start-up of the desktop program: one application object, one main window, and the event
 // loop until that window is closed.
 
-#include "table/decimal_separator.h"
-#include "table/user_locale.h"
 #include "window/application.h"
 #include "window/form1.h"
-#include "window/format_settings.h"
+#include "window/run/format_settings.h"
 
 #include <QIcon>
 
@@ -21,11 +19,7 @@ int main(int argc, char* argv[]) {
     // Past a file-size limit (ulimit -f) a save then fails with a message instead of ending the
     // program with a partial file.
     std::signal(SIGXFSZ, SIG_IGN);
-    calvane::FormatSettings = calvane::userTableOptions();
-    // The summary is written in code page 1252: a locale separator that it lacks (U+066B, say)
-    // would come out as "?", so the full stop stands in for it, as it does for calvane-cli.
-    calvane::FormatSettings.decimalSeparator = calvane::writableDecimalSeparator(
-        calvane::FormatSettings.decimalSeparator, calvane::FormatSettings.codePage);
+    calvane::FormatSettings = calvane::userFormatSettings();
 
     TForm1 mainForm;
     Form1 = &mainForm;

@@ -57,6 +57,15 @@ std::size_t sequenceLength(unsigned char lead) {
     return 0;
 }
 
+// Where the backslash separates the folders of every path, doubling it would make paths hard
+// to read; and there a file name cannot hold a control character, so "\n" in a shown path is
+// never taken for an escaped line feed.
+#ifdef _WIN32
+constexpr bool BackslashIsEscaped = false;
+#else
+constexpr bool BackslashIsEscaped = true;
+#endif
+
 } // namespace
 
 std::string shownText(std::string_view text) {
@@ -73,7 +82,7 @@ std::string shownText(std::string_view text) {
         }
         const std::size_t start = pos;
         const char32_t character = nextCodePoint(text, pos);
-        if (character == U'\\')
+        if (character == U'\\' && BackslashIsEscaped)
             out += "\\\\";
         else if (character == U'\n')
             out += "\\n";

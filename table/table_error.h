@@ -28,7 +28,8 @@ std::string fileShortenedMessage(const std::string& path);
 std::string systemErrorText(int errorNumber);
 
 // A text from outside (a path, an argument) as a message shows it, on one line and readable:
-// a backslash becomes \\, a line feed \n, a carriage return \r, a tab \t, any other C0 control
+// a backslash becomes \\ (except on Windows, where it separates the folders of a path), a
+// line feed \n, a carriage return \r, a tab \t, any other C0 control
 // character, DEL and every byte that is not part of UTF-8 \xHH, and the C1 control characters
 // and the line and paragraph separators (U+2028, U+2029) \uHHHH. Everything else is kept.
 std::string shownText(std::string_view text);

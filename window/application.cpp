@@ -1,6 +1,7 @@
 #include "window/application.h"
 
 #include "window/message_box.h"
+#include "window/run/exception_report.h"
 
 #include <QLibraryInfo>
 #include <QLocale>
@@ -25,7 +26,5 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
 }
 
 QString exceptionReportText(const QString& message) {
-    if (!message.isEmpty() && message.back() > u'.')
-        return message + u'.';
-    return message;
+    return QString::fromStdString(calvane::exceptionReportText(message.toStdString()));
 }

@@ -1,16 +1,12 @@
 #include "window/form1.h"
 
-#include "table/summary_file.h"
 #include "window/background_reading.h"
 #include "window/file_dialog.h"
-#include "window/format_settings.h"
 #include "window/message_box.h"
+#include "window/run/run_flow.h"
 #include "window/spin_edit.h"
 
 #include <QFile>
-#include <QStringList>
-
-#include <exception>
 
 namespace {
 
@@ -18,34 +14,37 @@ std::string localPath(const QString& path) {
     return QFile::encodeName(path).toStdString();
 }
 
+// The run's steps with this window's boxes, dialogs and message boxes; the reading runs in the
+// background, with its progress shown and a way to cancel it.
+class QtRunFront : public calvane::RunFront {
+  public:
+    explicit QtRunFront(TForm1& form) : m_form(form) {}
+
+    std::int64_t speciesColumn() override { return m_form.SpinEdit1->Value(); }
+    std::int64_t firstMeasureColumn() override { return m_form.SpinEdit2->Value(); }
+    std::optional<std::string> askInputFile() override { return ask(*m_form.OpenDialog1); }
+    std::optional<std::string> askOutputFile() override { return ask(*m_form.SaveDialog1); }
+    void showMessage(const std::string& message) override {
+        ShowMessage(&m_form, QString::fromStdString(message));
+    }
+    bool readTable(const std::string& InputFileName, calvane::FieldList& output,
+                   const calvane::TableOptions& options, calvane::RunAudit& audit) override {
+        return processCsvFileInBackground(&m_form, InputFileName, output, options, &audit);
+    }
+
+  private:
+    static std::optional<std::string> ask(TFileDialog& dialog) {
+        if (!dialog.Execute())
+            return std::nullopt;
+        return localPath(dialog.FileName());
+    }
+
+    TForm1& m_form;
+};
+
 } // namespace
 
 void TForm1::Button1Click() {
-    if (!OpenDialog1->Execute())
-        return;
-    try {
-        calvane::FieldList output;
-        calvane::TableOptions options = calvane::FormatSettings;
-        options.speciesColumn = SpinEdit1->Value();
-        options.firstMeasureColumn = SpinEdit2->Value();
-        calvane::RunAudit audit;
-        // A cancelled reading ends the run as a cancelled open dialog does: without a trace.
-        if (!processCsvFileInBackground(this, localPath(OpenDialog1->FileName()), output, options,
-                                        &audit))
-            return;
-        ShowMessage(this,
-                    QStringLiteral("On va passer maintenant à l'enregistrement du résultat !"));
-        if (SaveDialog1->Execute())
-            calvane::SaveToFile(output, localPath(SaveDialog1->FileName()), options.codePage);
-        ShowMessage(this, QStringLiteral("Le fichier a été traité avec succès."));
-        // What the run skipped but most likely should not have, one sentence a line.
-        QStringList warnings;
-        for (const calvane::AuditWarning& warning :
-             calvane::auditWarnings(audit, calvane::WarningAdvice::window))
-            warnings.append(QString::fromStdString(warning.message));
-        if (!warnings.isEmpty())
-            ShowMessage(this, warnings.join(u'\r'));
-    } catch (const std::exception& E) {
-        ShowMessage(this, QStringLiteral("Erreur : \r") + QString::fromUtf8(E.what()));
-    }
+    QtRunFront front(*this);
+    calvane::Button1Click(front);
 }

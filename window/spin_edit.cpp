@@ -1,7 +1,7 @@
 #include "window/spin_edit.h"
 
-#include "window/format_settings.h"
 #include "window/integer_text.h"
+#include "window/run/format_settings.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -18,10 +18,7 @@ constexpr int ArrowRepeatDelayMs = 400;
 constexpr int ArrowRepeatIntervalMs = 100;
 
 bool isAcceptedCharacter(char32_t character) {
-    if (character < U' ')
-        return character != U'\r';
-    return (character >= U'0' && character <= U'9') || character == U'+' || character == U'-' ||
-           character == calvane::FormatSettings.decimalSeparator;
+    return calvane::isAcceptedCharacter(character, calvane::FormatSettings.decimalSeparator);
 }
 
 } // namespace
@@ -62,9 +59,7 @@ void TSpinEdit::setValue(std::int64_t value) {
 }
 
 std::int32_t TSpinEdit::checkValue(std::int64_t value) const {
-    if (m_minValue != m_maxValue)
-        value = std::clamp<std::int64_t>(value, m_minValue, m_maxValue);
-    return static_cast<std::int32_t>(value);
+    return calvane::NumberBoxLimits{m_minValue, m_maxValue}.checkValue(value);
 }
 
 void TSpinEdit::step(int direction) {

@@ -32,8 +32,13 @@ INSTANTIATE_TEST_SUITE_P(
                       ShownCase{"Escape", "a\x1B[31mb", "a\\x1B[31mb"},
                       ShownCase{"Null", std::string("a\0b", 3), "a\\x00b"},
                       ShownCase{"Delete", "a\x7F", "a\\x7F"},
+#ifdef _WIN32
+                      // The folder separator is kept as it is.
+                      ShownCase{"Backslash", "C:\\Users\\nb.csv", "C:\\Users\\nb.csv"},
+#else
                       // A backslash is doubled, so that a shown \n is always a line feed.
                       ShownCase{"Backslash", "a\\nb", "a\\\\nb"},
+#endif
                       ShownCase{"C1NextLine",
                                 "a\xC2\x85"
                                 "b",

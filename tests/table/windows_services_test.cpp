@@ -73,14 +73,15 @@ TEST(SystemCaseTest, OneKeyForNamesThatDifferOnlyInCase) {
     EXPECT_EQ(key("İzmir", true), key("izmir", true));
 }
 
-// FormatMessageW: the system's text for its error codes, without the final period.
+// FormatMessageW: the system's text for its error codes, without the final period; the path
+// keeps its backslashes as they are.
 TEST(SystemMessagesTest, MessagesCarryTheSystemsText) {
     const std::string text = systemErrorText(ERROR_FILE_NOT_FOUND);
     ASSERT_FALSE(text.empty());
     EXPECT_NE(text.back(), '.');
     EXPECT_NE(text.back(), '\n');
     EXPECT_EQ(cannotOpenFileMessage("C:\\a.csv", ERROR_FILE_NOT_FOUND),
-              "Impossible d'ouvrir le fichier \"C:\\\\a.csv\". " + text);
+              "Impossible d'ouvrir le fichier \"C:\\a.csv\". " + text);
 }
 
 // CreateFileW, ReplaceFileW and MoveFileExW with names outside any code page.

@@ -8,9 +8,9 @@
 #include "table/table_error.h"
 #include "window/file_dialog.h"
 #include "window/form1.h"
-#include "window/format_settings.h"
 #include "window/progress_dialog.h"
 #include "window/push_button.h"
+#include "window/run/format_settings.h"
 #include "window/spin_edit.h"
 
 #include <QFile>

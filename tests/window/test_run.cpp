@@ -7,8 +7,8 @@
 #include "table/table_error.h"
 #include "window/file_dialog.h"
 #include "window/form1.h"
-#include "window/format_settings.h"
 #include "window/push_button.h"
+#include "window/run/format_settings.h"
 #include "window/spin_edit.h"
 
 #include <QDir>

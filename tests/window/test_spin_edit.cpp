@@ -1,8 +1,8 @@
 // The number boxes: how their text reads as a value, what typing, pasting, the arrow keys and
 // the arrow buttons do to it, and the clamping when the focus leaves.
 
-#include "window/format_settings.h"
 #include "window/integer_text.h"
+#include "window/run/format_settings.h"
 #include "window/spin_edit.h"
 
 #include <QApplication>

@@ -1,9 +1,11 @@
-#include "window/integer_text.h"
+#include "window/run/number_box.h"
 
+#include <algorithm>
+
+namespace calvane {
 namespace {
 
-int digitValue(QChar character, int base) {
-    const char16_t c = character.unicode();
+int digitValue(char16_t c, int base) {
     if (c >= u'0' && c <= u'9')
         return c - u'0';
     if (base == 16 && c >= u'a' && c <= u'f')
@@ -13,14 +15,14 @@ int digitValue(QChar character, int base) {
     return -1;
 }
 
-bool isHexX(QStringView text, qsizetype at) {
+bool isHexX(std::u16string_view text, std::size_t at) {
     return at < text.size() && (text[at] == u'x' || text[at] == u'X');
 }
 
 } // namespace
 
-std::optional<std::int32_t> integerFromText(QStringView text) {
-    qsizetype at = 0;
+std::optional<std::int32_t> integerFromText(std::u16string_view text) {
+    std::size_t at = 0;
     while (at < text.size() && text[at] == u' ')
         ++at;
     const bool negative = at < text.size() && text[at] == u'-';
@@ -53,3 +55,18 @@ std::optional<std::int32_t> integerFromText(QStringView text) {
     const auto pattern = static_cast<std::uint32_t>(magnitude);
     return static_cast<std::int32_t>(negative ? 0u - pattern : pattern);
 }
+
+bool isAcceptedCharacter(char32_t character, char32_t decimalSeparator) {
+    if (character < U' ')
+        return character != U'\r';
+    return (character >= U'0' && character <= U'9') || character == U'+' || character == U'-' ||
+           character == decimalSeparator;
+}
+
+std::int32_t NumberBoxLimits::checkValue(std::int64_t value) const {
+    if (minValue != maxValue)
+        value = std::clamp<std::int64_t>(value, minValue, maxValue);
+    return static_cast<std::int32_t>(value);
+}
+
+} // namespace calvane

@@ -1,0 +1,15 @@
+// Start-up of the desktop program on Windows: the user's settings, one main window, and the
+// message loop until that window is closed.
+
+#include "window/run/format_settings.h"
+#include "window/windows/form1.h"
+
+#include <windows.h>
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
+    calvane::FormatSettings = calvane::userFormatSettings();
+    TForm1 mainForm;
+    Form1 = &mainForm;
+    mainForm.Show(startShowCommand(showCommand));
+    return runMessageLoop(mainForm);
+}

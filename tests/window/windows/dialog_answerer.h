@@ -1,0 +1,41 @@
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+// Plays the user in front of the system's file dialogs and message boxes that the code under
+// test opens on this thread: while it lives, it answers each one as soon as it is up. File
+// dialogs take the next answer in order (a path to type and confirm, or nothing to cancel;
+// cancel once the answers run out); message boxes are closed with their OK button.
+class DialogAnswerer {
+  public:
+    explicit DialogAnswerer(std::vector<std::optional<std::wstring>> fileAnswers = {});
+    ~DialogAnswerer();
+    DialogAnswerer(const DialogAnswerer&) = delete;
+    DialogAnswerer& operator=(const DialogAnswerer&) = delete;
+
+    // One line per window answered: the file dialog's name ("OpenDialog1"), or the message box's
+    // text, UTF-8, with its line breaks as the box was given them.
+    std::vector<std::string> seen;
+    // For every file dialog, the file name it showed when it opened.
+    std::vector<std::wstring> shownFiles;
+    // For every message box: its caption, whether it shows an icon, and its buttons' count.
+    struct BoxLook {
+        std::wstring caption;
+        bool icon;
+        int buttons;
+    };
+    std::vector<BoxLook> boxes;
+
+  private:
+    static void CALLBACK poll(HWND, UINT, UINT_PTR, DWORD);
+    void answer(HWND window);
+
+    std::vector<std::optional<std::wstring>> m_fileAnswers;
+    std::set<HWND> m_answered;
+    UINT_PTR m_timer;
+};

@@ -1,7 +1,0 @@
-#include "window/format_settings.h"
-
-namespace calvane {
-
-TableOptions FormatSettings;
-
-} // namespace calvane

@@ -1,0 +1,17 @@
+#include "window/run/format_settings.h"
+
+#include "table/decimal_separator.h"
+#include "table/user_locale.h"
+
+namespace calvane {
+
+TableOptions FormatSettings;
+
+TableOptions userFormatSettings() {
+    TableOptions settings = userTableOptions();
+    settings.decimalSeparator =
+        writableDecimalSeparator(settings.decimalSeparator, settings.codePage);
+    return settings;
+}
+
+} // namespace calvane

@@ -1,0 +1,49 @@
+#include "window/run/run_flow.h"
+
+#include "table/process_csv_file.h"
+#include "table/summary_file.h"
+#include "window/run/format_settings.h"
+
+#include <exception>
+
+namespace calvane {
+
+bool RunFront::readTable(const std::string& InputFileName, FieldList& output,
+                         const TableOptions& options, RunAudit& audit) {
+    ProcessCSVFile(InputFileName, output, options, &audit);
+    return true;
+}
+
+std::string errorMessage(const std::string& failure) {
+    return "Erreur : \r" + failure;
+}
+
+void Button1Click(RunFront& front) {
+    const std::optional<std::string> input = front.askInputFile();
+    if (!input)
+        return;
+    try {
+        FieldList output;
+        TableOptions options = FormatSettings;
+        options.speciesColumn = front.speciesColumn();
+        options.firstMeasureColumn = front.firstMeasureColumn();
+        RunAudit audit;
+        // A cancelled reading ends the run as a cancelled open dialog does: without a trace.
+        if (!front.readTable(*input, output, options, audit))
+            return;
+        front.showMessage(SavingNotice);
+        if (const std::optional<std::string> saveTo = front.askOutputFile())
+            SaveToFile(output, *saveTo, options.codePage);
+        front.showMessage(SuccessMessage);
+        // What the run skipped but most likely should not have, one sentence a line.
+        std::string warnings;
+        for (const AuditWarning& warning : auditWarnings(audit, WarningAdvice::window))
+            warnings += (warnings.empty() ? "" : "\r") + warning.message;
+        if (!warnings.empty())
+            front.showMessage(warnings);
+    } catch (const std::exception& E) {
+        front.showMessage(errorMessage(E.what()));
+    }
+}
+
+} // namespace calvane

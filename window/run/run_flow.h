@@ -1,0 +1,49 @@
+#pragma once
+
+#include "table/field_list.h"
+#include "table/run_audit.h"
+#include "table/table_options.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace calvane {
+
+// What a run needs from the window it is started from. Each front end (the Qt window, the
+// Windows window) answers with its own number boxes, file dialogs and message boxes, so the
+// steps of a run are written once and behave alike everywhere.
+class RunFront {
+  public:
+    virtual ~RunFront() = default;
+
+    // The number boxes' values as they read now: the species column and the first measure
+    // column, 1-based.
+    virtual std::int64_t speciesColumn() = 0;
+    virtual std::int64_t firstMeasureColumn() = 0;
+    // The file dialogs: the chosen path as the engine opens it, or nothing when cancelled.
+    virtual std::optional<std::string> askInputFile() = 0;
+    virtual std::optional<std::string> askOutputFile() = 0;
+    // A modal message box that returns once the user has closed it. Lines are broken with a
+    // lone carriage return. UTF-8.
+    virtual void showMessage(const std::string& message) = 0;
+    // Reads the table into output. False when the user stopped the reading (output untouched);
+    // the engine's failures are thrown as they came. The plain reading runs the engine on the
+    // calling thread.
+    virtual bool readTable(const std::string& InputFileName, FieldList& output,
+                           const TableOptions& options, RunAudit& audit);
+};
+
+// The texts a run shows besides the engine's own.
+inline constexpr const char* SavingNotice =
+    "On va passer maintenant à l'enregistrement du résultat !";
+inline constexpr const char* SuccessMessage = "Le fichier a été traité avec succès.";
+// The error box: "Erreur : ", a lone carriage return, then the failure's message as it is.
+std::string errorMessage(const std::string& failure);
+
+// One run, as the window's button starts it: input file, summary, notice, output file, success
+// and the warnings of the run; any failure on the way is shown in one error box, and the front
+// end is ready for the next run. The locale's settings come from FormatSettings.
+void Button1Click(RunFront& front);
+
+} // namespace calvane

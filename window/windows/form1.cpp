@@ -1,0 +1,338 @@
+#include "window/windows/form1.h"
+
+#include "table/windows/wide_text.h"
+#include "window/run/exception_report.h"
+#include "window/run/format_settings.h"
+#include "window/run/run_flow.h"
+#include "window/windows/message_box.h"
+
+#include <commctrl.h>
+
+#include <exception>
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+constexpr wchar_t ClassName[] = L"TForm1";
+constexpr wchar_t Caption[] = L"Calvane - par Rezaroze";
+// The layout is drawn at 96 dpi in pixels with a text height of 13, Tahoma at 11 pixels.
+constexpr UINT DesignDpi = 96;
+constexpr SIZE ClientSize{733, 383};
+constexpr int FontHeight = 11;
+constexpr int TitleFontHeight = 48;
+constexpr int ArrowWidth = 17;
+constexpr DWORD WindowStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+// Sent by Windows 8.1 and later when the window moves to a monitor of another resolution.
+constexpr UINT DpiChangedMessage = 0x02E0;
+
+int scaled(int pixels, UINT dpi) {
+    return ::MulDiv(pixels, static_cast<int>(dpi), static_cast<int>(DesignDpi));
+}
+
+// GetDpiForWindow and AdjustWindowRectExForDpi came with Windows 10; before it, the system's
+// resolution serves every monitor.
+UINT dpiOf(HWND window) {
+    using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
+    static const auto getDpiForWindow =
+        reinterpret_cast<GetDpiForWindowFunction>(reinterpret_cast<void*>(
+            ::GetProcAddress(::GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+    if (getDpiForWindow != nullptr) {
+        if (const UINT dpi = getDpiForWindow(window); dpi != 0)
+            return dpi;
+    }
+    const HDC screen = ::GetDC(nullptr);
+    const int dpi = ::GetDeviceCaps(screen, LOGPIXELSY);
+    ::ReleaseDC(nullptr, screen);
+    return dpi > 0 ? static_cast<UINT>(dpi) : DesignDpi;
+}
+
+RECT frameForClient(SIZE client, UINT dpi) {
+    RECT frame{0, 0, client.cx, client.cy};
+    using AdjustFunction = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+    static const auto adjustForDpi = reinterpret_cast<AdjustFunction>(reinterpret_cast<void*>(
+        ::GetProcAddress(::GetModuleHandleW(L"user32.dll"), "AdjustWindowRectExForDpi")));
+    if (adjustForDpi != nullptr)
+        adjustForDpi(&frame, WindowStyle, FALSE, 0, dpi);
+    else
+        ::AdjustWindowRectEx(&frame, WindowStyle, FALSE, 0);
+    return frame;
+}
+
+HFONT tahoma(int pixelHeight) {
+    return ::CreateFontW(-pixelHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                         OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                         DEFAULT_PITCH | FF_DONTCARE, L"Tahoma");
+}
+
+// A label that sizes itself to its text may reach under a box beside it: neither paints over
+// the other, and the box stays on top.
+HWND makeControl(HWND parent, const wchar_t* className, const wchar_t* text, DWORD style) {
+    return ::CreateWindowExW(0, className, text, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style, 0,
+                             0, 0, 0, parent, nullptr, nullptr, nullptr);
+}
+
+// Labels size themselves to their text from the top left corner of their place.
+void placeLabel(HWND label, HFONT font, int left, int top) {
+    ::SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(label)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        ::GetWindowTextW(label, text.data(), static_cast<int>(text.size()))));
+    const HDC context = ::GetDC(label);
+    const HGDIOBJ before = ::SelectObject(context, font);
+    SIZE size{};
+    ::GetTextExtentPoint32W(context, text.c_str(), static_cast<int>(text.size()), &size);
+    ::SelectObject(context, before);
+    ::ReleaseDC(label, context);
+    ::MoveWindow(label, left, top, size.cx, size.cy, TRUE);
+}
+
+// The run's steps with this window's boxes, dialogs and message boxes. The engine reads on the
+// window's thread, as the dialogs and boxes keep the window disabled in between.
+class WindowsRunFront : public calvane::RunFront {
+  public:
+    explicit WindowsRunFront(TForm1& form) : m_form(form) {}
+
+    std::int64_t speciesColumn() override { return m_form.SpinEdit1->Value(); }
+    std::int64_t firstMeasureColumn() override { return m_form.SpinEdit2->Value(); }
+    std::optional<std::string> askInputFile() override { return ask(*m_form.OpenDialog1); }
+    std::optional<std::string> askOutputFile() override { return ask(*m_form.SaveDialog1); }
+    void showMessage(const std::string& message) override { ShowMessage(m_form.Handle, message); }
+
+  private:
+    static std::optional<std::string> ask(TFileDialog& dialog) {
+        if (!dialog.Execute())
+            return std::nullopt;
+        return calvane::utf8Text(dialog.FileName());
+    }
+
+    TForm1& m_form;
+};
+
+void registerClass() {
+    static const ATOM registered = [] {
+        const HINSTANCE instance = ::GetModuleHandleW(nullptr);
+        WNDCLASSEXW windowClass{};
+        windowClass.cbSize = sizeof windowClass;
+        windowClass.lpfnWndProc = DefWindowProcW;
+        windowClass.hInstance = instance;
+        windowClass.hIcon = ::LoadIconW(instance, L"MAINICON");
+        windowClass.hIconSm = static_cast<HICON>(
+            ::LoadImageW(instance, L"MAINICON", IMAGE_ICON, ::GetSystemMetrics(SM_CXSMICON),
+                         ::GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
+        windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+        windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        windowClass.lpszClassName = ClassName;
+        return ::RegisterClassExW(&windowClass);
+    }();
+    (void)registered;
+}
+
+} // namespace
+
+TForm1::TForm1() {
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_UPDOWN_CLASS};
+    ::InitCommonControlsEx(&controls);
+    registerClass();
+    Handle = ::CreateWindowExW(0, ClassName, Caption, WindowStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+                               ClientSize.cx, ClientSize.cy, nullptr, nullptr,
+                               ::GetModuleHandleW(nullptr), nullptr);
+    ::SetWindowLongPtrW(Handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    ::SetWindowLongPtrW(Handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(windowProcedure));
+    createControls();
+    layOut(dpiOf(Handle));
+
+    // Centred on the monitor, at the size that gives the laid-out client area.
+    const RECT frame =
+        frameForClient({scaled(ClientSize.cx, m_dpi), scaled(ClientSize.cy, m_dpi)}, m_dpi);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    ::GetMonitorInfoW(::MonitorFromWindow(Handle, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    const RECT& screen = monitor.rcMonitor;
+    const int width = frame.right - frame.left;
+    const int height = frame.bottom - frame.top;
+    ::SetWindowPos(Handle, nullptr, screen.left + (screen.right - screen.left - width) / 2,
+                   screen.top + (screen.bottom - screen.top - height) / 2, width, height,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+    m_focus = Button1;
+}
+
+TForm1::~TForm1() {
+    SpinEdit1.reset();
+    SpinEdit2.reset();
+    if (::IsWindow(Handle)) {
+        ::SetWindowLongPtrW(Handle, GWLP_USERDATA, 0);
+        ::DestroyWindow(Handle);
+    }
+    ::DeleteObject(m_font);
+    ::DeleteObject(m_titleFont);
+}
+
+void TForm1::createControls() {
+    // The controls are created in tab order: the button, then the two boxes. Labels take no
+    // focus, show their text without accelerators and are not linked to the boxes.
+    Button1 = makeControl(Handle, WC_BUTTONW, L"Ouvrir un fichier CSV", WS_TABSTOP | BS_PUSHBUTTON);
+    Label1 = makeControl(Handle, WC_STATICW,
+                         L"Format du fichier CSV d'entr\u00E9e : s\u00E9parateur point-virgule",
+                         SS_LEFT | SS_NOPREFIX);
+    Label2 = makeControl(Handle, WC_STATICW, L"Rezaroze", SS_LEFT | SS_NOPREFIX);
+    OpenDialog1 = std::make_unique<TOpenDialog>(Handle, "OpenDialog1");
+    SaveDialog1 = std::make_unique<TSaveDialog>(Handle, "SaveDialog1");
+    SaveDialog1->setDefaultExt(L".csv");
+    SaveDialog1->setFileName(L"Output.csv");
+    SpinEdit1 = std::make_unique<TSpinEdit>(Handle, 1, 1000, 5);
+    Label3 = makeControl(Handle, WC_STATICW, L"Num\u00E9ro de la colonne de l'esp\u00E8ce : ",
+                         SS_LEFT | SS_NOPREFIX);
+    Label4 =
+        makeControl(Handle, WC_STATICW, L"Num\u00E9ro de la premi\u00E8re colonne des mesures : ",
+                    SS_LEFT | SS_NOPREFIX);
+    SpinEdit2 = std::make_unique<TSpinEdit>(Handle, 1, 1000, 22);
+    // Labels lie under the controls, as text drawn on the window itself would.
+    for (HWND label : {Label1, Label2, Label3, Label4})
+        ::SetWindowPos(label, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void TForm1::layOut(UINT dpi) {
+    m_dpi = dpi;
+    const HFONT oldFont = m_font;
+    const HFONT oldTitleFont = m_titleFont;
+    m_font = tahoma(scaled(FontHeight, dpi));
+    m_titleFont = tahoma(scaled(TitleFontHeight, dpi));
+    const auto px = [dpi](int pixels) { return scaled(pixels, dpi); };
+
+    ::SendMessageW(Button1, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), TRUE);
+    ::MoveWindow(Button1, px(531), px(288), px(169), px(49), TRUE);
+    placeLabel(Label1, m_font, px(128), px(152));
+    placeLabel(Label2, m_titleFont, px(192), px(24));
+    placeLabel(Label3, m_font, px(24), px(235));
+    placeLabel(Label4, m_font, px(24), px(288));
+    for (TSpinEdit* box : {SpinEdit1.get(), SpinEdit2.get()})
+        ::SendMessageW(box->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(m_font), TRUE);
+    SpinEdit1->setBounds(px(199), px(232), px(121), px(22), px(ArrowWidth));
+    SpinEdit2->setBounds(px(251), px(285), px(121), px(22), px(ArrowWidth));
+    ::InvalidateRect(Handle, nullptr, TRUE);
+    if (oldFont != nullptr)
+        ::DeleteObject(oldFont);
+    if (oldTitleFont != nullptr)
+        ::DeleteObject(oldTitleFont);
+}
+
+void TForm1::Show(int showCommand) {
+    ::ShowWindow(Handle, showCommand);
+    ::UpdateWindow(Handle);
+}
+
+void TForm1::Button1Click() {
+    WindowsRunFront front(*this);
+    calvane::Button1Click(front);
+}
+
+bool TForm1::handleKeyboard(MSG& message) {
+    if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN &&
+        ::GetAncestor(message.hwnd, GA_ROOT) == Handle) {
+        const bool plain = (::GetKeyState(VK_SHIFT) | ::GetKeyState(VK_CONTROL)) >= 0;
+        if (message.hwnd == Button1 && plain)
+            ::SendMessageW(Button1, BM_CLICK, 0, 0);
+        else if (message.hwnd == SpinEdit1->Handle() || message.hwnd == SpinEdit2->Handle())
+            ::MessageBeep(MB_OK);
+        return true;
+    }
+    return ::IsDialogMessageW(Handle, &message) != FALSE;
+}
+
+LRESULT CALLBACK TForm1::windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* form = reinterpret_cast<TForm1*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (form == nullptr)
+        return ::DefWindowProcW(window, message, wParam, lParam);
+    // No exception may cross the system's code: one that escapes a handler is reported in an
+    // error box, and the message loop goes on.
+    try {
+        return form->handle(message, wParam, lParam);
+    } catch (const std::exception& error) {
+        ShowErrorReport(window, calvane::exceptionReportText(error.what()));
+    } catch (...) {
+        ShowErrorReport(window, calvane::exceptionReportText("Exception inconnue"));
+    }
+    return 0;
+}
+
+LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_COMMAND:
+        if (reinterpret_cast<HWND>(lParam) == Button1 && HIWORD(wParam) == BN_CLICKED) {
+            Button1Click();
+            return 0;
+        }
+        break;
+    case WM_NOTIFY: {
+        const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+        if (header->code == UDN_DELTAPOS) {
+            const auto* change = reinterpret_cast<const NMUPDOWN*>(lParam);
+            for (TSpinEdit* box : {SpinEdit1.get(), SpinEdit2.get()})
+                if (header->hwndFrom == box->UpDown())
+                    box->upDownDelta(change->iDelta);
+            // The up-down control keeps its own position: the box's text is the value.
+            return TRUE;
+        }
+        break;
+    }
+    case WM_CTLCOLORSTATIC: {
+        const auto context = reinterpret_cast<HDC>(wParam);
+        ::SetTextColor(context, ::GetSysColor(COLOR_WINDOWTEXT));
+        ::SetBkColor(context, ::GetSysColor(COLOR_BTNFACE));
+        return reinterpret_cast<LRESULT>(::GetSysColorBrush(COLOR_BTNFACE));
+    }
+    case WM_ACTIVATE:
+        // The focus comes back to the control that had it when the window was left; the first
+        // time, to the button, the first control in tab order.
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            if (const HWND focus = ::GetFocus(); focus != nullptr && ::IsChild(Handle, focus))
+                m_focus = focus;
+        } else if (m_focus != nullptr && !::IsIconic(Handle)) {
+            ::SetFocus(m_focus);
+        }
+        return 0;
+    case WM_SETTINGCHANGE:
+        // The user changed the regional settings: runs from now on read and write numbers
+        // with the new decimal separator.
+        if (lParam != 0 && std::wstring_view(reinterpret_cast<const wchar_t*>(lParam)) == L"intl")
+            calvane::FormatSettings = calvane::userFormatSettings();
+        break;
+    case DpiChangedMessage: {
+        layOut(HIWORD(wParam));
+        const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+        ::SetWindowPos(Handle, nullptr, suggested->left, suggested->top,
+                       suggested->right - suggested->left, suggested->bottom - suggested->top,
+                       SWP_NOZORDER | SWP_NOACTIVATE);
+        return 0;
+    }
+    case WM_DESTROY:
+        ::PostQuitMessage(0);
+        return 0;
+    default:
+        break;
+    }
+    return ::DefWindowProcW(Handle, message, wParam, lParam);
+}
+
+int startShowCommand(int processShowCommand) {
+    switch (processShowCommand) {
+    case SW_SHOWMAXIMIZED:
+        return SW_SHOWMAXIMIZED;
+    case SW_SHOWMINNOACTIVE:
+        return SW_SHOWMINNOACTIVE;
+    default:
+        return SW_SHOWNORMAL;
+    }
+}
+
+int runMessageLoop(TForm1& form) {
+    MSG message{};
+    while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (form.handleKeyboard(message))
+            continue;
+        ::TranslateMessage(&message);
+        ::DispatchMessageW(&message);
+    }
+    return 0;
+}

@@ -1,0 +1,80 @@
+#include "window/windows/message_box.h"
+
+#include "table/windows/wide_text.h"
+
+namespace {
+
+// The box about to show, and the window whose monitor it is centred on. Message boxes open one
+// at a time on the window's thread.
+thread_local HHOOK centringHook = nullptr;
+thread_local HWND centringOwner = nullptr;
+
+// Moves the box, as it is first activated, to the middle of the work area of its owner's
+// monitor, clear of the taskbar; the system would put it in the middle of its owner instead.
+LRESULT CALLBACK centreOnActivation(int code, WPARAM wParam, LPARAM lParam) {
+    const HHOOK hook = centringHook;
+    if (code == HCBT_ACTIVATE) {
+        const auto box = reinterpret_cast<HWND>(wParam);
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof monitor;
+        RECT frame{};
+        if (::GetMonitorInfoW(
+                ::MonitorFromWindow(centringOwner ? centringOwner : box, MONITOR_DEFAULTTOPRIMARY),
+                &monitor) &&
+            ::GetWindowRect(box, &frame)) {
+            const RECT& area = monitor.rcWork;
+            const int width = frame.right - frame.left;
+            const int height = frame.bottom - frame.top;
+            ::SetWindowPos(box, nullptr, area.left + (area.right - area.left - width) / 2,
+                           area.top + (area.bottom - area.top - height) / 2, 0, 0,
+                           SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        ::UnhookWindowsHookEx(hook);
+        centringHook = nullptr;
+    }
+    return ::CallNextHookEx(hook, code, wParam, lParam);
+}
+
+void showBox(HWND owner, const std::string& message, UINT icon) {
+    centringOwner = owner;
+    centringHook = ::SetWindowsHookExW(WH_CBT, centreOnActivation, nullptr, ::GetCurrentThreadId());
+    ::MessageBoxW(owner, calvane::wideText(message).c_str(), applicationTitle().c_str(),
+                  MB_OK | icon);
+    if (centringHook != nullptr) {
+        ::UnhookWindowsHookEx(centringHook);
+        centringHook = nullptr;
+    }
+}
+
+} // namespace
+
+std::wstring titleFromProgramPath(std::wstring_view programPath) {
+    const std::size_t folderEnd = programPath.find_last_of(L"\\/:");
+    std::wstring name(folderEnd == std::wstring_view::npos ? programPath
+                                                           : programPath.substr(folderEnd + 1));
+    name.resize(std::min(name.size(), name.find(L'.')));
+    if (name.size() > 1)
+        ::CharLowerBuffW(name.data() + 1, static_cast<DWORD>(name.size() - 1));
+    return name;
+}
+
+std::wstring applicationTitle() {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length =
+            ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length < path.size()) {
+            path.resize(length);
+            return titleFromProgramPath(path);
+        }
+        path.resize(path.size() * 2);
+    }
+}
+
+void ShowMessage(HWND owner, const std::string& message) {
+    showBox(owner, message, 0);
+}
+
+void ShowErrorReport(HWND owner, const std::string& message) {
+    showBox(owner, message, MB_ICONERROR);
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+
+// The title that captions the program's message boxes, taken from the program file's name:
+// no folder, nothing from the first period on, and every character after the first in lower
+// case, so "C:\Program Files\Calvane\CALVANE.EXE" gives "Calvane".
+std::wstring titleFromProgramPath(std::wstring_view programPath);
+
+// The title of this program, from the path of its running program file.
+std::wstring applicationTitle();
+
+// Shows a UTF-8 message in the system's message box: modal over its owner, captioned with the
+// application title, one OK button, centred on the work area of the owner's monitor; no icon,
+// or the error icon for the report of a failure that escaped its handler. Returns once the user
+// has closed it. A lone carriage return breaks a line.
+void ShowMessage(HWND owner, const std::string& message);
+void ShowErrorReport(HWND owner, const std::string& message);

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "window/run/number_box.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+// A box for a whole number: an edit control with an up-down control (its buddy) inside its
+// right edge. The text is the truth: Value reads it afresh each time, so a box can hold any
+// text that was pasted or typed from the accepted characters, and the limits apply only when
+// the value is stepped or when the focus leaves the box for another control of the window.
+class TSpinEdit {
+  public:
+    TSpinEdit(HWND parent, std::int32_t minValue, std::int32_t maxValue, std::int32_t value);
+    TSpinEdit(const TSpinEdit&) = delete;
+    TSpinEdit& operator=(const TSpinEdit&) = delete;
+    ~TSpinEdit();
+
+    HWND Handle() const { return m_edit; }
+    HWND UpDown() const { return m_upDown; }
+
+    // The text read as an integer, unclamped; MinValue when it does not read as one.
+    std::int32_t Value() const;
+    // Writes the value, brought within MinValue..MaxValue, as decimal text.
+    void setValue(std::int64_t value);
+    std::wstring text() const;
+    void setText(const std::wstring& text);
+
+    // Places the box and its arrows in the parent's client area, in pixels.
+    void setBounds(int left, int top, int width, int height, int arrowWidth);
+    // The up-down control's notification, sent to the parent: the arrows step the value.
+    void upDownDelta(int delta);
+
+  private:
+    static LRESULT CALLBACK editProcedure(HWND edit, UINT message, WPARAM wParam, LPARAM lParam,
+                                          UINT_PTR id, DWORD_PTR self);
+    LRESULT editMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void step(int direction);
+
+    calvane::NumberBoxLimits m_limits;
+    HWND m_edit;
+    HWND m_upDown;
+};
