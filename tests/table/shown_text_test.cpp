@@ -21,6 +21,14 @@ TEST_P(ShownTextTest, KeepsAMessageOnOneReadableLine) {
     EXPECT_EQ(shownText(GetParam().text), GetParam().shown);
 }
 
+#ifdef _WIN32
+// The folder separator is kept as it is.
+const ShownCase backslashCase{"Backslash", "C:\\Users\\nb.csv", "C:\\Users\\nb.csv"};
+#else
+// A backslash is doubled, so that a shown \n is always a line feed.
+const ShownCase backslashCase{"Backslash", "a\\nb", "a\\\\nb"};
+#endif
+
 INSTANTIATE_TEST_SUITE_P(
     Paths, ShownTextTest,
     ::testing::Values(ShownCase{"Plain", "/home/léa/relevés 2026/table.csv",
@@ -31,14 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ShownCase{"Tab", "a\tb", "a\\tb"},
                       ShownCase{"Escape", "a\x1B[31mb", "a\\x1B[31mb"},
                       ShownCase{"Null", std::string("a\0b", 3), "a\\x00b"},
-                      ShownCase{"Delete", "a\x7F", "a\\x7F"},
-#ifdef _WIN32
-                      // The folder separator is kept as it is.
-                      ShownCase{"Backslash", "C:\\Users\\nb.csv", "C:\\Users\\nb.csv"},
-#else
-                      // A backslash is doubled, so that a shown \n is always a line feed.
-                      ShownCase{"Backslash", "a\\nb", "a\\\\nb"},
-#endif
+                      ShownCase{"Delete", "a\x7F", "a\\x7F"}, backslashCase,
                       ShownCase{"C1NextLine",
                                 "a\xC2\x85"
                                 "b",
