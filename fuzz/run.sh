@@ -13,7 +13,7 @@ set -euo pipefail
 seconds=${1:-60}
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=$root/build/fuzz
-targets=${FUZZ_TARGETS:-line_codec_fuzzer number_syntax_fuzzer engine_fuzzer}
+targets=${FUZZ_TARGETS:-line_codec_fuzzer number_syntax_fuzzer line_fields_fuzzer engine_fuzzer}
 jobs=${FUZZ_JOBS:-1}
 
 cd "$root"
@@ -40,6 +40,12 @@ make_seeds() {
             printf '%s\x00' "$line" >"$dir/comma-$n"
             printf '%s\x01' "${line//,/.}" >"$dir/stop-$((n++))"
         done <fuzz/seeds/cells.txt
+        ;;
+    line_fields_fuzzer)
+        # The options are read from the end of the input; libFuzzer varies them from here.
+        while IFS= read -r -d '' fixture; do
+            cp "$fixture" "$dir/table-$((n++))"
+        done < <(find fuzz/seeds/tables tests examples -name '*.csv' -print0 2>/dev/null)
         ;;
     engine_fuzzer)
         while IFS= read -r -d '' fixture; do

@@ -1,0 +1,96 @@
+// The piece reader's fast path against a slow reference built on the line codec and the full
+// number reader: for any bytes, every data line gives the same species and the same cells in
+// the same order, and the piece stops where a line lacks its species field or U+0000 ends the
+// text. The two must never disagree, whatever the quoting, spacing or decimal separator.
+#include "table/chunk_parser.h"
+#include "table/line_codec.h"
+#include "table/number_syntax.h"
+#include "table/species_key.h"
+#include "table/species_registry.h"
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+
+namespace {
+
+void check(bool condition) {
+    if (!condition)
+        std::abort();
+}
+
+bool sameBits(double a, double b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    FuzzedDataProvider provider(data, size);
+    calvane::DataLayout layout;
+    layout.speciesIndex = provider.ConsumeIntegralInRange<std::int64_t>(-1, 6);
+    layout.firstMeasureIndex = provider.ConsumeIntegralInRange<std::size_t>(0, 6);
+    layout.headerFieldCount = provider.ConsumeIntegralInRange<std::size_t>(0, 12);
+    constexpr const char* separators[] = {",", ".", ";", " ", "\"", "\xB7"};
+    layout.decimalSeparator = provider.PickValueInArray(separators);
+    const std::string piece = provider.ConsumeRemainingBytesAsString();
+
+    calvane::SpeciesRegistry registry;
+    calvane::ChunkParser parser(layout, registry);
+    calvane::ChunkResult result;
+    parser.parse(piece, false, true, false, result);
+
+    // Lines end at LF, CR or CR LF; U+0000 ends the text, and a line it cuts short still counts.
+    std::map<std::string, std::uint32_t> idOfKey;
+    std::map<std::uint32_t, std::string> keyOfId;
+    std::size_t line = 0;
+    std::size_t cell = 0;
+    for (std::size_t start = 0; start < piece.size();) {
+        const std::size_t found = piece.find_first_of(std::string_view("\n\r\0", 3), start);
+        const std::size_t end = found == std::string::npos ? piece.size() : found;
+        const std::string_view text = std::string_view(piece).substr(start, end - start);
+        const bool nul = end < piece.size() && piece[end] == '\0';
+        if (!(nul && text.empty())) {
+            calvane::FieldList fields;
+            calvane::ParseCSVLine(text, fields);
+            if (layout.speciesIndex < 0 ||
+                fields.size() <= static_cast<std::size_t>(layout.speciesIndex)) {
+                check(result.missingSpeciesField && result.lineSpecies.size() == line);
+                return 0;
+            }
+            check(line < result.lineSpecies.size());
+            const std::uint32_t id = result.lineSpecies[line];
+            std::string key;
+            calvane::speciesKey(
+                calvane::textToUtf8(fields[static_cast<std::size_t>(layout.speciesIndex)],
+                                    layout.encoding),
+                false, key);
+            check(idOfKey.emplace(key, id).first->second == id);
+            check(keyOfId.emplace(id, key).first->second == key);
+            const std::size_t measuresEnd = std::min(layout.headerFieldCount, fields.size());
+            for (std::size_t field = layout.firstMeasureIndex; field < measuresEnd; ++field) {
+                double value;
+                if (!calvane::readCellNumber(fields[field], layout.decimalSeparator, value))
+                    continue;
+                check(cell < result.lineCellsEnd[line]);
+                check(result.cellMeasures[cell] == field - layout.firstMeasureIndex);
+                check(sameBits(result.cellValues[cell], value));
+                ++cell;
+            }
+            check(cell == result.lineCellsEnd[line]);
+            ++line;
+        }
+        if (nul) {
+            check(result.textEnded);
+            break;
+        }
+        start = end + 1;
+        if (piece[end] == '\r' && start < piece.size() && piece[start] == '\n')
+            ++start;
+    }
+    check(line == result.lineSpecies.size() && !result.missingSpeciesField);
+    return 0;
+}
