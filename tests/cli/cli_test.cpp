@@ -1,6 +1,6 @@
 #include "cli/cli.h"
 
-#include "../table/table_fixture.h"
+#include "support/table_fixture.h"
 #include "table/table_error.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,9 @@
 // A table file that another program shortens while it is read: the mapped pages past its new end
 // are gone. The run must fail with one clear message, whatever the lines it did see seemed to
 // say, and the process must live on.
-#include "../table/table_fixture.h"
-#include "scratch_folder.h"
+#include "support/file_bytes.h"
+#include "support/scratch_folder.h"
+#include "support/table_fixture.h"
 #include "table/process_csv_file.h"
 #include "table/table_error.h"
 
