@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <string>
+#include <string_view>
 
 namespace calvane::testing {
 
@@ -15,5 +16,10 @@ template <typename Case> std::string caseName(const ::testing::TestParamInfo<Cas
             c = '_';
     return name;
 }
+
+// A test name spelled from a short text, for cases whose text is what they are about: letters
+// and digits as they are, every other byte by name ("-3,5" gives Minus_3_Comma_5, "" gives
+// Empty), and a run of four or more of one byte by its count (400x0), so the name stays short.
+std::string spelledName(std::string_view text);
 
 } // namespace calvane::testing
