@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <limits>
 #include <random>
+#include <string_view>
 
 namespace calvane {
 namespace {
@@ -71,28 +72,24 @@ TEST(NumberText, WritesTheSeparatorGiven) {
 namespace calvane {
 namespace {
 
-// The digits of a value's 15-digit text by an independent route: printf's exact 18-digit
-// rounding, then the rounding to 15 digits that looks at the 16th digit only.
+// The digits of a value's text by another route than the writer's: printf's own rounding to 15
+// significant digits, then the trailing zeros dropped. The writer rounds in two steps, to 18
+// digits and then by the 16th digit alone, so where printf's 18 digits end in 500 (a value on or
+// just below a midpoint of the 15th digit) the text goes up: printf's 15 digits of those 18
+// digits nudged just past the midpoint ("…501").
 std::string referenceDigits(long double value) {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.17Le", std::fabs(value));
-    std::string digits = std::string(1, buffer[0]) + std::string(buffer + 2, 17);
-    int exponent = std::atoi(buffer + 20);
-    std::string kept = digits.substr(0, 15);
-    if (digits[15] >= '5') {
-        int i = 14;
-        while (i >= 0 && kept[static_cast<std::size_t>(i)] == '9')
-            kept[static_cast<std::size_t>(i--)] = '0';
-        if (i < 0) {
-            kept = "1";
-            ++exponent;
-        } else {
-            ++kept[static_cast<std::size_t>(i)];
-        }
+    value = std::fabs(value);
+    std::snprintf(buffer, sizeof buffer, "%.17Le", value);
+    if (std::string_view(buffer + 16, 3) == "500") {
+        buffer[18] = '1';
+        value = std::strtold(buffer, nullptr);
     }
-    while (kept.size() > 1 && kept.back() == '0')
-        kept.pop_back();
-    return kept + "E" + std::to_string(exponent);
+    std::snprintf(buffer, sizeof buffer, "%.14Le", value);
+    std::string digits = std::string(1, buffer[0]) + std::string(buffer + 2, 14);
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+    return digits + "E" + std::to_string(std::atoi(buffer + 17));
 }
 
 // The text's digits and exponent in the same shape, whichever form it was written in.
