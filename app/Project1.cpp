@@ -2,7 +2,7 @@
 // loop until that window is closed.
 
 #include "table/decimal_separator.h"
-#include "table/user_locale.h"
+#include "user_locale/user_locale.h"
 #include "window/application.h"
 #include "window/form1.h"
 #include "window/format_settings.h"
