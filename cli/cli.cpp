@@ -10,9 +10,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
+#include <iterator>
 #include <new>
 #include <optional>
 #include <ostream>
@@ -120,6 +122,40 @@ CodePage codePage(const std::string& option, const std::string& text) {
     return *page;
 }
 
+// The options that take a value, and what each does with it; name is the option as the user
+// spelled it, for the messages.
+struct ValueOption {
+    const char* shortName;
+    const char* longName;
+    void (*apply)(Arguments& parsed, const std::string& name, const std::string& value);
+};
+
+constexpr ValueOption valueOptions[] = {
+    {"-s", "--species-column",
+     [](Arguments& parsed, const std::string& name, const std::string& value) {
+         parsed.options.speciesColumn = columnNumber(name, value);
+     }},
+    {"-m", "--first-measure-column",
+     [](Arguments& parsed, const std::string& name, const std::string& value) {
+         parsed.options.firstMeasureColumn = columnNumber(name, value);
+     }},
+    {"-d", "--decimal-separator",
+     [](Arguments& parsed, const std::string& name, const std::string& value) {
+         parsed.decimalSeparator.emplace(name, value);
+     }},
+    {"-c", "--code-page",
+     [](Arguments& parsed, const std::string& name, const std::string& value) {
+         parsed.options.codePage = codePage(name, value);
+     }},
+    {"-o", "--output",
+     [](Arguments& parsed, const std::string& name, const std::string& value) {
+         if (value.empty())
+             throw UsageError{"valeur incorrecte pour " + name +
+                              " : « » (un nom de fichier est attendu)"};
+         parsed.output = value;
+     }},
+};
+
 Arguments parseArguments(std::span<const std::string> args, const TableOptions& defaults) {
     Arguments parsed;
     parsed.options = defaults;
@@ -173,33 +209,18 @@ Arguments parseArguments(std::span<const std::string> args, const TableOptions& 
             name = arg.substr(0, 2);
             value = arg.substr(2);
         }
-        const auto takesValue = [&](const char* shortName, const char* longName) {
-            return name == shortName || name == longName;
-        };
-        const bool known = takesValue("-s", "--species-column") ||
-                           takesValue("-m", "--first-measure-column") ||
-                           takesValue("-d", "--decimal-separator") ||
-                           takesValue("-c", "--code-page") || takesValue("-o", "--output");
-        if (!known)
+        const auto option = std::find_if(
+            std::begin(valueOptions), std::end(valueOptions), [&](const ValueOption& known) {
+                return name == known.shortName || name == known.longName;
+            });
+        if (option == std::end(valueOptions))
             throw UsageError{"option inconnue : " + quoted(arg)};
         if (!value) {
             if (i + 1 >= args.size())
                 throw UsageError{"l'option " + name + " attend une valeur"};
             value = args[++i];
         }
-        if (takesValue("-s", "--species-column"))
-            parsed.options.speciesColumn = columnNumber(name, *value);
-        else if (takesValue("-m", "--first-measure-column"))
-            parsed.options.firstMeasureColumn = columnNumber(name, *value);
-        else if (takesValue("-d", "--decimal-separator"))
-            parsed.decimalSeparator.emplace(name, *value);
-        else if (takesValue("-c", "--code-page"))
-            parsed.options.codePage = codePage(name, *value);
-        else if (value->empty())
-            throw UsageError{"valeur incorrecte pour " + name +
-                             " : « » (un nom de fichier est attendu)"};
-        else
-            parsed.output = *value;
+        option->apply(parsed, name, *value);
     }
     // -d may come before -c, whose code page it must fit.
     if (parsed.decimalSeparator)

@@ -1,6 +1,6 @@
 #include "cli.h"
 
-#include "table/user_locale.h"
+#include "user_locale/user_locale.h"
 
 #include <unistd.h>
 

@@ -13,6 +13,9 @@ function(calvane_add_test name)
     if(CMAKE_CROSSCOMPILING)
         set(discovery DISCOVERY_MODE PRE_TEST)
     endif()
+    # Parameterised cases are listed by the names their generators give, without the bytes of
+    # their parameters (heap addresses among them), so that the list reads the same every time.
     gtest_discover_tests(${name} PROPERTIES ENVIRONMENT "LC_ALL=C.UTF-8"
-                         LABELS "${ARG_LABELS}" DISCOVERY_TIMEOUT 60 ${discovery})
+                         LABELS "${ARG_LABELS}" DISCOVERY_TIMEOUT 60 ${discovery}
+                         NO_PRETTY_VALUES NO_PRETTY_TYPES)
 endfunction()

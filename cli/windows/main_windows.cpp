@@ -1,7 +1,7 @@
 #include "cli/cli.h"
 
-#include "table/user_locale.h"
 #include "table/windows/wide_text.h"
+#include "user_locale/user_locale.h"
 
 #include <fcntl.h>
 #include <io.h>

@@ -1,6 +1,6 @@
 #include "cli/cli.h"
 
-#include "../table/table_fixture.h"
+#include "support/table_fixture.h"
 #include "table/table_error.h"
 
 #include <gtest/gtest.h>
@@ -154,6 +154,7 @@ TEST_F(CliTest, ReplacesAnExistingFileOnlyOnSuccess) {
 }
 
 struct UsageCase {
+    std::string name;
     std::vector<std::string> args;
     std::string firstLine;
 };
@@ -171,68 +172,89 @@ TEST_P(UsageTest, ExplainsAndShowsTheUsage) {
 INSTANTIATE_TEST_SUITE_P(
     Mistakes, UsageTest,
     ::testing::Values(
-        UsageCase{{}, "calvane-cli : aucun fichier d'entrée"},
-        UsageCase{{"-x", "in.csv"}, "calvane-cli : option inconnue : « -x »"},
-        UsageCase{{"in.csv", "-s"}, "calvane-cli : l'option -s attend une valeur"},
-        UsageCase{{"-s", "0", "in.csv"},
+        UsageCase{"NoInput", {}, "calvane-cli : aucun fichier d'entrée"},
+        UsageCase{"UnknownOption", {"-x", "in.csv"}, "calvane-cli : option inconnue : « -x »"},
+        UsageCase{"MissingValue", {"in.csv", "-s"}, "calvane-cli : l'option -s attend une valeur"},
+        UsageCase{"SpeciesColumnZero",
+                  {"-s", "0", "in.csv"},
                   "calvane-cli : valeur incorrecte pour -s : « 0 » (un nombre entier à partir de "
                   "1 est attendu)"},
-        UsageCase{{"--first-measure-column=2x", "in.csv"},
+        UsageCase{"MeasureColumnNotANumber",
+                  {"--first-measure-column=2x", "in.csv"},
                   "calvane-cli : valeur incorrecte pour --first-measure-column : « 2x » (un "
                   "nombre entier à partir de 1 est attendu)"},
-        UsageCase{{"-d", ",,", "in.csv"},
+        UsageCase{"TwoCharacterSeparator",
+                  {"-d", ",,", "in.csv"},
                   "calvane-cli : valeur incorrecte pour -d : « ,, » (un seul caractère, ni "
                   "chiffre, ni signe, ni E, est attendu)"},
-        UsageCase{{"-d", "5", "in.csv"},
+        UsageCase{"DigitSeparator",
+                  {"-d", "5", "in.csv"},
                   "calvane-cli : valeur incorrecte pour -d : « 5 » (un seul caractère, ni "
                   "chiffre, ni signe, ni E, est attendu)"},
-        UsageCase{{"-o", "", "in.csv"},
+        UsageCase{"EmptyOutputName",
+                  {"-o", "", "in.csv"},
                   "calvane-cli : valeur incorrecte pour -o : « » (un nom de fichier est "
                   "attendu)"},
-        UsageCase{{"--output=", "in.csv"},
+        UsageCase{"EmptyOutputNameAfterEquals",
+                  {"--output=", "in.csv"},
                   "calvane-cli : valeur incorrecte pour --output : « » (un nom de fichier est "
                   "attendu)"},
-        UsageCase{{""}, "calvane-cli : le nom du fichier d'entrée est vide"},
+        UsageCase{"EmptyInputName", {""}, "calvane-cli : le nom du fichier d'entrée est vide"},
         // Windows-1252 would write these as 5, 0, e and E: 1,5 would become 155.
-        UsageCase{{"-d", "５", "in.csv"},
+        UsageCase{"FullWidthDigitFiveIn1252",
+                  {"-d", "５", "in.csv"},
                   "calvane-cli : valeur incorrecte pour -d : « ５ » (ce caractère n'existe pas "
                   "dans la page de code 1252)"},
-        UsageCase{{"-d", "０", "in.csv"},
+        UsageCase{"FullWidthDigitZeroIn1252",
+                  {"-d", "０", "in.csv"},
                   "calvane-cli : valeur incorrecte pour -d : « ０ » (ce caractère n'existe pas "
                   "dans la page de code 1252)"},
-        UsageCase{{"-d", "ｅ", "in.csv"},
+        UsageCase{"FullWidthSmallEIn1252",
+                  {"-d", "ｅ", "in.csv"},
                   "calvane-cli : valeur incorrecte pour -d : « ｅ » (ce caractère n'existe pas "
                   "dans la page de code 1252)"},
-        UsageCase{{"--decimal-separator=Ｅ", "in.csv"},
+        UsageCase{"FullWidthCapitalEIn1252",
+                  {"--decimal-separator=Ｅ", "in.csv"},
                   "calvane-cli : valeur incorrecte pour --decimal-separator : « Ｅ » (ce "
                   "caractère n'existe pas dans la page de code 1252)"},
         // The code page is known only once every option is read.
-        UsageCase{{"-d", "٫", "in.csv", "-c", "1252"},
+        UsageCase{"ArabicSeparatorWithCodePageAfter",
+                  {"-d", "٫", "in.csv", "-c", "1252"},
                   "calvane-cli : valeur incorrecte pour -d : « ٫ » (ce caractère n'existe pas "
                   "dans la page de code 1252)"},
-        UsageCase{{"-d", "５", "-c", "65001", "in.csv"},
+        UsageCase{"FullWidthDigitIn65001",
+                  {"-d", "５", "-c", "65001", "in.csv"},
                   "calvane-cli : valeur incorrecte pour -d : « ５ » (un seul caractère, ni "
                   "chiffre, ni signe, ni E, est attendu)"},
-        UsageCase{{"-d", "\t", "in.csv"},
+        UsageCase{"TabSeparator",
+                  {"-d", "\t", "in.csv"},
                   "calvane-cli : valeur incorrecte pour -d : « \\t » (un seul caractère, ni "
                   "chiffre, ni signe, ni E, est attendu)"},
-        UsageCase{{"-d", "\x7F", "in.csv"},
+        UsageCase{"DeleteSeparator",
+                  {"-d", "\x7F", "in.csv"},
                   "calvane-cli : valeur incorrecte pour -d : « \\x7F » (un seul caractère, ni "
                   "chiffre, ni signe, ni E, est attendu)"},
-        UsageCase{{"-d", "\u0085", "-c", "65001", "in.csv"},
+        UsageCase{"NextLineSeparatorIn65001",
+                  {"-d", "\u0085", "-c", "65001", "in.csv"},
                   "calvane-cli : valeur incorrecte pour -d : « \\u0085 » (un seul caractère, "
                   "ni chiffre, ni signe, ni E, est attendu)"},
-        UsageCase{{"-d", "\xE9", "in.csv"},
+        UsageCase{"ByteThatIsNotUtf8",
+                  {"-d", "\xE9", "in.csv"},
                   "calvane-cli : valeur incorrecte pour -d : « \\xE9 » (un seul caractère, ni "
                   "chiffre, ni signe, ni E, est attendu)"},
         // What the user typed is shown on the one line of the message.
-        UsageCase{{"-x\n", "in.csv"}, "calvane-cli : option inconnue : « -x\\n »"},
-        UsageCase{{"-c", "1250", "in.csv"},
+        UsageCase{"LineFeedInUnknownOption",
+                  {"-x\n", "in.csv"},
+                  "calvane-cli : option inconnue : « -x\\n »"},
+        UsageCase{"UnknownCodePage",
+                  {"-c", "1250", "in.csv"},
                   "calvane-cli : valeur incorrecte pour -c : « 1250 » (1252 ou 65001 est "
                   "attendu)"},
-        UsageCase{{"a.csv", "b.csv"},
+        UsageCase{"TwoInputs",
+                  {"a.csv", "b.csv"},
                   "calvane-cli : un seul fichier d'entrée est attendu : « "
-                  "b.csv »"}));
+                  "b.csv »"}),
+    testing::caseName<UsageCase>);
 
 // A separator that the code page holds and that no number can hold is written and read as
 // itself; a semicolon or a quotation mark puts the number between quotation marks.

@@ -2,7 +2,7 @@
 // --report, on standard error; standard output and the exit status stay those of the run.
 #include "cli/cli.h"
 
-#include "../table/table_fixture.h"
+#include "support/table_fixture.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

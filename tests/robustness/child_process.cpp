@@ -1,6 +1,6 @@
 #include "child_process.h"
 
-#include "scratch_folder.h"
+#include "support/file_bytes.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -28,18 +28,6 @@ std::string findOnPath(const std::string& name) {
 }
 
 } // namespace
-
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
 
 ChildResult runChild(const std::vector<std::string>& argv, const std::string& folder,
                      const ChildInput& input) {

@@ -2,7 +2,6 @@
 
 #include <functional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace calvane::testing {
@@ -32,8 +31,5 @@ ChildResult runChild(const std::vector<std::string>& argv, const std::string& fo
 // The same run as an unprivileged user (nobody) when the test runs as root, so that file
 // permissions apply; as it is otherwise. Empty when root cannot give up its rights here.
 std::vector<std::string> withoutPrivileges(std::vector<std::string> argv);
-
-// Writes all of bytes to fd; false when the reader went away.
-bool writeAll(int fd, std::string_view bytes);
 
 } // namespace calvane::testing

@@ -1,6 +1,7 @@
 #include "cli_run.h"
 
-#include "scratch_folder.h"
+#include "support/file_bytes.h"
+#include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 

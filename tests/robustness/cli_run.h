@@ -1,7 +1,7 @@
 #pragma once
 
-#include "../table/table_fixture.h"
 #include "child_process.h"
+#include "support/table_fixture.h"
 
 #include <string>
 #include <vector>

@@ -2,7 +2,8 @@
 // them, -LE expensive leaves them out): a single line of 1 GiB with no line break, fed through a
 // pipe as standard input, and a million distinct species.
 #include "cli_run.h"
-#include "scratch_folder.h"
+#include "support/file_bytes.h"
+#include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 

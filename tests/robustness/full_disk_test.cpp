@@ -1,5 +1,6 @@
 // A real full disk under a save: a small memory file system that the test mounts itself.
-#include "scratch_folder.h"
+#include "support/file_bytes.h"
+#include "support/scratch_folder.h"
 #include "table/summary_file.h"
 #include "table/table_error.h"
 

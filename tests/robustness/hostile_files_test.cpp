@@ -1,7 +1,8 @@
 // Files nobody checked, given to calvane-cli: each ends in a correct summary or in one clear
 // message, and a large file is read with memory bounded by the work, not by its size.
 #include "cli_run.h"
-#include "scratch_folder.h"
+#include "support/file_bytes.h"
+#include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,8 @@
 // Paths that are not plain readable files, and outputs that cannot or must not be written:
 // calvane-cli ends in the summary or in one clear message, and never loses a file of the user.
 #include "cli_run.h"
-#include "scratch_folder.h"
+#include "support/file_bytes.h"
+#include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 

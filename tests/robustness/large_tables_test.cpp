@@ -1,7 +1,8 @@
 // Tables of extreme shape: a header of a million fields, a million species. The summary is
 // right, and the memory grows with the work (species times measures), nothing more.
 #include "cli_run.h"
-#include "scratch_folder.h"
+#include "support/file_bytes.h"
+#include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 

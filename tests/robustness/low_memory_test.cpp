@@ -3,7 +3,8 @@
 // down to none but its own, and a table too large for the limit ends in one line; never in an
 // abort, never in a summary file.
 #include "cli_run.h"
-#include "scratch_folder.h"
+#include "support/file_bytes.h"
+#include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 

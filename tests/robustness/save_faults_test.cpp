@@ -1,8 +1,9 @@
 // Every file-system call of a save made to fail in turn: the user gets one clear message, and the
 // file that was at the target before is still there, byte for byte, with nothing beside it.
-#include "../table/table_fixture.h"
 #include "save_support.h"
-#include "scratch_folder.h"
+#include "support/file_bytes.h"
+#include "support/scratch_folder.h"
+#include "support/table_fixture.h"
 #include "table/save_file_system.h"
 #include "table/summary_file.h"
 #include "table/table_error.h"

@@ -2,9 +2,10 @@
 // the file the user had stays as it was, and the process ends by that signal as the shell
 // expects. The signal arrives while the summary is being written, from a child process so that
 // the test itself lives on.
-#include "../table/table_fixture.h"
 #include "save_support.h"
-#include "scratch_folder.h"
+#include "support/file_bytes.h"
+#include "support/scratch_folder.h"
+#include "support/table_fixture.h"
 #include "table/save_file_system.h"
 
 #include <gtest/gtest.h>

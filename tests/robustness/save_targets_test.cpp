@@ -1,9 +1,10 @@
 // Saving to targets that are more than a plain file in a writable folder: other names of the
 // file, its access control list and attributes, links, descriptors, very long names. Each keeps
 // what the user had, or fails with one clear message and nothing changed.
-#include "../table/table_fixture.h"
 #include "save_support.h"
-#include "scratch_folder.h"
+#include "support/file_bytes.h"
+#include "support/scratch_folder.h"
+#include "support/table_fixture.h"
 
 #include <gtest/gtest.h>
 

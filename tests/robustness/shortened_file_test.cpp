@@ -1,8 +1,9 @@
 // A table file that another program changes while it is read. Shortened, it ends before the
 // length it had when it was opened: the run must fail with one clear message, whatever the lines
 // it did see seemed to say. Lengthened, the lines added are not part of the table asked for.
-#include "../table/table_fixture.h"
-#include "scratch_folder.h"
+#include "support/file_bytes.h"
+#include "support/scratch_folder.h"
+#include "support/table_fixture.h"
 #include "table/process_csv_file.h"
 #include "table/table_error.h"
 

@@ -1,4 +1,4 @@
-#include "table_fixture.h"
+#include "support/table_fixture.h"
 
 #include "table/process_csv_file.h"
 #include "table/table_error.h"

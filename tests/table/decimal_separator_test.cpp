@@ -1,6 +1,6 @@
 #include "table/decimal_separator.h"
 
-#include "table_fixture.h"
+#include "support/table_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,7 @@
 #include "table/line_codec.h"
 
+#include "support/case_name.h"
+
 #include <gtest/gtest.h>
 
 namespace calvane {
@@ -10,7 +12,7 @@ struct ParseCase {
     FieldList fields;
 };
 
-class ParseCSVLineTest : public testing::TestWithParam<ParseCase> {};
+class ParseCSVLineTest : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(ParseCSVLineTest, YieldsTrimmedUnquotedFields) {
     FieldList result{"left over from an earlier line"};
@@ -20,27 +22,30 @@ TEST_P(ParseCSVLineTest, YieldsTrimmedUnquotedFields) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, ParseCSVLineTest,
-    testing::Values(ParseCase{"", {}}, ParseCase{"a", {"a"}}, ParseCase{"a;", {"a", ""}},
-                    ParseCase{";a", {"", "a"}}, ParseCase{";", {"", ""}},
-                    ParseCase{";;", {"", "", ""}}, ParseCase{"a;;b", {"a", "", "b"}},
-                    ParseCase{" a ; b ", {"a", "b"}}, ParseCase{"a; ", {"a", ""}},
-                    ParseCase{" ", {""}}, ParseCase{"\"a;b\";c", {"a;b", "c"}},
-                    ParseCase{"\"a\"\"b\"", {"a\"b"}}, ParseCase{"x\"\"y", {"x\"y"}},
-                    ParseCase{"\"\"", {"\""}}, ParseCase{"\" a \"", {"a"}},
-                    ParseCase{"a\"b;c\"d", {"ab;cd"}}, ParseCase{"\"a\"b\"c\"", {"abc"}},
-                    ParseCase{"a;\"b;c", {"a", "b;c"}}, ParseCase{"a;\"", {"a"}},
-                    ParseCase{"\"", {}}, ParseCase{"\ta\t;b", {"a", "b"}},
-                    ParseCase{"a\u00A0;b", {"a\u00A0", "b"}},
-                    // Control characters at the edges go, those inside stay.
-                    ParseCase{std::string("\x01x\x1Fy\r", 5), {"x\x1Fy"}},
-                    ParseCase{"\"\x05\";\"x;\"", {"", "x;"}}));
+    ::testing::Values(ParseCase{"", {}}, ParseCase{"a", {"a"}}, ParseCase{"a;", {"a", ""}},
+                      ParseCase{";a", {"", "a"}}, ParseCase{";", {"", ""}},
+                      ParseCase{";;", {"", "", ""}}, ParseCase{"a;;b", {"a", "", "b"}},
+                      ParseCase{" a ; b ", {"a", "b"}}, ParseCase{"a; ", {"a", ""}},
+                      ParseCase{" ", {""}}, ParseCase{"\"a;b\";c", {"a;b", "c"}},
+                      ParseCase{"\"a\"\"b\"", {"a\"b"}}, ParseCase{"x\"\"y", {"x\"y"}},
+                      ParseCase{"\"\"", {"\""}}, ParseCase{"\" a \"", {"a"}},
+                      ParseCase{"a\"b;c\"d", {"ab;cd"}}, ParseCase{"\"a\"b\"c\"", {"abc"}},
+                      ParseCase{"a;\"b;c", {"a", "b;c"}}, ParseCase{"a;\"", {"a"}},
+                      ParseCase{"\"", {}}, ParseCase{"\ta\t;b", {"a", "b"}},
+                      ParseCase{"a\u00A0;b", {"a\u00A0", "b"}},
+                      // Control characters at the edges go, those inside stay.
+                      ParseCase{std::string("\x01x\x1Fy\r", 5), {"x\x1Fy"}},
+                      ParseCase{"\"\x05\";\"x;\"", {"", "x;"}}),
+    [](const ::testing::TestParamInfo<ParseCase>& testCase) {
+        return testing::spelledName(testCase.param.line);
+    });
 
 struct EncodeCase {
     FieldList fields;
     std::string line;
 };
 
-class EncodeCSVLineTest : public testing::TestWithParam<EncodeCase> {};
+class EncodeCSVLineTest : public ::testing::TestWithParam<EncodeCase> {};
 
 TEST_P(EncodeCSVLineTest, QuotesOnlyWhereNeeded) {
     EXPECT_EQ(EncodeCSVLine(GetParam().fields), GetParam().line);
@@ -48,14 +53,22 @@ TEST_P(EncodeCSVLineTest, QuotesOnlyWhereNeeded) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, EncodeCSVLineTest,
-    testing::Values(EncodeCase{{}, ""}, EncodeCase{{""}, ""}, EncodeCase{{"a", "b"}, "a;b"},
-                    EncodeCase{{"a", ""}, "a;"}, EncodeCase{{"a", "", "b"}, "a;;b"},
-                    EncodeCase{{"", "a"}, ";a"}, EncodeCase{{"a b"}, "\"a b\""},
-                    EncodeCase{{" a"}, "\" a\""}, EncodeCase{{"a;b"}, "\"a;b\""},
-                    EncodeCase{{"a\"b"}, "\"a\"\"b\""}, EncodeCase{{"\""}, "\"\"\"\""},
-                    EncodeCase{{"a\tb"}, "a\tb"},
-                    EncodeCase{{"Espece", "x", "y z"}, "Espece;x;\"y z\""},
-                    EncodeCase{{"A (Minimum)", "12", ""}, "\"A (Minimum)\";12;"}));
+    ::testing::Values(EncodeCase{{}, ""}, EncodeCase{{""}, ""}, EncodeCase{{"a", "b"}, "a;b"},
+                      EncodeCase{{"a", ""}, "a;"}, EncodeCase{{"a", "", "b"}, "a;;b"},
+                      EncodeCase{{"", "a"}, ";a"}, EncodeCase{{"a b"}, "\"a b\""},
+                      EncodeCase{{" a"}, "\" a\""}, EncodeCase{{"a;b"}, "\"a;b\""},
+                      EncodeCase{{"a\"b"}, "\"a\"\"b\""}, EncodeCase{{"\""}, "\"\"\"\""},
+                      EncodeCase{{"a\tb"}, "a\tb"},
+                      EncodeCase{{"Espece", "x", "y z"}, "Espece;x;\"y z\""},
+                      EncodeCase{{"A (Minimum)", "12", ""}, "\"A (Minimum)\";12;"}),
+    [](const ::testing::TestParamInfo<EncodeCase>& testCase) {
+        // The fields one after the other, so that a field that holds a semicolon differs from
+        // two fields.
+        std::string name = testCase.param.fields.empty() ? "NoFields" : "";
+        for (const std::string& field : testCase.param.fields)
+            name += (name.empty() ? "" : "_Next_") + testing::spelledName(field);
+        return name;
+    });
 
 TEST(LineCodec, ParsingAnEncodedLineGivesTheFieldsBack) {
     const FieldList fields{"Pinus \"b\" (Minimum)", "", "a;b", "Épicéa", "1,5"};

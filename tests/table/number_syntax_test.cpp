@@ -1,5 +1,7 @@
 #include "table/number_syntax.h"
 
+#include "support/case_name.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -32,7 +34,7 @@ std::optional<double> readInPlace(const std::string& cell, std::string_view sepa
     return value;
 }
 
-class CommaCellTest : public testing::TestWithParam<CellCase> {};
+class CommaCellTest : public ::testing::TestWithParam<CellCase> {};
 
 TEST_P(CommaCellTest, ReadsUnderTheDecimalComma) {
     EXPECT_EQ(read(GetParam().cell, ","), GetParam().value) << "cell «" << GetParam().cell << "»";
@@ -47,7 +49,7 @@ TEST_P(CommaCellTest, ReadsTheSameInPlaceWhateverFollows) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cells, CommaCellTest,
-    testing::Values(
+    ::testing::Values(
         CellCase{"12", 12}, CellCase{"-3,5", -3.5}, CellCase{"+,5", 0.5}, CellCase{",", 0},
         CellCase{"5,", 5}, CellCase{"1,5E3", 1500}, CellCase{"1e-2", 0.01}, CellCase{"2E", 2},
         CellCase{"2e+", 2}, CellCase{"0001", 1}, CellCase{"1E-400", 0}, CellCase{"3.5", {}},
@@ -78,7 +80,10 @@ INSTANTIATE_TEST_SUITE_P(
         CellCase{"-,5", -0.5}, CellCase{"-", {}}, CellCase{"1-5", {}}, CellCase{"1,5-", {}},
         CellCase{",,", {}}, CellCase{"1,2,3", {}}, CellCase{"9007199254740992", 9007199254740992.0},
         CellCase{"900719925474099,3", 900719925474099.3}, CellCase{"12345678\xE9", {}},
-        CellCase{"0,00000001", 1e-8}, CellCase{"00000000,5", 0.5}));
+        CellCase{"0,00000001", 1e-8}, CellCase{"00000000,5", 0.5}),
+    [](const ::testing::TestParamInfo<CellCase>& testCase) {
+        return testing::spelledName(testCase.param.cell);
+    });
 
 TEST(NumberSyntax, FullStopSeparatorReadsFullStopsOnly) {
     EXPECT_EQ(read("3.5", "."), 3.5);

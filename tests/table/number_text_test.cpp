@@ -1,5 +1,7 @@
 #include "table/number_text.h"
 
+#include "support/case_name.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,16 +9,18 @@
 #include <cstdlib>
 #include <limits>
 #include <random>
+#include <string_view>
 
 namespace calvane {
 namespace {
 
 struct TextCase {
+    std::string name;
     long double value;
     std::string text;
 };
 
-class NumberTextTest : public testing::TestWithParam<TextCase> {};
+class NumberTextTest : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(NumberTextTest, WritesFifteenDigitsAtMost) {
     EXPECT_EQ(numberText(GetParam().value, ","), GetParam().text);
@@ -26,25 +30,35 @@ constexpr long double infinity = std::numeric_limits<long double>::infinity();
 
 INSTANTIATE_TEST_SUITE_P(
     Values, NumberTextTest,
-    testing::Values(
-        TextCase{5.1, "5,1"}, TextCase{-2.5, "-2,5"}, TextCase{12, "12"}, TextCase{1200, "1200"},
-        TextCase{0.0L, "0"}, TextCase{-0.0L, "0"}, TextCase{0.05, "0,05"},
-        TextCase{0.0001, "0,0001"}, TextCase{0.00009999999999999999, "0,0001"},
-        TextCase{0.00012345, "0,00012345"}, TextCase{0.00001, "1E-5"},
-        TextCase{-0.000012, "-1,2E-5"}, TextCase{0.1 + 0.2, "0,3"},
-        TextCase{1.0L / 3, "0,333333333333333"}, TextCase{2.0L / 3, "0,666666666666667"},
-        TextCase{10.0L / 3, "3,33333333333333"}, TextCase{3.0L / 2, "1,5"},
-        TextCase{123456789012.345678, "123456789012,346"},
-        TextCase{999999999999999.0, "999999999999999"}, TextCase{999999999999999.6, "1E15"},
-        TextCase{1e15, "1E15"}, TextCase{1234567890123456.0, "1,23456789012346E15"},
-        TextCase{1e20, "1E20"}, TextCase{1e100, "1E100"}, TextCase{-1.5e-300, "-1,5E-300"},
-        TextCase{infinity, "INF"}, TextCase{-infinity, "-INF"},
-        TextCase{std::numeric_limits<long double>::quiet_NaN(), "NAN"},
-        TextCase{1.23456789012345678, "1,23456789012346"}, TextCase{1e308, "1E308"},
-        TextCase{5e307, "5E307"},
+    ::testing::Values(
+        TextCase{"OneDecimal", 5.1, "5,1"}, TextCase{"Negative", -2.5, "-2,5"},
+        TextCase{"Integer", 12, "12"}, TextCase{"IntegerWithTrailingZeros", 1200, "1200"},
+        TextCase{"Zero", 0.0L, "0"}, TextCase{"NegativeZero", -0.0L, "0"},
+        TextCase{"SmallFraction", 0.05, "0,05"}, TextCase{"SmallestFixed", 0.0001, "0,0001"},
+        TextCase{"JustBelowSmallestFixedRoundsUp", 0.00009999999999999999, "0,0001"},
+        TextCase{"SmallestFixedWithDigits", 0.00012345, "0,00012345"},
+        TextCase{"BelowSmallestFixed", 0.00001, "1E-5"},
+        TextCase{"NegativeBelowSmallestFixed", -0.000012, "-1,2E-5"},
+        TextCase{"SumWithBinaryError", 0.1 + 0.2, "0,3"},
+        TextCase{"OneThird", 1.0L / 3, "0,333333333333333"},
+        TextCase{"TwoThirdsRoundsUp", 2.0L / 3, "0,666666666666667"},
+        TextCase{"TenThirds", 10.0L / 3, "3,33333333333333"},
+        TextCase{"OneAndAHalf", 3.0L / 2, "1,5"},
+        TextCase{"TwelveIntegerDigits", 123456789012.345678, "123456789012,346"},
+        TextCase{"FifteenNines", 999999999999999.0, "999999999999999"},
+        TextCase{"FifteenNinesRoundUpToScientific", 999999999999999.6, "1E15"},
+        TextCase{"TenToTheFifteen", 1e15, "1E15"},
+        TextCase{"SixteenDigits", 1234567890123456.0, "1,23456789012346E15"},
+        TextCase{"TenToTheTwenty", 1e20, "1E20"}, TextCase{"TenToTheHundred", 1e100, "1E100"},
+        TextCase{"TinyNegative", -1.5e-300, "-1,5E-300"}, TextCase{"Infinity", infinity, "INF"},
+        TextCase{"NegativeInfinity", -infinity, "-INF"},
+        TextCase{"NotANumber", std::numeric_limits<long double>::quiet_NaN(), "NAN"},
+        TextCase{"SeventeenDigitsRounded", 1.23456789012345678, "1,23456789012346"},
+        TextCase{"NearDoubleMaximum", 1e308, "1E308"}, TextCase{"LargeExponent", 5e307, "5E307"},
         // The 15 digits come from the 18-digit rounding, whose carry reaches the 16th digit.
-        TextCase{0.1234567890123454999L, "0,123456789012346"},
-        TextCase{99999.99999999999, "100000"}));
+        TextCase{"CarryFromTheEighteenDigitRounding", 0.1234567890123454999L, "0,123456789012346"},
+        TextCase{"CarryThroughEveryDigit", 99999.99999999999, "100000"}),
+    testing::caseName<TextCase>);
 
 TEST(NumberText, WritesTheSeparatorGiven) {
     EXPECT_EQ(numberText(3.75, "."), "3.75");
@@ -58,28 +72,24 @@ TEST(NumberText, WritesTheSeparatorGiven) {
 namespace calvane {
 namespace {
 
-// The digits of a value's 15-digit text by an independent route: printf's exact 18-digit
-// rounding, then the rounding to 15 digits that looks at the 16th digit only.
+// The digits of a value's text by another route than the writer's: printf's own rounding to 15
+// significant digits, then the trailing zeros dropped. The writer rounds in two steps, to 18
+// digits and then by the 16th digit alone, so where printf's 18 digits end in 500 (a value on or
+// just below a midpoint of the 15th digit) the text goes up: printf's 15 digits of those 18
+// digits nudged just past the midpoint ("…501").
 std::string referenceDigits(long double value) {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.17Le", std::fabs(value));
-    std::string digits = std::string(1, buffer[0]) + std::string(buffer + 2, 17);
-    int exponent = std::atoi(buffer + 20);
-    std::string kept = digits.substr(0, 15);
-    if (digits[15] >= '5') {
-        int i = 14;
-        while (i >= 0 && kept[static_cast<std::size_t>(i)] == '9')
-            kept[static_cast<std::size_t>(i--)] = '0';
-        if (i < 0) {
-            kept = "1";
-            ++exponent;
-        } else {
-            ++kept[static_cast<std::size_t>(i)];
-        }
+    value = std::fabs(value);
+    std::snprintf(buffer, sizeof buffer, "%.17Le", value);
+    if (std::string_view(buffer + 16, 3) == "500") {
+        buffer[18] = '1';
+        value = std::strtold(buffer, nullptr);
     }
-    while (kept.size() > 1 && kept.back() == '0')
-        kept.pop_back();
-    return kept + "E" + std::to_string(exponent);
+    std::snprintf(buffer, sizeof buffer, "%.14Le", value);
+    std::string digits = std::string(1, buffer[0]) + std::string(buffer + 2, 14);
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+    return digits + "E" + std::to_string(std::atoi(buffer + 17));
 }
 
 // The text's digits and exponent in the same shape, whichever form it was written in.

@@ -1,6 +1,6 @@
 #include "table/table_error.h"
 
-#include "table_fixture.h"
+#include "support/table_fixture.h"
 
 #include <gtest/gtest.h>
 

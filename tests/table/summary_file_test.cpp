@@ -1,4 +1,4 @@
-#include "table_fixture.h"
+#include "support/table_fixture.h"
 
 #include "table/summary_file.h"
 

@@ -5,14 +5,14 @@
 #include "table/table_error.h"
 #include "table/windows/wide_text.h"
 
-#include "table_fixture.h"
+#include "support/file_bytes.h"
+#include "support/table_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <algorithm>
-#include <fstream>
 #include <vector>
 
 namespace calvane {
@@ -105,7 +105,7 @@ class SystemFilesTest : public testing::TableFixture {
 
 TEST_F(SystemFilesTest, ReadsAndWritesFilesWithAnyName) {
     const std::string name = "relevés-жук-\u4E2D.csv";
-    { std::ofstream(widePath(name), std::ios::binary) << testing::exampleTable; }
+    testing::writeBytes(widePath(name), testing::exampleTable);
     FieldList summary;
     TableOptions options = testing::smallTableOptions();
     options.firstMeasureColumn = 4;

@@ -5,6 +5,8 @@
 #include "modal_answerer.h"
 #include "run_texts.h"
 
+#include "support/file_bytes.h"
+
 #include "table/table_error.h"
 #include "window/file_dialog.h"
 #include "window/form1.h"
@@ -78,7 +80,8 @@ class SlowFifoWriter {
             return;
         ::fcntl(fd, F_SETFL, 0);
         const auto writeAll = [fd](const QByteArray& bytes) {
-            return ::write(fd, bytes.constData(), std::size_t(bytes.size())) == bytes.size();
+            return calvane::testing::writeAll(
+                fd, std::string_view(bytes.constData(), std::size_t(bytes.size())));
         };
         const QByteArray batch = Lines.repeated(20);
         bool written = writeAll(Header);

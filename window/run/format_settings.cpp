@@ -1,7 +1,7 @@
 #include "window/run/format_settings.h"
 
 #include "table/decimal_separator.h"
-#include "table/user_locale.h"
+#include "user_locale/user_locale.h"
 
 namespace calvane {
 

@@ -5,7 +5,7 @@
 #include "window/windows/form1.h"
 #include "window/windows/message_box.h"
 
-#include "../../table/table_fixture.h"
+#include "support/table_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "window/run/run_flow.h"
 #include "window/windows/form1.h"
 
-#include "../../table/table_fixture.h"
+#include "support/table_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,16 +1,14 @@
-#include "table_fixture.h"
+#include "support/table_fixture.h"
 
 #include "table/process_csv_file.h"
 #include "table/summary_file.h"
 #include "table/table_error.h"
 
+#include "support/file_bytes.h"
+
 #ifdef _WIN32
 #include <windows.h>
 #endif
-
-#include <fstream>
-#include <iterator>
-#include <random>
 
 namespace calvane::testing {
 
@@ -29,25 +27,21 @@ const std::string exampleSummary = "Espece;Longueur;\"Largeur aile\"\r\n"
                                    "\"Abies (Moyenne)\";;3,75\r\n";
 
 void TableFixture::SetUp() {
-    std::random_device random;
-    m_folder = std::filesystem::temp_directory_path() /
-               ("calvane-test-" + std::to_string(random()) + std::to_string(random()));
-    std::filesystem::create_directories(m_folder);
+    m_folder.emplace();
 }
 
 void TableFixture::TearDown() {
-    std::filesystem::remove_all(m_folder);
+    m_folder.reset();
 }
 
 std::filesystem::path TableFixture::write(const std::string& name, const std::string& bytes) const {
     const auto file = path(name);
-    std::ofstream(file, std::ios::binary) << bytes;
+    writeBytes(file, bytes);
     return file;
 }
 
 std::string TableFixture::read(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return readBytes(file);
 }
 
 std::string TableFixture::summarise(const std::string& bytes, const TableOptions& options,

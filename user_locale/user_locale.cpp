@@ -1,4 +1,4 @@
-#include "user_locale.h"
+#include "user_locale/user_locale.h"
 
 #include <clocale>
 #include <cstring>

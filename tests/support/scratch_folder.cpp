@@ -1,23 +1,39 @@
-#include "scratch_folder.h"
+#include "support/scratch_folder.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <random>
 #include <stdexcept>
+#include <system_error>
+
+#ifndef _WIN32
+#include <stdlib.h>
+#endif
 
 namespace calvane::testing {
 
 namespace fs = std::filesystem;
 
 ScratchFolder::ScratchFolder() {
-    std::string pattern = (fs::temp_directory_path() / "calvane-robustness-XXXXXX").string();
+#ifdef _WIN32
+    // No mkdtemp: a random name, taken only if nobody has it yet.
+    std::random_device random;
+    for (int attempt = 0; m_path.empty(); ++attempt) {
+        const fs::path candidate =
+            fs::temp_directory_path() /
+            ("calvane-test-" + std::to_string(random()) + std::to_string(random()));
+        if (fs::create_directory(candidate))
+            m_path = candidate.string();
+        else if (attempt == 100)
+            throw std::runtime_error("no scratch folder could be made");
+    }
+#else
+    std::string pattern = (fs::temp_directory_path() / "calvane-test-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr)
         throw std::runtime_error("mkdtemp failed");
     m_path = pattern;
     fs::permissions(m_path, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                 fs::perms::others_read | fs::perms::others_exec);
+#endif
 }
 
 ScratchFolder::~ScratchFolder() {
@@ -35,20 +51,6 @@ std::vector<std::string> ScratchFolder::namesIn(const std::string& folder) {
         result.push_back(entry.path().filename().string());
     std::sort(result.begin(), result.end());
     return result;
-}
-
-std::string readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw std::runtime_error("cannot read " + path);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void writeBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out.flush())
-        throw std::runtime_error("cannot write " + path);
 }
 
 } // namespace calvane::testing

@@ -4,10 +4,13 @@
 #include "table/run_audit.h"
 #include "table/table_options.h"
 
+#include "support/case_name.h"
+#include "support/scratch_folder.h"
+
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace calvane::testing {
@@ -19,7 +22,9 @@ class TableFixture : public ::testing::Test {
     void SetUp() override;
     void TearDown() override;
 
-    std::filesystem::path path(const std::string& name) const { return m_folder / name; }
+    std::filesystem::path path(const std::string& name) const {
+        return std::filesystem::path(m_folder->path()) / name;
+    }
     std::filesystem::path write(const std::string& name, const std::string& bytes) const;
     static std::string read(const std::filesystem::path& file);
 
@@ -29,7 +34,7 @@ class TableFixture : public ::testing::Test {
                           RunAudit* audit = nullptr) const;
 
   private:
-    std::filesystem::path m_folder;
+    std::optional<ScratchFolder> m_folder;
 };
 
 // A small table with its summary: species column 2, first measure column 4, the decimal
@@ -43,15 +48,6 @@ extern const std::string exampleSummary;
 std::string noSuchFileText();
 std::string folderAsFileText();
 std::string noSuchFolderText();
-
-// Test names from cases that carry a readable name.
-template <typename Case> std::string caseName(const ::testing::TestParamInfo<Case>& info) {
-    std::string name = info.param.name;
-    for (char& c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c)))
-            c = '_';
-    return name;
-}
 
 // Every field of an audit, one per line, so that two audits compare with a readable difference.
 std::string auditText(const RunAudit& audit);

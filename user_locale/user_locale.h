@@ -1,6 +1,6 @@
 #pragma once
 
-#include "table_options.h"
+#include "table/table_options.h"
 
 namespace calvane {
 

@@ -1,7 +1,7 @@
-#include "table/user_locale.h"
+#include "user_locale/user_locale.h"
 
 #include "table/utf.h"
-#include "wide_text.h"
+#include "table/windows/wide_text.h"
 
 #include <windows.h>
 

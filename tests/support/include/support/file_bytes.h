@@ -1,0 +1,20 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace calvane::testing {
+
+// A file's bytes as they are on disk; throws when the file cannot be read.
+std::string readBytes(const std::filesystem::path& path);
+// Replaces a file's bytes; throws when they cannot all be written.
+void writeBytes(const std::filesystem::path& path, std::string_view bytes);
+
+#ifndef _WIN32
+// Writes all of bytes to fd, through short writes and interruptions; false when the reader
+// went away.
+bool writeAll(int fd, std::string_view bytes);
+#endif
+
+} // namespace calvane::testing
