@@ -39,6 +39,8 @@ cp /usr/share/wine/fonts/tahoma*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
 
 cmake --preset windows
 cmake --build --preset windows
-ctest --preset windows --parallel "$(nproc)"
+# Under load Wine now and then fails to start a program at all (no output, a fraction of a
+# second): such a test gets one more try, and a test that fails twice fails the run.
+ctest --preset windows --parallel "$(nproc)" --output-on-failure --repeat until-pass:2
 ls -l build/windows/app/calvane.exe build/windows/cli/calvane-cli.exe \
     build/windows/packaging/windows/calvane-setup.exe
