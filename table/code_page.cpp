@@ -110,4 +110,9 @@ std::optional<std::string> exactCodePageBytes(char32_t character, CodePage codeP
     return bytes;
 }
 
+std::string textToUtf8(std::string_view text, TextEncoding encoding) {
+    return encoding == TextEncoding::Utf8 ? std::string(text)
+                                          : decodeFromCodePage(text, CodePage::Windows1252);
+}
+
 } // namespace calvane

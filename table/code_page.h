@@ -12,6 +12,14 @@ enum class CodePage { Windows1252 = 1252, Utf8 = 65001 };
 
 std::optional<CodePage> codePageFromNumber(long number);
 
+// How the bytes of a text stream spell characters. Windows-1252 text is kept as it was read,
+// since every byte that matters to the table (separators, quotation marks, digits, line
+// breaks) is the same byte as in UTF-8; names are decoded when they are kept.
+enum class TextEncoding { Windows1252, Utf8 };
+
+// A name or field of the text in UTF-8, whichever encoding the text's bytes are in.
+std::string textToUtf8(std::string_view text, TextEncoding encoding);
+
 // Decodes bytes of the code page into UTF-8. Never fails: every Windows-1252 byte is a
 // character, and malformed UTF-8 becomes U+FFFD.
 std::string decodeFromCodePage(std::string_view bytes, CodePage codePage);

@@ -185,11 +185,6 @@ class Utf16Stream final : public TextStream {
 
 } // namespace
 
-std::string textToUtf8(std::string_view text, TextEncoding encoding) {
-    return encoding == TextEncoding::Utf8 ? std::string(text)
-                                          : decodeFromCodePage(text, CodePage::Windows1252);
-}
-
 std::unique_ptr<TextStream> openTextStream(int fd, const std::string& displayPath,
                                            CodePage codePage, const std::atomic<bool>* cancel) {
     ByteReader reader(fd, displayPath, cancel);

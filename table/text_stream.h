@@ -10,11 +10,6 @@
 
 namespace calvane {
 
-// How the bytes of a text stream spell characters. Windows-1252 text is kept as it was read,
-// since every byte that matters to the table (separators, quotation marks, digits, line
-// breaks) is the same byte as in UTF-8; names are decoded when they are kept.
-enum class TextEncoding { Windows1252, Utf8 };
-
 // The byte-order mark a text starts with; without one, the code page decides.
 enum class ByteOrderMark { none, utf8, utf16LittleEndian, utf16BigEndian };
 
@@ -46,9 +41,6 @@ class TextStream {
     bool m_mustBeValidUtf8;
     ByteOrderMark m_mark;
 };
-
-// A name or field of the text in UTF-8, whichever encoding the text's bytes are in.
-std::string textToUtf8(std::string_view text, TextEncoding encoding);
 
 // Reads the open descriptor fd (not closed here). Errors while reading are reported with
 // displayPath as the file that cannot be opened. Throws TableError, or RunCancelled once cancel
