@@ -27,7 +27,7 @@ namespace calvane {
 
 namespace {
 
-constexpr std::size_t defaultChunkBytes = std::size_t{1} << 19;
+constexpr std::size_t defaultChunkBytes = std::size_t{1} << 18;
 
 std::string decimalSeparatorBytes(char32_t separator, TextEncoding encoding) {
     if (encoding == TextEncoding::Windows1252)

@@ -15,7 +15,7 @@ constexpr long double doubleOverflowThreshold = 0x1.fffffffffffff8p+1023L;
 // Blocks of accumulator rows of about a megabyte, a power of two rows each, so that finding a
 // row takes a shift and a mask; one row each when a row alone is larger.
 std::size_t rowsPerBlockShift(std::size_t measureCount) {
-    constexpr std::size_t blockBytes = std::size_t{1} << 20;
+    constexpr std::size_t blockBytes = std::size_t{1} << 16;
     const std::size_t rowBytes = std::max<std::size_t>(1, measureCount) * sizeof(Accumulator);
     return static_cast<std::size_t>(
                std::bit_width(std::max<std::size_t>(1, blockBytes / rowBytes))) -
