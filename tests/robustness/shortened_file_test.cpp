@@ -19,6 +19,14 @@ namespace {
 
 using namespace testing;
 
+// A table of many pieces of 4 KiB, so that it changes between two of them.
+std::string manyPieces() {
+    std::string bytes = "Id;Taxon;Longueur\r\n";
+    for (int line = 0; line < 4000; ++line)
+        bytes += std::to_string(line) + ";Pinus;" + std::to_string(line % 97) + ",5\r\n";
+    return bytes;
+}
+
 struct Shortening {
     const char* name;
     unsigned threads;
@@ -31,9 +39,7 @@ TEST_P(ShortenedFile, FailsWithOneClearMessage) {
     const Shortening& shortening = GetParam();
     const ScratchFolder folder;
     const std::string table = folder / "table.csv";
-    std::string bytes = "Id;Taxon;Longueur\r\n";
-    for (int line = 0; line < 4000; ++line)
-        bytes += std::to_string(line) + ";Pinus;" + std::to_string(line % 97) + ",5\r\n";
+    const std::string bytes = manyPieces();
     writeBytes(table, bytes);
 
     TableOptions options = smallTableOptions();
@@ -72,9 +78,7 @@ INSTANTIATE_TEST_SUITE_P(WhileRead, ShortenedFile, ::testing::ValuesIn(shortenin
 TEST(LengthenedFile, IsReadToTheLengthItHadWhenOpened) {
     const ScratchFolder folder;
     const std::string table = folder / "table.csv";
-    std::string bytes = "Id;Taxon;Longueur\r\n";
-    for (int line = 0; line < 4000; ++line)
-        bytes += std::to_string(line) + ";Pinus;" + std::to_string(line % 97) + ",5\r\n";
+    const std::string bytes = manyPieces();
     writeBytes(table, bytes);
     TableOptions options = smallTableOptions();
     options.chunkBytes = 4096;
