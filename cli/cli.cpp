@@ -286,6 +286,7 @@ int runCli(std::span<const std::string> args, const TableOptions& defaults, std:
     try {
         FieldList summary;
         RunAudit audit;
+        const SaveRules rules{.input = identityOfInput(*arguments.input)};
         {
             std::optional<ProgressDisplay> progress;
             if (errIsTerminal && !arguments.quiet) {
@@ -297,7 +298,7 @@ int runCli(std::span<const std::string> args, const TableOptions& defaults, std:
             ProcessCSVFile(*arguments.input, summary, arguments.options, &audit);
         }
         if (arguments.output && *arguments.output != "-") {
-            SaveToFile(summary, *arguments.output, arguments.options.codePage);
+            SaveToFile(summary, *arguments.output, arguments.options.codePage, rules);
         } else {
             SummaryFileBytes(summary, arguments.options.codePage)
                 .writeEach([&out](std::string_view block) {

@@ -12,6 +12,7 @@ packages=(
     clang clang-format libclang-rt-14-dev
     scdoc bash-completion
     file dpkg-dev lintian desktop-file-utils appstream man-db
+    e2fsprogs btrfs-progs mount
     g++-mingw-w64-x86-64-posix wine wine64 nsis icoutils xdotool
 )
 

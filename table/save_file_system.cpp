@@ -1,6 +1,7 @@
 #include "save_file_system.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -19,19 +20,27 @@ std::atomic<SaveFileSystem*> current{&realFileSystem};
 } // namespace
 
 int SaveFileSystem::createNew(const std::string& path, mode_t mode) {
-    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    return ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
 }
 
-int SaveFileSystem::openExisting(const std::string& path) {
-    return ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+int SaveFileSystem::openExisting(const std::string& path, int flags) {
+    return ::open(path.c_str(), flags | O_NOCTTY | O_CLOEXEC);
+}
+
+ssize_t SaveFileSystem::readAt(int fd, void* data, std::size_t size, off_t offset) {
+    return ::pread(fd, data, size, offset);
 }
 
 ssize_t SaveFileSystem::write(int fd, const void* data, std::size_t size) {
     return ::write(fd, data, size);
 }
 
+int SaveFileSystem::lock(int fd) {
+    return ::flock(fd, LOCK_EX);
+}
+
 int SaveFileSystem::reserve(int fd, off_t size) {
-    return ::fallocate(fd, 0, 0, size);
+    return ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size);
 }
 
 int SaveFileSystem::truncate(int fd, off_t size) {
@@ -52,6 +61,10 @@ int SaveFileSystem::changeMode(int fd, mode_t mode) {
 
 int SaveFileSystem::changeOwner(int fd, uid_t owner, gid_t group) {
     return ::fchown(fd, owner, group);
+}
+
+int SaveFileSystem::setTimes(int fd, const struct timespec times[2]) {
+    return ::futimens(fd, times);
 }
 
 namespace {

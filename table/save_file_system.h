@@ -14,12 +14,16 @@ class SaveFileSystem {
   public:
     virtual ~SaveFileSystem() = default;
 
-    // open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode)
+    // open(path, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode)
     virtual int createNew(const std::string& path, mode_t mode);
-    // open(path, O_WRONLY | O_NOCTTY | O_CLOEXEC): a file that is written in place
-    virtual int openExisting(const std::string& path);
+    // open(path, flags | O_NOCTTY | O_CLOEXEC): a file that is written in place
+    virtual int openExisting(const std::string& path, int flags);
+    // pread(fd, data, size, offset)
+    virtual ssize_t readAt(int fd, void* data, std::size_t size, off_t offset);
     virtual ssize_t write(int fd, const void* data, std::size_t size);
-    // fallocate(fd, 0, 0, size)
+    // flock(fd, LOCK_EX), waiting for the lock
+    virtual int lock(int fd);
+    // fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size): the blocks for size bytes, the size unchanged
     virtual int reserve(int fd, off_t size);
     // ftruncate(fd, size)
     virtual int truncate(int fd, off_t size);
@@ -27,6 +31,8 @@ class SaveFileSystem {
     virtual int close(int fd);
     virtual int changeMode(int fd, mode_t mode);
     virtual int changeOwner(int fd, uid_t owner, gid_t group);
+    // futimens(fd, times): the access and modification times
+    virtual int setTimes(int fd, const struct timespec times[2]);
     // listxattr(path, ...) and getxattr(path, name, ...) into a string, sized as needed: 0 or -1
     virtual int listAttributes(const std::string& path, std::string& names);
     virtual int getAttribute(const std::string& path, const char* name, std::string& value);

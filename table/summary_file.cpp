@@ -1,7 +1,9 @@
 #include "summary_file.h"
 
 #include "descriptor_path.h"
+#include "in_place_save.h"
 #include "save_file_system.h"
+#include "save_steps.h"
 #include "table_error.h"
 #include "temporary_file_guard.h"
 
@@ -10,76 +12,14 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <optional>
-#include <random>
 
 namespace calvane {
 
 namespace {
 
 namespace fs = std::filesystem;
-
-bool unsupported(int error) {
-    return error == ENOTSUP || error == EOPNOTSUPP;
-}
-
-// The longest start of name that fits in bytes without cutting a UTF-8 sequence in two.
-std::string_view shortened(std::string_view name, std::size_t bytes) {
-    if (name.size() <= bytes)
-        return name;
-    while (bytes > 0 && (static_cast<unsigned char>(name[bytes]) & 0xC0) == 0x80)
-        --bytes;
-    return name.substr(0, bytes);
-}
-
-// A name beside the target that no other file has, so the target is replaced in one rename:
-// ".NAME.calvane-XXXXXXXX", with NAME shortened where the whole would be too long a file name.
-int createTemporaryBeside(SaveFileSystem& files, const fs::path& target, mode_t mode,
-                          std::string& temporaryPath) {
-    std::random_device random;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        char suffix[32];
-        std::snprintf(suffix, sizeof suffix, ".calvane-%08x", static_cast<unsigned>(random()));
-        std::string name = ".";
-        name += shortened(target.filename().string(), NAME_MAX - name.size() - std::strlen(suffix));
-        name += suffix;
-        temporaryPath = (target.parent_path() / name).string();
-        const int fd = files.createNew(temporaryPath, mode);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    return -1;
-}
-
-// False with errno set when not every byte could be written.
-bool writeAll(SaveFileSystem& files, int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = files.write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        // A write that takes nothing would never finish; a full disk may answer so.
-        if (written == 0)
-            errno = ENOSPC;
-        if (written <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
-bool writeAll(SaveFileSystem& files, int fd, const SummaryFileBytes& bytes) {
-    return bytes.writeEach([&](std::string_view block) { return writeAll(files, fd, block); });
-}
-
-// A reader at the other end of a pipe that stops early (head, a closed viewer) has taken what it
-// wanted: that is no failure of the save.
-bool writtenToStream(SaveFileSystem& files, int fd, const SummaryFileBytes& bytes) {
-    return writeAll(files, fd, bytes) || errno == EPIPE;
-}
 
 // The descriptor is the caller's: it is written where it stands, appending if it was opened so,
 // and left open.
@@ -92,23 +32,28 @@ void writeThroughDescriptor(SaveFileSystem& files, int fd, const SummaryFileByte
         throw TableError(writeErrorMessage());
 }
 
-// The file a path stands for once its symbolic links are followed, as creating it through the
-// path would follow them: a dangling link gives the file its target names.
-std::optional<fs::path> followLinks(fs::path path, int& error) {
+// Where a path leads once its symbolic links are followed, as creating a file through it would
+// follow them: a dangling link gives the file its target names. A link to one of the system's
+// names for an open descriptor (/dev/stdout) leads to that descriptor, as the name itself does.
+struct Destination {
+    std::optional<int> descriptor;
+    fs::path file;
+};
+
+Destination followLinks(fs::path path, const std::string& shownPath) {
     for (int links = 0; links < 40; ++links) {
+        if (const std::optional<int> fd = descriptorNamedBy(path.string()))
+            return {fd, {}};
         struct stat status {};
         if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
-            return path;
+            return {std::nullopt, path};
         std::error_code readError;
         const fs::path target = fs::read_symlink(path, readError);
-        if (readError) {
-            error = readError.value();
-            return std::nullopt;
-        }
+        if (readError)
+            throw TableError(cannotCreateFileMessage(shownPath, readError.value()));
         path = target.is_absolute() ? target : path.parent_path() / target;
     }
-    error = ELOOP;
-    return std::nullopt;
+    throw TableError(cannotCreateFileMessage(shownPath, ELOOP));
 }
 
 // The replacement takes the extended attributes of the file it replaces, its access control list
@@ -133,35 +78,10 @@ int copyAttributes(SaveFileSystem& files, const std::string& from, int to) {
     return 0;
 }
 
-// Writes the file where it stands, keeping its identity: devices and pipes, files with other
-// names (hard links), and files whose folder takes no replacement. The space for the new content
-// of a regular file is reserved before its old content is overwritten, so a full disk or a quota
-// fails the save with the file still as it was; only a fault of the disk itself can leave a mix.
-void writeInPlace(SaveFileSystem& files, const fs::path& target, const SummaryFileBytes& bytes,
-                  const std::string& shownPath, bool regular) {
-    const int fd = files.openExisting(target.string());
-    if (fd < 0)
-        throw TableError(cannotCreateFileMessage(shownPath, errno));
-    bool written = false;
-    if (!regular) {
-        written = writtenToStream(files, fd, bytes);
-    } else {
-        const auto size = static_cast<off_t>(bytes.size());
-        written = (files.reserve(fd, size) == 0 || unsupported(errno)) &&
-                  writeAll(files, fd, bytes) && files.truncate(fd, size) == 0 &&
-                  files.sync(fd) == 0;
-    }
-    if (files.close(fd) != 0 || !written)
-        throw TableError(writeErrorMessage());
-}
-
-// The folder refuses a new file or a rename, although the file itself may be writable.
-bool folderRefuses(int error) {
-    return error == EACCES || error == EPERM || error == EROFS;
-}
-// The target is a mount point of its own (a bind-mounted file): nothing can be renamed over it.
+// Nothing can be renamed over the target: a mount point of its own (a bind-mounted file), or a
+// file of another user in a folder with the sticky bit (/tmp).
 bool cannotBeRenamedOver(int error) {
-    return error == EXDEV || error == EBUSY;
+    return error == EXDEV || error == EBUSY || error == EPERM;
 }
 
 // Writes the summary beside the target and renames it over the target in one step. Returns false,
@@ -171,7 +91,8 @@ bool replaceAtomically(SaveFileSystem& files, const fs::path& target, const Summ
     std::string temporaryPath;
     // A replacement starts private, so that it is never more open than the file it replaces,
     // even where the old permissions cannot be given back (a FAT drive, say).
-    const int fd = createTemporaryBeside(files, target, old ? 0600 : 0666, temporaryPath);
+    const int fd = createTemporaryFile(files, target.parent_path(), target.filename(),
+                                       old ? 0600 : 0666, temporaryPath);
     if (fd < 0) {
         if (old && folderRefuses(errno))
             return false;
@@ -210,38 +131,45 @@ bool replaceAtomically(SaveFileSystem& files, const fs::path& target, const Summ
 
 } // namespace
 
-void SaveToFile(const FieldList& lines, const std::string& path, CodePage codePage) {
+void SaveToFile(const FieldList& lines, const std::string& path, CodePage codePage,
+                const SaveRules& rules) {
     const std::string shownPath = fullPath(path);
     const SummaryFileBytes bytes(lines, codePage);
     SaveFileSystem& files = saveFileSystem();
-    if (const std::optional<int> fd = descriptorNamedBy(path)) {
-        writeThroughDescriptor(files, *fd, bytes, shownPath);
+    // The path is used as given, relative to the current folder, so a current folder deeper than
+    // the longest absolute path still takes the summary.
+    const Destination destination = followLinks(path, shownPath);
+    if (destination.descriptor) {
+        writeThroughDescriptor(files, *destination.descriptor, bytes, shownPath);
         return;
     }
-    std::error_code noFolder; // a current folder that was removed: the path is used as given
-    fs::path absolute = fs::absolute(path, noFolder);
-    if (noFolder)
-        absolute = path;
-    int linkError = 0;
-    const std::optional<fs::path> target = followLinks(absolute, linkError);
-    if (!target)
-        throw TableError(cannotCreateFileMessage(shownPath, linkError));
+    const fs::path& target = destination.file;
 
     struct stat status {};
-    const bool replacing = ::stat(target->c_str(), &status) == 0;
+    const bool replacing = ::stat(target.c_str(), &status) == 0;
     if (replacing && S_ISDIR(status.st_mode))
         throw TableError(cannotCreateFileMessage(shownPath, EISDIR));
+    // Whatever name leads to it, the table being summarised is never replaced by its summary.
+    if (replacing && rules.input &&
+        *rules.input == FileIdentity{static_cast<std::uint64_t>(status.st_dev),
+                                     static_cast<std::uint64_t>(status.st_ino)})
+        throw TableError(sameFileAsInputMessage(shownPath));
     // A file the user may not write stays as it is, although its folder would allow a rename.
-    if (replacing && ::access(target->c_str(), W_OK) != 0)
+    if (replacing && ::access(target.c_str(), W_OK) != 0)
         throw TableError(cannotCreateFileMessage(shownPath, errno));
-    // Renaming a file over a device (/dev/null) or a pipe would replace the device itself, and
-    // over a file with other names would part it from them.
-    if (replacing && (!S_ISREG(status.st_mode) || status.st_nlink > 1)) {
-        writeInPlace(files, *target, bytes, shownPath, S_ISREG(status.st_mode));
+    // Renaming a file over a device (/dev/null) or a pipe would replace the device itself.
+    if (replacing && !S_ISREG(status.st_mode)) {
+        writeToDevice(files, target, bytes, shownPath,
+                      S_ISFIFO(status.st_mode) && !rules.waitForPipeReader);
         return;
     }
-    if (!replaceAtomically(files, *target, bytes, replacing ? &status : nullptr, shownPath))
-        writeInPlace(files, *target, bytes, shownPath, true);
+    // Renaming over a file with other names would part it from them.
+    if (replacing && status.st_nlink > 1) {
+        overwriteInPlace(files, target, bytes, shownPath);
+        return;
+    }
+    if (!replaceAtomically(files, target, bytes, replacing ? &status : nullptr, shownPath))
+        overwriteInPlace(files, target, bytes, shownPath);
 }
 
 } // namespace calvane

@@ -2,9 +2,11 @@
 
 #include "code_page.h"
 #include "field_list.h"
+#include "file_identity.h"
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,12 +34,24 @@ class SummaryFileBytes {
 // The same bytes, all at once.
 std::string summaryFileBytes(const FieldList& lines, CodePage codePage);
 
+// What a save must respect besides its target.
+struct SaveRules {
+    // The table the summary was made from: a save that would replace it is refused, whatever
+    // name leads to it.
+    std::optional<FileIdentity> input;
+    // A named pipe that nobody reads yet is waited for, as the shell's ">" does; a program that
+    // must stay responsive (the window) has it refused at once instead.
+    bool waitForPipeReader = true;
+};
+
 // Writes the summary file at path. The file is written in full beside the target and then
 // renamed over it, with the old file's owner, mode, access control list and extended
 // attributes, so on any failure an existing file is left exactly as it was and no partial file
-// remains. A path that names an open descriptor (/dev/stdout, /dev/fd/3) is written through
-// it; a device, a pipe, a file with several names (hard links) and a file whose folder takes no
-// new file are written in place. Throws TableError with the user's message.
-void SaveToFile(const FieldList& lines, const std::string& path, CodePage codePage);
+// remains. A path that names an open descriptor (/dev/stdout, /dev/fd/3), or a link to one, is
+// written through it; a device and a pipe are written as they stand; a file with several names
+// (hard links) and a file whose folder takes no new file or no rename over it are overwritten in
+// place, old or new and never a mix. Throws TableError with the user's message.
+void SaveToFile(const FieldList& lines, const std::string& path, CodePage codePage,
+                const SaveRules& rules = {});
 
 } // namespace calvane

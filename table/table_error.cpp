@@ -35,6 +35,22 @@ std::string fileShortenedMessage(const std::string& path) {
     return "Le fichier \"" + path + "\" a été raccourci par un autre programme pendant sa lecture";
 }
 
+std::string sameFileAsInputMessage(const std::string& path) {
+    return "Impossible de créer le fichier \"" + shownText(path) +
+           "\". C'est le tableau lu : le résumé le remplacerait ; choisissez un autre fichier";
+}
+
+std::string noPipeReaderMessage(const std::string& path) {
+    return "Impossible de créer le fichier \"" + shownText(path) +
+           "\". Aucun programme ne lit ce tube nommé";
+}
+
+std::string oldContentKeptMessage(const std::string& path, const std::string& backupPath) {
+    return writeErrorMessage() + " ; le fichier \"" + shownText(path) +
+           "\" est peut-être incomplet, son ancien contenu est gardé dans \"" +
+           shownText(backupPath) + "\"";
+}
+
 namespace {
 
 void appendHex(std::string& out, const char* prefix, unsigned value, int digits) {

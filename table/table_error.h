@@ -22,6 +22,9 @@ std::string outOfMemoryMessage();
 std::string cannotCreateFileMessage(const std::string& path, int errorNumber);
 std::string writeErrorMessage();
 std::string fileShortenedMessage(const std::string& path);
+std::string sameFileAsInputMessage(const std::string& path);
+std::string noPipeReaderMessage(const std::string& path);
+std::string oldContentKeptMessage(const std::string& path, const std::string& backupPath);
 
 // The system's description of an error number in the user's language, without the trailing
 // blanks, line breaks and periods some systems add.

@@ -1,26 +1,24 @@
 #include "temporary_file_guard.h"
 
+#include "interrupting_signals.h"
+
 #include <unistd.h>
 
-#include <array>
 #include <atomic>
-#include <csignal>
 
 namespace calvane {
 
 namespace {
 
-constexpr std::array guardedSignals = {SIGINT, SIGTERM, SIGHUP};
-
 std::mutex oneGuardAtATime;
 // Read by the signal handler, so a lock-free atomic and no std::string.
 std::atomic<const char*> pathToRemove{nullptr};
-std::array<struct sigaction, guardedSignals.size()> previousActions{};
-std::array<bool, guardedSignals.size()> installed{};
+std::array<struct sigaction, interruptingSignals.size()> previousActions{};
+std::array<bool, interruptingSignals.size()> installed{};
 
 std::size_t indexOf(int signal) {
     std::size_t index = 0;
-    while (index + 1 < guardedSignals.size() && guardedSignals[index] != signal)
+    while (index + 1 < interruptingSignals.size() && interruptingSignals[index] != signal)
         ++index;
     return index;
 }
@@ -43,20 +41,20 @@ TemporaryFileGuard::TemporaryFileGuard(std::string path)
     struct sigaction action {};
     action.sa_handler = removeTemporaryFileAndResignal;
     sigemptyset(&action.sa_mask);
-    for (std::size_t i = 0; i < guardedSignals.size(); ++i) {
+    for (std::size_t i = 0; i < interruptingSignals.size(); ++i) {
         installed[i] = false;
-        if (::sigaction(guardedSignals[i], nullptr, &previousActions[i]) != 0 ||
+        if (::sigaction(interruptingSignals[i], nullptr, &previousActions[i]) != 0 ||
             previousActions[i].sa_handler == SIG_IGN)
             continue;
-        installed[i] = ::sigaction(guardedSignals[i], &action, nullptr) == 0;
+        installed[i] = ::sigaction(interruptingSignals[i], &action, nullptr) == 0;
     }
 }
 
 TemporaryFileGuard::~TemporaryFileGuard() {
     release();
-    for (std::size_t i = 0; i < guardedSignals.size(); ++i)
+    for (std::size_t i = 0; i < interruptingSignals.size(); ++i)
         if (installed[i])
-            ::sigaction(guardedSignals[i], &previousActions[i], nullptr);
+            ::sigaction(interruptingSignals[i], &previousActions[i], nullptr);
 }
 
 void TemporaryFileGuard::release() {

@@ -5,10 +5,10 @@
 
 namespace calvane {
 
-// Removes a temporary file if the process is ended by SIGINT, SIGTERM or SIGHUP while the guard
-// lives, then lets the signal end the process as it would have: a run interrupted by Ctrl+C or
-// a closing terminal leaves no hidden half-written file behind. Signals the process ignores stay
-// ignored. One guard at a time: a second waits for the first to be destroyed.
+// Removes a temporary file if the process is ended by SIGINT, SIGQUIT, SIGTERM or SIGHUP while
+// the guard lives, then lets the signal end the process as it would have: a run interrupted by
+// Ctrl+C or a closing terminal leaves no hidden half-written file behind. Signals the process
+// ignores stay ignored. One guard at a time: a second waits for the first to be destroyed.
 class TemporaryFileGuard {
   public:
     explicit TemporaryFileGuard(std::string path);

@@ -91,7 +91,8 @@ bool hasOtherNames(const std::wstring& target) {
 
 } // namespace
 
-void SaveToFile(const FieldList& lines, const std::string& path, CodePage codePage) {
+void SaveToFile(const FieldList& lines, const std::string& path, CodePage codePage,
+                const SaveRules& rules) {
     const std::string shownPath = fullPath(path);
     const std::string bytes = summaryFileBytes(lines, codePage);
     const std::wstring target = wideText(shownPath);
@@ -105,6 +106,9 @@ void SaveToFile(const FieldList& lines, const std::string& path, CodePage codePa
     if (replacing &&
         (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DEVICE)))
         throw cannotCreate(shownPath, ERROR_ACCESS_DENIED);
+    // Whatever name leads to it, the table being summarised is never replaced by its summary.
+    if (replacing && rules.input && identityOfInput(shownPath) == rules.input)
+        throw TableError(sameFileAsInputMessage(shownPath));
     if (replacing && hasOtherNames(target)) {
         writeInPlace(target, bytes, shownPath);
         return;

@@ -1,4 +1,9 @@
-// A real full disk under a save: a small memory file system that the test mounts itself.
+// A real full disk, and a real file-size limit, under a save: small file systems that the test
+// mounts itself (a memory file system, and ext4, ext2 and btrfs images on loop devices), since
+// each answers a full disk its own way: ext4 reserves part of the space before it refuses, ext2
+// cannot reserve at all, btrfs writes nothing in place. Whatever the file system, the file that
+// was there is found as it was (bytes, size, modification time), the space is given back, and
+// nothing is left beside it.
 #include "support/file_bytes.h"
 #include "support/scratch_folder.h"
 #include "table/summary_file.h"
@@ -7,11 +12,19 @@
 #include <gtest/gtest.h>
 
 #include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 namespace calvane {
 namespace {
@@ -20,56 +33,166 @@ using testing::readBytes;
 using testing::ScratchFolder;
 using testing::writeBytes;
 
-class FullDisk : public ::testing::Test {
+struct FileSystemKind {
+    const char* name;
+    const char* makeCommand; // formats the image at $IMAGE; none for a memory file system
+};
+
+const FileSystemKind fileSystems[] = {
+    {"tmpfs", nullptr},
+    {"ext4", "truncate -s 2M \"$IMAGE\" && mkfs.ext4 -q -F \"$IMAGE\""},
+    {"ext2", "truncate -s 2M \"$IMAGE\" && mkfs.ext2 -q -F \"$IMAGE\""},
+    {"btrfs", "truncate -s 16M \"$IMAGE\" && mkfs.btrfs -q --mixed \"$IMAGE\" >/dev/null 2>&1"},
+};
+
+struct Target {
+    const char* name;
+    bool inPlace; // the file has a second name, so it is written where it stands
+};
+
+const Target targets[] = {{"Replaced", false}, {"InPlace", true}};
+
+// Larger than anything the disk could still hold in a last partial block.
+const FieldList summary(8000, "\"Pinus sylvestris (Moyenne)\";4,9;2");
+const std::string earlier = "Espece;Masse\r\n\"Abies (Minimum)\";3\r\n";
+
+class FullDisk : public ::testing::TestWithParam<std::tuple<FileSystemKind, Target>> {
   protected:
     void SetUp() override {
+        const FileSystemKind& kind = std::get<0>(GetParam());
         std::filesystem::create_directory(m_disk);
-        if (::mount("tmpfs", m_disk.c_str(), "tmpfs", 0, "size=64k,mode=0755") != 0)
-            GTEST_SKIP() << "full-disk case not run: mounting a tmpfs was refused ("
-                         << std::strerror(errno) << "); it needs root and CAP_SYS_ADMIN";
+        if (kind.makeCommand == nullptr) {
+            if (::mount("tmpfs", m_disk.c_str(), "tmpfs", 0, "size=1m,mode=0755") != 0)
+                GTEST_SKIP() << "mounting a tmpfs was refused (" << std::strerror(errno)
+                             << "); it needs root and CAP_SYS_ADMIN";
+        } else {
+            const std::string image = m_folder / "disk.img";
+            ::setenv("IMAGE", image.c_str(), 1);
+            if (std::system(kind.makeCommand) != 0)
+                GTEST_SKIP() << "no " << kind.name << " image: " << kind.makeCommand;
+            const std::string mount = "mount -o loop '" + image + "' '" + m_disk + "' 2>/dev/null";
+            if (std::system(mount.c_str()) != 0)
+                GTEST_SKIP() << "mounting a " << kind.name
+                             << " image was refused; it needs root and loop devices";
+        }
         m_mounted = true;
+        m_target = m_disk + "/resume.csv";
+        writeBytes(m_target, earlier);
+        if (std::get<1>(GetParam()).inPlace) {
+            ASSERT_EQ(::link(m_target.c_str(), (m_disk + "/autre-nom.csv").c_str()), 0);
+        }
+        // An old modification time, that a save which touched the file would change.
+        const struct timespec times[2] = {{1'000'000'000, 0}, {1'000'000'000, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, m_target.c_str(), times, 0), 0);
+        m_namesBefore = ScratchFolder::namesIn(m_disk);
     }
     void TearDown() override {
         if (m_mounted)
             ::umount2(m_disk.c_str(), MNT_DETACH);
     }
 
-    // Writes until the disk refuses; true when it did, with ENOSPC.
-    bool fill(const std::string& path) {
-        std::ofstream out(path, std::ios::binary);
-        const std::string block(512, 'x');
-        while (out.write(block.data(), block.size()) && out.flush())
-            ;
-        return errno == ENOSPC;
+    // Writes until the disk refuses, then frees a little, so the save has some room but not
+    // enough. True when the disk did refuse, with ENOSPC. The room is a file of its own, as
+    // shortening a file may itself need room on a full btrfs.
+    bool fillLeavingALittleRoom() {
+        const std::string room = m_disk + "/room";
+        writeBytes(room, std::string(40'000, 'r'));
+        {
+            std::ofstream out(m_disk + "/filler", std::ios::binary);
+            const std::string block(4096, 'x');
+            while (out.write(block.data(), block.size()) && out.flush())
+                ;
+            if (errno != ENOSPC)
+                return false;
+        }
+        std::filesystem::remove(room);
+        m_namesBefore = ScratchFolder::namesIn(m_disk);
+        return true;
+    }
+
+    std::uint64_t freeBytes() const {
+        ::sync();
+        struct statvfs status {};
+        EXPECT_EQ(::statvfs(m_disk.c_str(), &status), 0);
+        return std::uint64_t{status.f_bavail} * status.f_frsize;
+    }
+
+    // The file is exactly as it was, and nothing else was left on the disk.
+    void expectUntouched() const {
+        EXPECT_EQ(readBytes(m_target), earlier);
+        struct stat status {};
+        ASSERT_EQ(::stat(m_target.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mtim.tv_sec, 1'000'000'000);
+        EXPECT_EQ(ScratchFolder::namesIn(m_disk), m_namesBefore);
+    }
+
+    // The message of a failed save, or nothing when it succeeded.
+    std::optional<std::string> save() const {
+        try {
+            SaveToFile(summary, m_target, CodePage::Windows1252);
+        } catch (const TableError& error) {
+            return error.what();
+        }
+        return std::nullopt;
     }
 
     ScratchFolder m_folder;
     std::string m_disk = m_folder / "disk";
+    std::string m_target;
+    std::vector<std::string> m_namesBefore;
     bool m_mounted = false;
 };
 
-TEST_F(FullDisk, SaveFailsWithAWriteErrorAndKeepsTheEarlierFile) {
-    const std::string target = m_disk + "/resume.csv";
-    const std::string earlier = "Espece;Masse\r\n\"Abies (Minimum)\";3\r\n";
-    writeBytes(target, earlier);
-    ASSERT_TRUE(fill(m_disk + "/filler"));
-    // Larger than anything the disk could still hold in a last partial block.
-    const FieldList summary(400, "\"Pinus sylvestris (Moyenne)\";4,9;2");
+// The two clear messages a save on a full disk may end in: it could not write, or it could not
+// even make the file that would hold the summary or the copy of the old content.
+bool isFullDiskMessage(const std::string& message, const std::string& target) {
+    return message == "Erreur d'écriture dans le flux" ||
+           message == "Impossible de créer le fichier \"" + target + "\". " + std::strerror(ENOSPC);
+}
 
-    try {
-        SaveToFile(summary, target, CodePage::Windows1252);
-        FAIL() << "the save succeeded on a full disk";
-    } catch (const TableError& error) {
-        EXPECT_STREQ(error.what(), "Erreur d'écriture dans le flux");
-    }
-    EXPECT_EQ(readBytes(target), earlier);
-    EXPECT_EQ(ScratchFolder::namesIn(m_disk), (std::vector<std::string>{"filler", "resume.csv"}));
+TEST_P(FullDisk, SaveFailsAndKeepsTheEarlierFileAndTheSpace) {
+    ASSERT_TRUE(fillLeavingALittleRoom());
+    const std::uint64_t freeBefore = freeBytes();
+
+    const std::optional<std::string> message = save();
+    ASSERT_TRUE(message.has_value()) << "the save succeeded on a full disk";
+    EXPECT_TRUE(isFullDiskMessage(*message, m_target)) << *message;
+    expectUntouched();
+    EXPECT_EQ(freeBytes(), freeBefore);
 
     // Once there is room again, the same save goes through.
     std::filesystem::remove(m_disk + "/filler");
-    SaveToFile(summary, target, CodePage::Windows1252);
-    EXPECT_EQ(readBytes(target), summaryFileBytes(summary, CodePage::Windows1252));
+    EXPECT_EQ(save(), std::nullopt);
+    EXPECT_TRUE(readBytes(m_target) == summaryFileBytes(summary, CodePage::Windows1252));
 }
+
+// A file-size limit (ulimit -f) smaller than the summary: the save fails in a child process
+// that ignores SIGXFSZ, as calvane-cli does, and the file is as it was.
+TEST_P(FullDisk, FileSizeLimitFailsTheSaveAndKeepsTheEarlierFile) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const struct rlimit limit { 64 * 1024, 64 * 1024 };
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const std::optional<std::string> message = save();
+        ::_exit(!message ? 3 : isFullDiskMessage(*message, m_target) ? 0 : 4);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "3: the save succeeded, 4: another message";
+    expectUntouched();
+}
+
+std::string fullDiskCaseName(const ::testing::TestParamInfo<FullDisk::ParamType>& info) {
+    return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+}
+
+INSTANTIATE_TEST_SUITE_P(FileSystems, FullDisk,
+                         ::testing::Combine(::testing::ValuesIn(fileSystems),
+                                            ::testing::ValuesIn(targets)),
+                         fullDiskCaseName);
 
 } // namespace
 } // namespace calvane

@@ -26,13 +26,16 @@ using namespace testing;
 enum class Call {
     CreateNew,
     OpenExisting,
+    ReadAt,
     Write,
+    Lock,
     Reserve,
     Truncate,
     Sync,
     Close,
     ChangeOwner,
     ChangeMode,
+    SetTimes,
     ListAttributes,
     GetAttribute,
     SetAttribute,
@@ -56,14 +59,20 @@ class FaultyFileSystem : public SaveFileSystem {
     int createNew(const std::string& path, mode_t mode) override {
         return fails(Call::CreateNew) ? -1 : SaveFileSystem::createNew(path, mode);
     }
-    int openExisting(const std::string& path) override {
-        return fails(Call::OpenExisting) ? -1 : SaveFileSystem::openExisting(path);
+    int openExisting(const std::string& path, int flags) override {
+        return fails(Call::OpenExisting) ? -1 : SaveFileSystem::openExisting(path, flags);
+    }
+    ssize_t readAt(int fd, void* data, std::size_t size, off_t offset) override {
+        if (fails(Call::ReadAt))
+            return errno == 0 ? 0 : -1;
+        return SaveFileSystem::readAt(fd, data, std::min(size, bytesPerWrite), offset);
     }
     ssize_t write(int fd, const void* data, std::size_t size) override {
         if (fails(Call::Write))
             return errno == 0 ? 0 : -1;
         return SaveFileSystem::write(fd, data, std::min(size, bytesPerWrite));
     }
+    int lock(int fd) override { return fails(Call::Lock) ? -1 : SaveFileSystem::lock(fd); }
     int reserve(int fd, off_t size) override {
         return fails(Call::Reserve) ? -1 : SaveFileSystem::reserve(fd, size);
     }
@@ -84,6 +93,9 @@ class FaultyFileSystem : public SaveFileSystem {
     }
     int changeMode(int fd, mode_t mode) override {
         return fails(Call::ChangeMode) ? -1 : SaveFileSystem::changeMode(fd, mode);
+    }
+    int setTimes(int fd, const struct timespec times[2]) override {
+        return fails(Call::SetTimes) ? -1 : SaveFileSystem::setTimes(fd, times);
     }
     int listAttributes(const std::string& path, std::string& names) override {
         return fails(Call::ListAttributes) ? -1 : SaveFileSystem::listAttributes(path, names);
@@ -177,11 +189,12 @@ constexpr auto CannotCreate = Outcome::CannotCreate;
 constexpr auto WriteError = Outcome::WriteError;
 constexpr auto Saved = Outcome::Saved;
 
-// A folder that takes no new file, or a target that nothing can be renamed over (a bind-mounted
-// file), leaves writing the existing file in place.
+// A folder that takes no new file, or a target that nothing can be renamed over, leaves writing
+// the existing file in place; that needs a copy of its old content somewhere, which a file
+// system that refuses every new file or every rename cannot give (see InPlaceFallback below).
 const Fault faults[] = {
-    {"CreateDenied", Call::CreateNew, EACCES, CannotCreate, Saved},
-    {"CreateOnReadOnlyFileSystem", Call::CreateNew, EROFS, CannotCreate, Saved},
+    {"CreateDenied", Call::CreateNew, EACCES, CannotCreate, CannotCreate},
+    {"CreateOnReadOnlyFileSystem", Call::CreateNew, EROFS, CannotCreate, CannotCreate},
     {"CreateOnFullDisk", Call::CreateNew, ENOSPC, CannotCreate, CannotCreate},
     {"CreateNameTaken", Call::CreateNew, EEXIST, CannotCreate, CannotCreate},
     {"WriteOnFullDisk", Call::Write, ENOSPC, WriteError, WriteError},
@@ -190,8 +203,8 @@ const Fault faults[] = {
     {"SyncFails", Call::Sync, EIO, WriteError, WriteError},
     {"CloseFails", Call::Close, EDQUOT, WriteError, WriteError},
     {"RenameDenied", Call::Rename, EACCES, CannotCreate, CannotCreate},
-    {"RenameAcrossDevices", Call::Rename, EXDEV, CannotCreate, Saved},
-    {"RenameOverBusyMount", Call::Rename, EBUSY, CannotCreate, Saved},
+    {"RenameAcrossDevices", Call::Rename, EXDEV, CannotCreate, CannotCreate},
+    {"RenameOverBusyMount", Call::Rename, EBUSY, CannotCreate, CannotCreate},
     {"OwnerNotGivenBack", Call::ChangeOwner, EPERM, Saved, Saved},
     {"ModeNotGivenBack", Call::ChangeMode, EPERM, Saved, Saved},
     {"AttributesNotSupported", Call::ListAttributes, ENOTSUP, Saved, Saved},
@@ -240,59 +253,185 @@ TEST(SaveFaultSweep, EveryCallInTurn) {
 }
 
 // A file with a second name (a hard link) is written in place, so both names see the summary.
-// Space is reserved before the old content is touched: a full disk fails with the file as it
-// was. Past that point a failing disk can only be reported.
+// A whole copy of the old content is made first and put back on any failure: the file is old
+// or new, never a mix, and the copy is gone once the save has ended. Only when putting it back
+// fails too does the copy stay, named in the message.
+enum class InPlaceOutcome { Refused, Failed, Written, KeptAside };
+
 struct InPlaceFault {
     const char* name;
     Call call;
     int error;
-    Outcome outcome;
-    bool earlierKept; // when the save fails
+    InPlaceOutcome outcome;
 };
 
-class InPlaceSaveFault : public ::testing::TestWithParam<InPlaceFault> {};
+class InPlaceSaveFault : public ::testing::TestWithParam<InPlaceFault> {
+  protected:
+    void SetUp() override {
+        writeBytes(m_target, earlierResults);
+        ASSERT_EQ(::link(m_target.c_str(), m_otherName.c_str()), 0) << std::strerror(errno);
+    }
 
-TEST_P(InPlaceSaveFault, GivesOneClearMessage) {
+    const ScratchFolder m_folder;
+    const std::string m_target = m_folder / "resume.csv";
+    const std::string m_otherName = m_folder / "autre-nom.csv";
+    const std::vector<std::string> m_names{"autre-nom.csv", "resume.csv"};
+};
+
+TEST_P(InPlaceSaveFault, LeavesTheOldOrTheNewContent) {
     const InPlaceFault& fault = GetParam();
-    const ScratchFolder folder;
-    const std::string target = folder / "resume.csv";
-    const std::string otherName = folder / "autre-nom.csv";
-    writeBytes(target, earlierResults);
-    ASSERT_EQ(::link(target.c_str(), otherName.c_str()), 0) << std::strerror(errno);
-
     FaultyFileSystem files;
     files.failEvery(fault.call, fault.error);
     const ScopedSaveFileSystem scoped(files);
-    const std::optional<std::string> message = save(target);
+    const std::optional<std::string> message = save(m_target);
 
-    EXPECT_EQ(folder.names(), (std::vector<std::string>{"autre-nom.csv", "resume.csv"}));
-    if (fault.outcome == Outcome::Saved) {
+    EXPECT_EQ(readBytes(m_otherName), readBytes(m_target)) << "the names were parted";
+    switch (fault.outcome) {
+    case InPlaceOutcome::Written:
         EXPECT_EQ(message, std::nullopt);
-        EXPECT_EQ(readBytes(target), summaryBytes);
-        EXPECT_EQ(readBytes(otherName), summaryBytes);
-        return;
+        EXPECT_EQ(readBytes(m_target), summaryBytes);
+        EXPECT_EQ(m_folder.names(), m_names);
+        break;
+    case InPlaceOutcome::Refused:
+    case InPlaceOutcome::Failed:
+        EXPECT_EQ(message, fault.outcome == InPlaceOutcome::Failed
+                               ? writeError
+                               : cannotCreate(m_target, fault.error));
+        EXPECT_EQ(readBytes(m_target), earlierResults);
+        EXPECT_EQ(m_folder.names(), m_names);
+        break;
+    case InPlaceOutcome::KeptAside: {
+        const auto names = m_folder.names();
+        ASSERT_EQ(names.size(), 3u) << ::testing::PrintToString(names);
+        EXPECT_TRUE(names[0].starts_with(".resume.csv.calvane-ancien-")) << names[0];
+        EXPECT_EQ(readBytes(m_folder / names[0]), earlierResults);
+        EXPECT_EQ(message, writeError + " ; le fichier \"" + m_target +
+                               "\" est peut-être incomplet, son ancien contenu est gardé dans \"" +
+                               (m_folder / names[0]) + "\"");
+        break;
     }
-    EXPECT_EQ(message, fault.outcome == Outcome::WriteError ? writeError
-                                                            : cannotCreate(target, fault.error));
-    EXPECT_EQ(readBytes(otherName), readBytes(target)) << "the names were parted";
-    if (fault.earlierKept) {
-        EXPECT_EQ(readBytes(target), earlierResults);
     }
 }
 
+constexpr auto Written = InPlaceOutcome::Written;
+constexpr auto Failed = InPlaceOutcome::Failed;
+constexpr auto Refused = InPlaceOutcome::Refused;
+constexpr auto KeptAside = InPlaceOutcome::KeptAside;
+
+// Each call fails every time it is made, putting back the old content included.
 const InPlaceFault inPlaceFaults[] = {
-    {"OpenDenied", Call::OpenExisting, EACCES, CannotCreate, true},
-    {"NoRoomToReserve", Call::Reserve, ENOSPC, WriteError, true},
-    {"QuotaExceeded", Call::Reserve, EDQUOT, WriteError, true},
-    {"ReservationNotSupported", Call::Reserve, EOPNOTSUPP, Saved, true},
-    {"WriteInputOutput", Call::Write, EIO, WriteError, false},
-    {"TruncateFails", Call::Truncate, EIO, WriteError, false},
-    {"SyncFails", Call::Sync, EIO, WriteError, false},
-    {"CloseFails", Call::Close, EIO, WriteError, false},
+    {"OpenDenied", Call::OpenExisting, EACCES, Refused},
+    {"LockRefused", Call::Lock, EIO, Refused},
+    {"LocksNotSupported", Call::Lock, ENOLCK, Written},
+    {"CopyCannotBeMade", Call::CreateNew, ENOSPC, Refused},
+    {"CopyCannotBeRead", Call::ReadAt, EIO, Failed},
+    {"CopyCannotBeNamed", Call::Rename, EIO, Refused},
+    {"NoRoomToReserve", Call::Reserve, ENOSPC, Failed},
+    {"QuotaExceeded", Call::Reserve, EDQUOT, Failed},
+    {"ReservationNotSupported", Call::Reserve, EOPNOTSUPP, Written},
+    {"WriteInputOutput", Call::Write, EIO, Failed},
+    {"TruncateFails", Call::Truncate, EIO, KeptAside},
+    {"SyncFails", Call::Sync, EIO, Failed},
+    {"CloseFails", Call::Close, EIO, KeptAside},
+    {"TimesNotGivenBack", Call::SetTimes, EPERM, Written},
 };
 
 INSTANTIATE_TEST_SUITE_P(EachCall, InPlaceSaveFault, ::testing::ValuesIn(inPlaceFaults),
                          testing::caseName<InPlaceFault>);
+
+// One failure at any single call of an in-place save, counted one by one: the old content is
+// put back whole, or the save went through; no copy is left behind either way.
+TEST(InPlaceSaveFaultSweep, EveryCallInTurn) {
+    const ScratchFolder folder;
+    const std::string target = folder / "resume.csv";
+    writeBytes(target, earlierResults);
+    ASSERT_EQ(::link(target.c_str(), (folder / "autre-nom.csv").c_str()), 0);
+    for (int failing = 1;; ++failing) {
+        SCOPED_TRACE("call " + std::to_string(failing) + " fails");
+        writeBytes(target, earlierResults);
+        FaultyFileSystem files;
+        files.failCallNumber(failing, EIO);
+        const ScopedSaveFileSystem scoped(files);
+        const std::optional<std::string> message = save(target);
+        const std::string content = readBytes(target);
+        EXPECT_TRUE(content == earlierResults || content == summaryBytes) << content;
+        EXPECT_EQ(content == summaryBytes, !message) << message.value_or("");
+        if (files.calls() < failing)
+            break;
+        // The copy of the old content could not be removed after a whole save: harmless.
+        const auto names = folder.names();
+        EXPECT_TRUE(names.size() == 2 || (!message && names.size() == 3))
+            << ::testing::PrintToString(names);
+        for (const std::string& name : names)
+            if (name.starts_with("."))
+                std::filesystem::remove(folder / name);
+    }
+}
+
+// The folder refuses new files, or nothing can be renamed over the target: the file is written in
+// place, with the copy of its old content in the temporary folder when its own folder takes
+// none, and nothing is left anywhere.
+struct Refusal {
+    const char* name;
+    Call call;
+    int error;
+};
+
+class InPlaceFallback : public ::testing::TestWithParam<Refusal> {};
+
+// Fails only what touches the target's own folder.
+class RefusingFolder : public SaveFileSystem {
+  public:
+    RefusingFolder(Call call, int error, std::string folder)
+        : m_call(call), m_error(error), m_folder(std::move(folder)) {}
+    int createNew(const std::string& path, mode_t mode) override {
+        return refuses(Call::CreateNew, path) ? -1 : SaveFileSystem::createNew(path, mode);
+    }
+    int rename(const std::string& from, const std::string& to) override {
+        const bool overTarget = to.find(".calvane-") == std::string::npos;
+        return overTarget && refuses(Call::Rename, to) ? -1 : SaveFileSystem::rename(from, to);
+    }
+
+  private:
+    bool refuses(Call call, const std::string& path) {
+        if (call != m_call || !path.starts_with(m_folder))
+            return false;
+        errno = m_error;
+        return true;
+    }
+    Call m_call;
+    int m_error;
+    std::string m_folder;
+};
+
+TEST_P(InPlaceFallback, WritesTheFileWhereItStands) {
+    const auto [name, call, error] = GetParam();
+    const ScratchFolder folder;
+    const ScratchFolder temporaryFolder;
+    const std::string target = folder / "resume.csv";
+    writeBytes(target, earlierResults);
+    ::setenv("TMPDIR", temporaryFolder.path().c_str(), 1);
+    RefusingFolder files(call, error, folder.path());
+    const ScopedSaveFileSystem scoped(files);
+    const std::optional<std::string> message = save(target);
+    ::unsetenv("TMPDIR");
+
+    EXPECT_EQ(message, std::nullopt);
+    EXPECT_EQ(readBytes(target), summaryBytes);
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"resume.csv"});
+    EXPECT_EQ(temporaryFolder.names(), std::vector<std::string>{});
+}
+
+const Refusal refusals[] = {
+    {"FolderReadOnly", Call::CreateNew, EACCES},
+    {"FileSystemReadOnly", Call::CreateNew, EROFS},
+    {"MountedOnItsOwn", Call::Rename, EXDEV},
+    {"BusyMountPoint", Call::Rename, EBUSY},
+    {"OtherUsersFileInStickyFolder", Call::Rename, EPERM},
+};
+
+INSTANTIATE_TEST_SUITE_P(Refusals, InPlaceFallback, ::testing::ValuesIn(refusals),
+                         testing::caseName<Refusal>);
 
 // When even the clean-up fails, the message is still about what went wrong first, and the file
 // the user had is untouched; the hidden temporary file is all that remains of the attempt.

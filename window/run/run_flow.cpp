@@ -28,12 +28,14 @@ void Button1Click(RunFront& front) {
         options.speciesColumn = front.speciesColumn();
         options.firstMeasureColumn = front.firstMeasureColumn();
         RunAudit audit;
+        // The window must stay responsive: a pipe that nobody reads is refused, not waited for.
+        const SaveRules rules{.input = identityOfInput(*input), .waitForPipeReader = false};
         // A cancelled reading ends the run as a cancelled open dialog does: without a trace.
         if (!front.readTable(*input, output, options, audit))
             return;
         front.showMessage(SavingNotice);
         if (const std::optional<std::string> saveTo = front.askOutputFile())
-            SaveToFile(output, *saveTo, options.codePage);
+            SaveToFile(output, *saveTo, options.codePage, rules);
         front.showMessage(SuccessMessage);
         // What the run skipped but most likely should not have, one sentence a line.
         std::string warnings;
