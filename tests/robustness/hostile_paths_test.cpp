@@ -73,23 +73,66 @@ TEST(HostilePaths, StandardInputFromAFileAndFromAPipe) {
     EXPECT_EQ(fromPipe.out, exampleSummary);
 }
 
-// The input is read whole before the summary replaces it; a failed run leaves it as it was.
-TEST(HostilePaths, SamePathAsInputAndOutput) {
-    const ScratchFolder folder;
-    std::filesystem::create_directory(folder / "data");
-    const std::string table = folder / "data/table.csv";
+// The summary never replaces the table it is made from, whatever name leads to that table: the
+// run fails in one line naming the output, nothing is written, and the table is as it was.
+struct SameFileCase {
+    const char* name;
+    const char* command; // run by bash in data/, which holds table.csv; "$0" "$@" is calvane-cli
+    const char* shownOutput; // the output as the message names it, in data/
+};
 
+const SameFileCase sameFileCases[] = {
+    {"SamePath", R"(exec "$0" "$@" -o table.csv table.csv)", "table.csv"},
+    {"SameFileByAnotherPath", R"(exec "$0" "$@" -o ../data/./table.csv table.csv)", "table.csv"},
+    {"SymbolicLink", R"(ln -s table.csv link.csv && exec "$0" "$@" -o link.csv table.csv)",
+     "link.csv"},
+    {"HardLink", R"(ln table.csv other.csv && exec "$0" "$@" -o other.csv table.csv)", "other.csv"},
+    {"StandardInput", R"(exec "$0" "$@" -o table.csv - < table.csv)", "table.csv"},
+};
+
+class SameFileTest : public ::testing::TestWithParam<SameFileCase> {};
+
+TEST_P(SameFileTest, SummaryOverItsOwnTableIsRefused) {
+    const ScratchFolder folder;
+    const std::string data = folder / "data";
+    std::filesystem::create_directory(data);
+    writeBytes(data + "/table.csv", exampleTable);
+
+    std::vector<std::string> argv = cli({});
+    argv.insert(argv.begin(),
+                {"/bin/bash", "-c", "cd '" + data + "' || exit 99; " + GetParam().command});
+    const ChildResult result = runChild(argv, folder.path());
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err,
+              errorLine("Impossible de créer le fichier \"" + data + "/" + GetParam().shownOutput +
+                        "\". C'est le tableau lu : le résumé le remplacerait ; "
+                        "choisissez un autre fichier"));
+    EXPECT_EQ(readBytes(data + "/table.csv"), exampleTable);
+    for (const std::string& name : ScratchFolder::namesIn(data))
+        EXPECT_EQ(name.find(".calvane-"), std::string::npos) << name << " was left behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, SameFileTest, ::testing::ValuesIn(sameFileCases),
+                         caseName<SameFileCase>);
+
+// A run that fails while reading leaves the table as it was, and the same output then takes the
+// summary of another table.
+TEST(HostilePaths, FailedRunLeavesTheOutputAsItWas) {
+    const ScratchFolder folder;
+    const std::string table = folder / "table.csv";
+    const std::string out = folder / "resume.csv";
     writeBytes(table, exampleTable);
-    const ChildResult failed = runChild(cli({"-s", "9", "-o", table, table}), folder.path());
+    writeBytes(out, "Espece\r\n");
+    const ChildResult failed = runChild(cli({"-s", "9", "-o", out, table}), folder.path());
     EXPECT_EQ(failed.exitCode, 1);
     EXPECT_EQ(failed.err, errorLine("Index de liste hors limites (8)"));
-    EXPECT_EQ(readBytes(table), exampleTable);
+    EXPECT_EQ(readBytes(out), "Espece\r\n");
 
-    const ChildResult saved = runChild(cli({"-o", table, table}), folder.path());
+    const ChildResult saved = runChild(cli({"-o", out, table}), folder.path());
     reportPeakMemory(saved);
     EXPECT_EQ(saved.exitCode, 0) << saved.err;
-    EXPECT_EQ(readBytes(table), exampleSummary);
-    EXPECT_EQ(ScratchFolder::namesIn(folder / "data"), std::vector<std::string>{"table.csv"});
+    EXPECT_EQ(readBytes(out), exampleSummary);
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"resume.csv", "table.csv"}));
 }
 
 // Input and output in a folder the user may read but not write: the input is summarised and no
@@ -157,6 +200,16 @@ const Redirection redirections[] = {
      R"(set -o pipefail; "$0" "$@" -o /dev/stdout table.csv | cat > log.csv)", 0, "",
      Redirection::Summary},
     {"DashIsStandardOutput", R"("$0" "$@" -o - table.csv > log.csv)", 0, "", Redirection::Summary},
+    {"LinkToStandardOutputAppendingToLog",
+     R"(printf 'old\n' > log.csv; ln -s /dev/stdout out.csv; "$0" "$@" -o out.csv table.csv >> log.csv)",
+     0, "", Redirection::OldLineThenSummary},
+    {"LinkToStandardOutputIntoPipe",
+     R"(set -o pipefail; ln -s /dev/stdout out.csv; "$0" "$@" -o out.csv table.csv | cat > log.csv)",
+     0, "", Redirection::Summary},
+    {"LinkToLinkToDescriptorThree",
+     R"(printf 'old\n' > log.csv; ln -s /proc/self/fd/3 fd3; ln -s fd3 out.csv;
+        "$0" "$@" -o out.csv table.csv 3>> log.csv)",
+     0, "", Redirection::OldLineThenSummary},
     {"ReaderStopsEarly", R"("$0" "$@" big.csv | head -c 1 > /dev/null; exit ${PIPESTATUS[0]})", 0,
      "", Redirection::Unchecked},
     {"StandardOutputOnFullDevice", R"("$0" "$@" table.csv > /dev/full)", 1, writeFailure,

@@ -5,6 +5,7 @@
 #include "support/file_bytes.h"
 #include "support/scratch_folder.h"
 #include "support/table_fixture.h"
+#include "table/summary_file.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +13,13 @@
 #include <fcntl.h>
 #include <sys/acl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <filesystem>
 
@@ -138,6 +142,78 @@ TEST(SaveTarget, LongestNamesAreSaved) {
         std::filesystem::remove(target);
     }
     EXPECT_TRUE(folder.names().empty());
+}
+
+// Two runs saving to the same file with another name at the same moment take turns: the file
+// then holds one whole summary, never the start of one and the end of the other.
+TEST(SaveTarget, TwoInPlaceSavesAtOnceLeaveOneWholeSummary) {
+    const ScratchFolder folder;
+    const std::string target = folder / "resume.csv";
+    const FieldList large(60'000, "\"Pinus sylvestris (Moyenne)\";4,9;2");
+    const FieldList small{"Espece;Masse", "\"Abies (Minimum)\";3"};
+    const std::string largeBytes = summaryFileBytes(large, CodePage::Windows1252);
+    const std::string smallBytes = summaryFileBytes(small, CodePage::Windows1252);
+    writeBytes(target, earlierResults);
+    ASSERT_EQ(::link(target.c_str(), (folder / "autre-nom.csv").c_str()), 0);
+
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        pid_t children[2];
+        for (int i = 0; i < 2; ++i) {
+            children[i] = ::fork();
+            ASSERT_GE(children[i], 0);
+            if (children[i] == 0) {
+                try {
+                    SaveToFile(i == 0 ? large : small, target, CodePage::Windows1252);
+                } catch (...) {
+                    ::_exit(1);
+                }
+                ::_exit(0);
+            }
+        }
+        for (const pid_t child : children) {
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        }
+        const std::string content = readBytes(target);
+        EXPECT_TRUE(content == largeBytes || content == smallBytes)
+            << content.size() << " bytes: a mix of both summaries";
+        EXPECT_EQ(folder.names(), (std::vector<std::string>{"autre-nom.csv", "resume.csv"}));
+    }
+}
+
+// A relative name in a current folder whose absolute path, with the name, is longer than the
+// system takes (PATH_MAX) is saved as it is read: relative to that folder. Both a folder just
+// short of the limit and one far past it, where the system cannot even tell its path.
+TEST(SaveTarget, RelativeNameInAVeryDeepFolderIsSaved) {
+    const ScratchFolder folder;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // In a child, so that the tests' own current folder stays where it is.
+        std::string path = folder.path();
+        if (::chdir(path.c_str()) != 0)
+            ::_exit(10);
+        for (const std::size_t depth : {std::size_t{PATH_MAX - 6}, std::size_t{2 * PATH_MAX}}) {
+            while (path.size() < depth) {
+                const std::string level(std::min<std::size_t>(200, depth - path.size() - 1), 'd');
+                if (::mkdir(level.c_str(), 0700) != 0 || ::chdir(level.c_str()) != 0)
+                    ::_exit(11);
+                path += "/" + level;
+            }
+            writeBytes("resume.csv", earlierResults);
+            if (save("resume.csv") || readBytes("resume.csv") != summaryBytes)
+                ::_exit(12);
+            if (save("nouveau.csv") || readBytes("nouveau.csv") != summaryBytes)
+                ::_exit(13);
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "11: folders not made, 12: replacing, 13: creating";
 }
 
 // The system's names for open descriptors are written through the descriptor, where it stands

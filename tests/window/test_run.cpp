@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 #include <cerrno>
 
 namespace {
@@ -87,6 +89,7 @@ void RunTest::initTestCase() {
     write(inRoot("decimal-trap.csv"), DecimalTrapTable);
     write(inRoot("two-traps.csv"), TwoTrapsTable);
     write(inRoot("not-a-folder"), "");
+    QCOMPARE(::mkfifo(QFile::encodeName(inRoot("pipe.csv")).constData(), 0600), 0);
 }
 
 void RunTest::init() {
@@ -142,6 +145,18 @@ void RunTest::run_data() {
     QTest::newRow("output folder is a file")
         << Answers{table, underFile}
         << QStringList{Open, Notice, Save, cannotCreate(underFile, ENOTDIR)} << none << none;
+    // Whatever the dialog was given, the table read is never replaced by its summary.
+    QTest::newRow("saved over the table read")
+        << Answers{out, out}
+        << QStringList{Open, Notice, Save,
+                       error(calvane::sameFileAsInputMessage(out.toStdString()))}
+        << GoodTable << GoodTable;
+    // The window stays responsive: a pipe that nobody reads is refused at once.
+    const QString pipe = inRoot("pipe.csv");
+    QTest::newRow("pipe nobody reads")
+        << Answers{table, pipe}
+        << QStringList{Open, Notice, Save, error(calvane::noPipeReaderMessage(pipe.toStdString()))}
+        << none << none;
     QTest::newRow("output folder missing")
         << Answers{table, underNothing}
         << QStringList{Open, Notice, Save, cannotCreate(underNothing, ENOENT)} << none << none;
