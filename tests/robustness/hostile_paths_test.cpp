@@ -170,6 +170,31 @@ TEST(HostilePaths, ReadOnlyFolder) {
     EXPECT_EQ(readBytes(table), exampleTable);
 }
 
+// A file of another user that this user may write, in a folder where anyone may create files
+// but only the owner may rename over them (the sticky bit, as /tmp has): it is written in place.
+TEST(HostilePaths, OtherUsersFileInStickyFolder) {
+    const ScratchFolder folder;
+    const std::string sticky = folder / "sticky";
+    std::filesystem::create_directory(sticky);
+    ::chmod(sticky.c_str(), 01777);
+    const std::string table = folder / "table.csv";
+    const std::string earlier = sticky + "/resume.csv";
+    writeBytes(table, exampleTable);
+    writeBytes(earlier, "Espece\r\n");
+    ::chmod(earlier.c_str(), 0666);
+
+    const auto argv = withoutPrivileges(cli({"-o", earlier, table}));
+    if (argv.empty() || ::geteuid() != 0)
+        GTEST_SKIP() << "needs root, to run the save as another user than the file's owner";
+    const ChildResult result = runChild(argv, folder.path());
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(readBytes(earlier), exampleSummary);
+    struct stat status {};
+    ASSERT_EQ(::stat(earlier.c_str(), &status), 0);
+    EXPECT_EQ(status.st_uid, 0u) << "the file was replaced by another";
+    EXPECT_EQ(ScratchFolder::namesIn(sticky), std::vector<std::string>{"resume.csv"});
+}
+
 // Output named through the shell's redirections and the system's descriptor names: the summary
 // goes where the user pointed the descriptor, as opened there (appending to a log, into a pipe),
 // and output that does not reach its file fails the run with one line.
