@@ -5,6 +5,7 @@
 #include "table/decimal_separator.h"
 #include "table/process_csv_file.h"
 #include "table/summary_file.h"
+#include "table/summary_file_bytes.h"
 #include "table/table_error.h"
 #include "table/utf.h"
 

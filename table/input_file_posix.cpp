@@ -1,7 +1,7 @@
 #include "input_file.h"
 
+#include "run_cancelled.h"
 #include "table_error.h"
-#include "table_options.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -4,6 +4,7 @@
 #include "in_place_save.h"
 #include "save_file_system.h"
 #include "save_steps.h"
+#include "summary_file_bytes.h"
 #include "table_error.h"
 #include "temporary_file_guard.h"
 

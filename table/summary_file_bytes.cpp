@@ -1,4 +1,4 @@
-#include "summary_file.h"
+#include "summary_file_bytes.h"
 
 namespace calvane {
 

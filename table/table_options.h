@@ -1,6 +1,7 @@
 #pragma once
 
 #include "code_page.h"
+#include "run_cancelled.h"
 
 #include <atomic>
 #include <cstddef>
@@ -31,9 +32,5 @@ struct TableOptions {
     // reads of a pipe, and the run then ends with RunCancelled. Null for a run nobody stops.
     const std::atomic<bool>* cancel = nullptr;
 };
-
-// How a run ends when its cancel flag was set: not a failure, so it carries no message and is
-// no std::exception, which keeps it out of the handlers that show failures to the user.
-class RunCancelled {};
 
 } // namespace calvane

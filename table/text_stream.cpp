@@ -2,7 +2,6 @@
 
 #include "input_file.h"
 #include "table_error.h"
-#include "table_options.h"
 #include "utf.h"
 
 #include <unistd.h>

@@ -1,7 +1,7 @@
 #include "table/input_file.h"
 
+#include "table/run_cancelled.h"
 #include "table/table_error.h"
-#include "table/table_options.h"
 #include "wide_text.h"
 
 #include <fcntl.h>

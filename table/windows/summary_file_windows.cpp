@@ -1,5 +1,6 @@
 #include "table/summary_file.h"
 
+#include "table/summary_file_bytes.h"
 #include "table/table_error.h"
 #include "wide_text.h"
 

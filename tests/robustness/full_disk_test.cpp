@@ -7,6 +7,7 @@
 #include "support/file_bytes.h"
 #include "support/scratch_folder.h"
 #include "table/summary_file.h"
+#include "table/summary_file_bytes.h"
 #include "table/table_error.h"
 
 #include <gtest/gtest.h>

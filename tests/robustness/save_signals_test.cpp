@@ -10,6 +10,7 @@
 #include "support/table_fixture.h"
 #include "table/save_file_system.h"
 #include "table/summary_file.h"
+#include "table/summary_file_bytes.h"
 
 #include <gtest/gtest.h>
 

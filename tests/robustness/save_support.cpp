@@ -1,6 +1,7 @@
 #include "save_support.h"
 
 #include "table/summary_file.h"
+#include "table/summary_file_bytes.h"
 #include "table/table_error.h"
 
 #include <gtest/gtest.h>

@@ -6,6 +6,7 @@
 #include "support/scratch_folder.h"
 #include "support/table_fixture.h"
 #include "table/summary_file.h"
+#include "table/summary_file_bytes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "code_page.h"
+#include "field_list.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace calvane {
+
+// The bytes of the summary file: every line in the code page followed by CR LF, after
+// EF BB BF when the code page is UTF-8. They are made a block at a time as they are written, so
+// that a large summary is not held a second time in full.
+class SummaryFileBytes {
+  public:
+    SummaryFileBytes(const FieldList& lines, CodePage codePage)
+        : m_lines(lines), m_codePage(codePage) {}
+
+    // Hands the bytes to write in order, in blocks of some hundreds of kilobytes, and stops at
+    // the first block that write refuses (returns false); then returns false too.
+    bool writeEach(const std::function<bool(std::string_view block)>& write) const;
+    // The number of bytes, found by making them once.
+    std::uint64_t size() const;
+
+  private:
+    const FieldList& m_lines;
+    CodePage m_codePage;
+};
+
+// The same bytes, all at once.
+std::string summaryFileBytes(const FieldList& lines, CodePage codePage);
+
+} // namespace calvane
