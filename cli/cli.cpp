@@ -2,12 +2,12 @@
 
 #include "progress_display.h"
 #include "run_report.h"
-#include "table/decimal_separator.h"
+#include "table/core/table_error.h"
+#include "table/core/utf.h"
+#include "table/parse/decimal_separator.h"
 #include "table/process_csv_file.h"
-#include "table/summary_file.h"
-#include "table/summary_file_bytes.h"
-#include "table/table_error.h"
-#include "table/utf.h"
+#include "table/save/summary_file.h"
+#include "table/summary/summary_file_bytes.h"
 
 #include <unistd.h>
 

@@ -1,6 +1,6 @@
 #include "run_report.h"
 
-#include "table/utf.h"
+#include "table/core/utf.h"
 
 #include <algorithm>
 #include <array>

@@ -8,11 +8,11 @@
 // many fields as the header row, the same fields empty in the three rows of a species, and
 // every other field a number in the user's notation. The run's audit is the same too, and its
 // counts add up: every line has one cell in each measure column.
-#include "table/line_codec.h"
-#include "table/number_syntax.h"
+#include "table/core/table_error.h"
+#include "table/core/utf.h"
+#include "table/parse/line_codec.h"
+#include "table/parse/number_syntax.h"
 #include "table/process_csv_file.h"
-#include "table/table_error.h"
-#include "table/utf.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

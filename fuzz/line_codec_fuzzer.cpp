@@ -11,7 +11,7 @@
 //     as n + 1 pairs, so it comes back with one mark more.
 // Fields may hold anything, line breaks included: the codec works on one line at a time and
 // gives no meaning to them. The input is cut into fields at the byte FF.
-#include "table/line_codec.h"
+#include "table/parse/line_codec.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

@@ -2,11 +2,11 @@
 // number reader: for any bytes, every data line gives the same species and the same cells in
 // the same order, and the piece stops where a line lacks its species field or U+0000 ends the
 // text. The two must never disagree, whatever the quoting, spacing or decimal separator.
-#include "table/chunk_parser.h"
-#include "table/line_codec.h"
-#include "table/number_syntax.h"
-#include "table/species_key.h"
-#include "table/species_registry.h"
+#include "table/parse/line_codec.h"
+#include "table/parse/number_syntax.h"
+#include "table/species/chunk_parser.h"
+#include "table/species/species_key.h"
+#include "table/species/species_registry.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

@@ -6,7 +6,7 @@
 // the digits with a full stop in place of the separator, and "e" with the exponent as read.
 // So every rejected text breaks a rule of the syntax or lies beyond the double range. Read in
 // place, with readable bytes after it, a text gives the same answer.
-#include "table/number_syntax.h"
+#include "table/parse/number_syntax.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

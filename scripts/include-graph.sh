@@ -36,6 +36,20 @@ function baseOf(name) {
     sub(/.*\//, "", name)
     return name
 }
+function printArrows(arrows,    a, lines, count, i, j, swap) {
+    count = 0
+    for (a in arrows)
+        lines[++count] = sprintf("  %-24s %3d", a, arrows[a])
+    # A small insertion sort: awk has no portable sort.
+    for (i = 2; i <= count; ++i)
+        for (j = i; j > 1 && lines[j - 1] > lines[j]; --j) {
+            swap = lines[j]; lines[j] = lines[j - 1]; lines[j - 1] = swap
+        }
+    for (i = 1; i <= count; ++i)
+        print lines[i]
+    if (count == 0)
+        print "  none"
+}
 BEGIN {
     split("core text parse species summary save (root)", order, " ")
     for (i = 1; i in order; ++i)
@@ -107,10 +121,20 @@ END {
         stage[f] = platformStage[f]
 
     print "Folders, files and units of " engine "/:"
-    for (i = 1; i <= fileCount; ++i)
-        if (!(folder[files[i]] in listed)) {
-            listed[folder[files[i]]] = 1
-            folders[++folderCount] = folder[files[i]]
+    # Stages in the order the data flows, then the platform folders, then any other folder.
+    for (s = 1; s in order; ++s)
+        for (i = 1; i <= fileCount; ++i)
+            if (folder[files[i]] == order[s] && !(order[s] in listed)) {
+                listed[order[s]] = 1
+                folders[++folderCount] = order[s]
+            }
+    for (pass = 1; pass <= 2; ++pass)
+        for (i = 1; i <= fileCount; ++i) {
+            d = folder[files[i]]
+            if (!(d in listed) && (pass == 2 || d in platform)) {
+                listed[d] = 1
+                folders[++folderCount] = d
+            }
         }
     for (i = 1; i <= fileCount; ++i)
         folderUnit[folder[files[i]], unit[files[i]]] = 1
@@ -130,7 +154,7 @@ END {
             for (s = 1; s in order; ++s)
                 if (order[s] in implemented)
                     detail = detail (detail == "" ? "" : ", ") order[s] " " implemented[order[s]]
-            line = line "  (for " detail ")"
+            line = line "  (by stage: " detail ")"
         }
         print line
     }
@@ -142,6 +166,8 @@ END {
             t = includes[f, k]
             if (folder[f] != folder[t])
                 folderArrow[folder[f] " -> " folder[t]]++
+            if (stage[f] != stage[t])
+                stageArrow[stage[f] " -> " stage[t]]++
             if (unit[f] != unit[t])
                 unitArrow[unit[f], unit[t]] = 1
             if (stage[f] in rank && stage[t] in rank && rank[stage[f]] < rank[stage[t]])
@@ -151,18 +177,10 @@ END {
     }
     print ""
     print "Arrows between folders (includes):"
-    arrowCount = 0
-    for (a in folderArrow)
-        arrowLines[++arrowCount] = sprintf("  %-24s %3d", a, folderArrow[a])
-    # A small insertion sort: awk has no portable sort.
-    for (i = 2; i <= arrowCount; ++i)
-        for (j = i; j > 1 && arrowLines[j - 1] > arrowLines[j]; --j) {
-            swap = arrowLines[j]; arrowLines[j] = arrowLines[j - 1]; arrowLines[j - 1] = swap
-        }
-    for (i = 1; i <= arrowCount; ++i)
-        print arrowLines[i]
-    if (arrowCount == 0)
-        print "  none"
+    printArrows(folderArrow)
+    print ""
+    print "Arrows between stages, platform files counted in the stage they serve (includes):"
+    printArrows(stageArrow)
 
     # Floors: a file stands one floor above the highest file of another unit it includes, and
     # as high as its own header; a unit stands as high as its highest file.

@@ -1,16 +1,16 @@
-#include "process_csv_file.h"
+#include "table/process_csv_file.h"
 
-#include "chunk_parser.h"
-#include "code_page.h"
-#include "input_file.h"
-#include "line_chunker.h"
-#include "species_registry.h"
-#include "species_statistics.h"
-#include "summary_table.h"
-#include "table_error.h"
-#include "text_stream.h"
-#include "utf.h"
-#include "worker_pool.h"
+#include "table/core/table_error.h"
+#include "table/core/utf.h"
+#include "table/species/chunk_parser.h"
+#include "table/species/species_registry.h"
+#include "table/species/species_statistics.h"
+#include "table/summary/summary_table.h"
+#include "table/text/code_page.h"
+#include "table/text/input_file.h"
+#include "table/text/line_chunker.h"
+#include "table/text/text_stream.h"
+#include "table/worker_pool.h"
 
 #include <unistd.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "field_list.h"
-#include "run_audit.h"
-#include "table_options.h"
+#include "table/core/field_list.h"
+#include "table/species/run_audit.h"
+#include "table/table_options.h"
 
 #include <string>
 

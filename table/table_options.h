@@ -1,7 +1,7 @@
 #pragma once
 
-#include "code_page.h"
-#include "run_cancelled.h"
+#include "table/core/run_cancelled.h"
+#include "table/text/code_page.h"
 
 #include <atomic>
 #include <cstddef>

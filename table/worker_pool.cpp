@@ -1,4 +1,4 @@
-#include "worker_pool.h"
+#include "table/worker_pool.h"
 
 #include <new>
 #include <system_error>

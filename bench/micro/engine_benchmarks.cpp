@@ -1,9 +1,9 @@
 // Micro-benchmarks of the engine's hot paths: reading pieces of a table (line and field
 // splitting with the cells), reading numbers, and writing number texts.
-#include "table/chunk_parser.h"
-#include "table/number_syntax.h"
-#include "table/number_text.h"
-#include "table/species_registry.h"
+#include "table/parse/number_syntax.h"
+#include "table/species/chunk_parser.h"
+#include "table/species/species_registry.h"
+#include "table/summary/number_text.h"
 
 #include <benchmark/benchmark.h>
 

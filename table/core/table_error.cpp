@@ -1,6 +1,6 @@
-#include "table_error.h"
+#include "table/core/table_error.h"
 
-#include "utf.h"
+#include "table/core/utf.h"
 
 namespace calvane {
 

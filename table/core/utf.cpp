@@ -1,4 +1,4 @@
-#include "utf.h"
+#include "table/core/utf.h"
 
 #include <cstdint>
 #include <cstring>

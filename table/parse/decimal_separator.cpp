@@ -1,6 +1,6 @@
-#include "decimal_separator.h"
+#include "table/parse/decimal_separator.h"
 
-#include "number_lookalike.h"
+#include "table/parse/number_lookalike.h"
 
 namespace calvane {
 

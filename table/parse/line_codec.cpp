@@ -1,4 +1,4 @@
-#include "line_codec.h"
+#include "table/parse/line_codec.h"
 
 #include <cstring>
 

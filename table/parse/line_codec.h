@@ -1,6 +1,6 @@
 #pragma once
 
-#include "field_list.h"
+#include "table/core/field_list.h"
 
 #include <string>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "number_syntax.h"
+#include "table/parse/number_syntax.h"
 
 #include <charconv>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "case_folding.h"
+#include "table/species/case_folding.h"
 
-#include "utf.h"
+#include "table/core/utf.h"
 
 #include <unicode/uchar.h>
 

@@ -1,4 +1,4 @@
-#include "code_page_converter.h"
+#include "table/text/code_page_converter.h"
 
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>

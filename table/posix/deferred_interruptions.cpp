@@ -1,6 +1,6 @@
-#include "deferred_interruptions.h"
+#include "table/save/deferred_interruptions.h"
 
-#include "interrupting_signals.h"
+#include "table/save/interrupting_signals.h"
 
 #include <atomic>
 

@@ -1,4 +1,4 @@
-#include "descriptor_path.h"
+#include "table/save/descriptor_path.h"
 
 #include <unistd.h>
 

@@ -1,8 +1,8 @@
-#include "in_place_save.h"
+#include "table/save/in_place_save.h"
 
-#include "deferred_interruptions.h"
-#include "save_steps.h"
-#include "table_error.h"
+#include "table/core/table_error.h"
+#include "table/save/deferred_interruptions.h"
+#include "table/save/save_steps.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

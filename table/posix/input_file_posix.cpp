@@ -1,7 +1,7 @@
-#include "input_file.h"
+#include "table/text/input_file.h"
 
-#include "run_cancelled.h"
-#include "table_error.h"
+#include "table/core/run_cancelled.h"
+#include "table/core/table_error.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -1,4 +1,4 @@
-#include "number_lookalike.h"
+#include "table/parse/number_lookalike.h"
 
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>

@@ -1,4 +1,4 @@
-#include "save_file_system.h"
+#include "table/save/save_file_system.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

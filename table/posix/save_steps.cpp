@@ -1,4 +1,4 @@
-#include "save_steps.h"
+#include "table/save/save_steps.h"
 
 #include <cerrno>
 #include <climits>

@@ -1,12 +1,12 @@
-#include "summary_file.h"
+#include "table/save/summary_file.h"
 
-#include "descriptor_path.h"
-#include "in_place_save.h"
-#include "save_file_system.h"
-#include "save_steps.h"
-#include "summary_file_bytes.h"
-#include "table_error.h"
-#include "temporary_file_guard.h"
+#include "table/core/table_error.h"
+#include "table/save/descriptor_path.h"
+#include "table/save/in_place_save.h"
+#include "table/save/save_file_system.h"
+#include "table/save/save_steps.h"
+#include "table/save/temporary_file_guard.h"
+#include "table/summary/summary_file_bytes.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "table_error.h"
+#include "table/core/table_error.h"
 
 #include <cstring>
 #include <filesystem>

@@ -1,6 +1,6 @@
-#include "temporary_file_guard.h"
+#include "table/save/temporary_file_guard.h"
 
-#include "interrupting_signals.h"
+#include "table/save/interrupting_signals.h"
 
 #include <unistd.h>
 

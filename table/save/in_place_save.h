@@ -1,7 +1,7 @@
 #pragma once
 
-#include "save_file_system.h"
-#include "summary_file_bytes.h"
+#include "table/save/save_file_system.h"
+#include "table/summary/summary_file_bytes.h"
 
 #include <filesystem>
 #include <string>

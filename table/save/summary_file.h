@@ -1,8 +1,8 @@
 #pragma once
 
-#include "code_page.h"
-#include "field_list.h"
-#include "file_identity.h"
+#include "table/core/field_list.h"
+#include "table/save/file_identity.h"
+#include "table/text/code_page.h"
 
 #include <optional>
 #include <string>

@@ -1,9 +1,9 @@
-#include "chunk_parser.h"
+#include "table/species/chunk_parser.h"
 
-#include "number_syntax.h"
-#include "special_byte_finder.h"
-#include "species_key.h"
-#include "utf.h"
+#include "table/core/utf.h"
+#include "table/parse/number_syntax.h"
+#include "table/parse/special_byte_finder.h"
+#include "table/species/species_key.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "chunk_result.h"
-#include "line_codec.h"
-#include "species_registry.h"
-#include "spelling_table.h"
-#include "text_stream.h"
+#include "table/parse/line_codec.h"
+#include "table/species/chunk_result.h"
+#include "table/species/species_registry.h"
+#include "table/species/spelling_table.h"
+#include "table/text/text_stream.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "chunk_result.h"
+#include "table/species/chunk_result.h"
 
 namespace calvane {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "run_audit.h"
-#include "utf.h"
+#include "table/core/utf.h"
+#include "table/species/run_audit.h"
 
 #include <cstdint>
 #include <string_view>

@@ -1,6 +1,6 @@
-#include "run_audit.h"
+#include "table/species/run_audit.h"
 
-#include "utf.h"
+#include "table/core/utf.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "code_page.h"
-#include "text_stream.h"
+#include "table/text/code_page.h"
+#include "table/text/text_stream.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "species_key.h"
+#include "table/species/species_key.h"
 
-#include "case_folding.h"
-#include "utf.h"
+#include "table/core/utf.h"
+#include "table/species/case_folding.h"
 
 namespace calvane {
 

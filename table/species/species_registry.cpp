@@ -1,4 +1,4 @@
-#include "species_registry.h"
+#include "table/species/species_registry.h"
 
 namespace calvane {
 

@@ -1,4 +1,4 @@
-#include "species_statistics.h"
+#include "table/species/species_statistics.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "chunk_result.h"
-#include "field_list.h"
+#include "table/core/field_list.h"
+#include "table/species/chunk_result.h"
 
 #include <cstdint>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "spelling_table.h"
+#include "table/species/spelling_table.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "number_text.h"
+#include "table/summary/number_text.h"
 
 #include <array>
 #include <bit>

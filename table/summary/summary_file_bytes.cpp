@@ -1,4 +1,4 @@
-#include "summary_file_bytes.h"
+#include "table/summary/summary_file_bytes.h"
 
 namespace calvane {
 

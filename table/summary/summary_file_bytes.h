@@ -1,7 +1,7 @@
 #pragma once
 
-#include "code_page.h"
-#include "field_list.h"
+#include "table/core/field_list.h"
+#include "table/text/code_page.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,7 +1,7 @@
-#include "summary_table.h"
+#include "table/summary/summary_table.h"
 
-#include "line_codec.h"
-#include "number_text.h"
+#include "table/parse/line_codec.h"
+#include "table/summary/number_text.h"
 
 namespace calvane {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "field_list.h"
-#include "species_statistics.h"
+#include "table/core/field_list.h"
+#include "table/species/species_statistics.h"
 
 #include <string_view>
 

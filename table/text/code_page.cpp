@@ -1,7 +1,7 @@
-#include "code_page.h"
+#include "table/text/code_page.h"
 
-#include "code_page_converter.h"
-#include "utf.h"
+#include "table/core/utf.h"
+#include "table/text/code_page_converter.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "line_chunker.h"
+#include "table/text/line_chunker.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "text_stream.h"
+#include "table/text/text_stream.h"
 
 #include <string>
 #include <string_view>

@@ -1,8 +1,8 @@
-#include "text_stream.h"
+#include "table/text/text_stream.h"
 
-#include "input_file.h"
-#include "table_error.h"
-#include "utf.h"
+#include "table/core/table_error.h"
+#include "table/core/utf.h"
+#include "table/text/input_file.h"
 
 #include <unistd.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "code_page.h"
+#include "table/text/code_page.h"
 
 #include <atomic>
 #include <memory>

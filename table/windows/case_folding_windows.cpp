@@ -1,6 +1,6 @@
-#include "table/case_folding.h"
+#include "table/species/case_folding.h"
 
-#include "wide_text.h"
+#include "table/windows/wide_text.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "table/code_page_converter.h"
+#include "table/text/code_page_converter.h"
 
 #include <windows.h>
 

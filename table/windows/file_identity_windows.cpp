@@ -1,6 +1,6 @@
-#include "table/file_identity.h"
+#include "table/save/file_identity.h"
 
-#include "wide_text.h"
+#include "table/windows/wide_text.h"
 
 #include <windows.h>
 

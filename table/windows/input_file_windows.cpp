@@ -1,8 +1,8 @@
-#include "table/input_file.h"
+#include "table/text/input_file.h"
 
-#include "table/run_cancelled.h"
-#include "table/table_error.h"
-#include "wide_text.h"
+#include "table/core/run_cancelled.h"
+#include "table/core/table_error.h"
+#include "table/windows/wide_text.h"
 
 #include <fcntl.h>
 #include <io.h>

@@ -1,7 +1,7 @@
-#include "table/number_lookalike.h"
+#include "table/parse/number_lookalike.h"
 
-#include "table/utf.h"
-#include "wide_text.h"
+#include "table/core/utf.h"
+#include "table/windows/wide_text.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
-#include "table/table_error.h"
+#include "table/core/table_error.h"
 
-#include "wide_text.h"
+#include "table/windows/wide_text.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
-#include "wide_text.h"
+#include "table/windows/wide_text.h"
 
-#include "table/utf.h"
+#include "table/core/utf.h"
 
 namespace calvane {
 

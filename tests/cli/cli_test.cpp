@@ -1,7 +1,7 @@
 #include "cli/cli.h"
 
 #include "support/table_fixture.h"
-#include "table/table_error.h"
+#include "table/core/table_error.h"
 
 #include <gtest/gtest.h>
 

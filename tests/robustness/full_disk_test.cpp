@@ -6,9 +6,9 @@
 // nothing is left beside it.
 #include "support/file_bytes.h"
 #include "support/scratch_folder.h"
-#include "table/summary_file.h"
-#include "table/summary_file_bytes.h"
-#include "table/table_error.h"
+#include "table/core/table_error.h"
+#include "table/save/summary_file.h"
+#include "table/summary/summary_file_bytes.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 #include "support/file_bytes.h"
 #include "support/scratch_folder.h"
 #include "support/table_fixture.h"
-#include "table/save_file_system.h"
-#include "table/summary_file.h"
-#include "table/table_error.h"
+#include "table/core/table_error.h"
+#include "table/save/save_file_system.h"
+#include "table/save/summary_file.h"
 
 #include <gtest/gtest.h>
 

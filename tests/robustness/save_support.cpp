@@ -1,8 +1,8 @@
 #include "save_support.h"
 
-#include "table/summary_file.h"
-#include "table/summary_file_bytes.h"
-#include "table/table_error.h"
+#include "table/core/table_error.h"
+#include "table/save/summary_file.h"
+#include "table/summary/summary_file_bytes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "table/field_list.h"
+#include "table/core/field_list.h"
 
 #include <sys/types.h>
 

@@ -5,8 +5,8 @@
 #include "support/file_bytes.h"
 #include "support/scratch_folder.h"
 #include "support/table_fixture.h"
-#include "table/summary_file.h"
-#include "table/summary_file_bytes.h"
+#include "table/save/summary_file.h"
+#include "table/summary/summary_file_bytes.h"
 
 #include <gtest/gtest.h>
 

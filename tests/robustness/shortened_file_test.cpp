@@ -4,8 +4,8 @@
 #include "support/file_bytes.h"
 #include "support/scratch_folder.h"
 #include "support/table_fixture.h"
+#include "table/core/table_error.h"
 #include "table/process_csv_file.h"
-#include "table/table_error.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "support/table_fixture.h"
 
+#include "table/core/table_error.h"
 #include "table/process_csv_file.h"
-#include "table/summary_file.h"
-#include "table/table_error.h"
+#include "table/save/summary_file.h"
 
 #include "support/file_bytes.h"
 

@@ -1,8 +1,8 @@
 #include "support/table_fixture.h"
 
+#include "table/core/table_error.h"
 #include "table/process_csv_file.h"
-#include "table/summary_file_bytes.h"
-#include "table/table_error.h"
+#include "table/summary/summary_file_bytes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "table/decimal_separator.h"
+#include "table/parse/decimal_separator.h"
 
 #include "support/table_fixture.h"
 

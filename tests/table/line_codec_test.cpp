@@ -1,4 +1,4 @@
-#include "table/line_codec.h"
+#include "table/parse/line_codec.h"
 
 #include "support/case_name.h"
 

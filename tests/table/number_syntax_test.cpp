@@ -1,4 +1,4 @@
-#include "table/number_syntax.h"
+#include "table/parse/number_syntax.h"
 
 #include "support/case_name.h"
 

@@ -1,4 +1,4 @@
-#include "table/number_text.h"
+#include "table/summary/number_text.h"
 
 #include "support/case_name.h"
 

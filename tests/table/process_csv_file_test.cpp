@@ -1,7 +1,7 @@
 #include "support/table_fixture.h"
 
+#include "table/core/table_error.h"
 #include "table/process_csv_file.h"
-#include "table/table_error.h"
 
 #include <gtest/gtest.h>
 

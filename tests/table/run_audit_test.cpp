@@ -1,6 +1,6 @@
 #include "support/table_fixture.h"
 
-#include "table/run_audit.h"
+#include "table/species/run_audit.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "table/table_error.h"
+#include "table/core/table_error.h"
 
 #include "support/table_fixture.h"
 

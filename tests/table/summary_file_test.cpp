@@ -1,7 +1,7 @@
 #include "support/table_fixture.h"
 
-#include "table/summary_file.h"
-#include "table/summary_file_bytes.h"
+#include "table/save/summary_file.h"
+#include "table/summary/summary_file_bytes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "table/code_page.h"
+#include "table/core/table_error.h"
 #include "table/process_csv_file.h"
-#include "table/species_key.h"
-#include "table/summary_file.h"
-#include "table/table_error.h"
+#include "table/save/summary_file.h"
+#include "table/species/species_key.h"
+#include "table/text/code_page.h"
 #include "table/windows/wide_text.h"
 
 #include "support/file_bytes.h"

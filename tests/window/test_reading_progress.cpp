@@ -7,7 +7,7 @@
 
 #include "support/file_bytes.h"
 
-#include "table/table_error.h"
+#include "table/core/table_error.h"
 #include "window/file_dialog.h"
 #include "window/form1.h"
 #include "window/progress_dialog.h"

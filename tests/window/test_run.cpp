@@ -4,7 +4,7 @@
 #include "modal_answerer.h"
 #include "run_texts.h"
 
-#include "table/table_error.h"
+#include "table/core/table_error.h"
 #include "window/file_dialog.h"
 #include "window/form1.h"
 #include "window/push_button.h"

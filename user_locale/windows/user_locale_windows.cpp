@@ -1,6 +1,6 @@
 #include "user_locale/user_locale.h"
 
-#include "table/utf.h"
+#include "table/core/utf.h"
 #include "table/windows/wide_text.h"
 
 #include <windows.h>

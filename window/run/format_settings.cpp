@@ -1,6 +1,6 @@
 #include "window/run/format_settings.h"
 
-#include "table/decimal_separator.h"
+#include "table/parse/decimal_separator.h"
 #include "user_locale/user_locale.h"
 
 namespace calvane {

@@ -1,7 +1,7 @@
 #include "window/run/run_flow.h"
 
 #include "table/process_csv_file.h"
-#include "table/summary_file.h"
+#include "table/save/summary_file.h"
 #include "window/run/format_settings.h"
 
 #include <exception>

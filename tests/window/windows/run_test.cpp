@@ -3,7 +3,7 @@
 
 #include "dialog_answerer.h"
 
-#include "table/table_error.h"
+#include "table/core/table_error.h"
 #include "table/windows/wide_text.h"
 #include "window/run/format_settings.h"
 #include "window/run/run_flow.h"
