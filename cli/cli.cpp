@@ -1,7 +1,7 @@
-#include "cli.h"
+#include "cli/cli.h"
 
-#include "progress_display.h"
-#include "run_report.h"
+#include "cli/progress_display.h"
+#include "cli/run_report.h"
 #include "table/core/table_error.h"
 #include "table/core/utf.h"
 #include "table/parse/decimal_separator.h"
@@ -53,7 +53,7 @@ constexpr const char* usage =
     "      --version                     affiche la version\n";
 
 // What --report asks for on standard error after a successful run.
-enum class Report { none, table, json };
+enum class Report { None, Table, Json };
 
 struct Arguments {
     TableOptions options;
@@ -64,7 +64,7 @@ struct Arguments {
     bool help = false;
     bool version = false;
     bool quiet = false;
-    Report report = Report::none;
+    Report report = Report::None;
 };
 
 struct UsageError {
@@ -190,9 +190,9 @@ Arguments parseArguments(std::span<const std::string> args, const TableOptions& 
         // Its value is optional, so it never takes the next word.
         if (arg == "--report" || arg.starts_with("--report=")) {
             if (arg == "--report")
-                parsed.report = Report::table;
+                parsed.report = Report::Table;
             else if (arg == "--report=json")
-                parsed.report = Report::json;
+                parsed.report = Report::Json;
             else
                 throw UsageError{"valeur incorrecte pour --report : « " + arg.substr(9) +
                                  " » (json est attendu)"};
@@ -311,10 +311,10 @@ int runCli(std::span<const std::string> args, const TableOptions& defaults, std:
         }
         // The report holds the warnings; standard error then holds the report alone, so a
         // script can read it whole.
-        const std::vector<AuditWarning> warnings = auditWarnings(audit, WarningAdvice::commandLine);
-        if (arguments.report == Report::table) {
+        const std::vector<AuditWarning> warnings = auditWarnings(audit, WarningAdvice::CommandLine);
+        if (arguments.report == Report::Table) {
             err << reportTable(audit, warnings);
-        } else if (arguments.report == Report::json) {
+        } else if (arguments.report == Report::Json) {
             err << reportJson(audit, warnings) << '\n';
         } else if (!arguments.quiet) {
             for (const AuditWarning& warning : warnings)

@@ -1,4 +1,4 @@
-#include "run_report.h"
+#include "cli/run_report.h"
 
 #include "table/core/utf.h"
 
@@ -43,13 +43,13 @@ std::string padded(const std::string& text, std::size_t columnWidth, bool right)
 
 std::string encodingText(const RunAudit& audit) {
     switch (audit.mark) {
-    case ByteOrderMark::utf8:
+    case ByteOrderMark::Utf8:
         return "UTF-8 (marque d'ordre des octets)";
-    case ByteOrderMark::utf16LittleEndian:
+    case ByteOrderMark::Utf16LittleEndian:
         return "UTF-16 petit-boutiste (marque d'ordre des octets)";
-    case ByteOrderMark::utf16BigEndian:
+    case ByteOrderMark::Utf16BigEndian:
         return "UTF-16 gros-boutiste (marque d'ordre des octets)";
-    case ByteOrderMark::none:
+    case ByteOrderMark::None:
         break;
     }
     return audit.codePage == CodePage::Utf8
@@ -134,13 +134,13 @@ class JsonWriter {
 
 const char* markName(ByteOrderMark mark) {
     switch (mark) {
-    case ByteOrderMark::utf8:
+    case ByteOrderMark::Utf8:
         return "utf-8";
-    case ByteOrderMark::utf16LittleEndian:
+    case ByteOrderMark::Utf16LittleEndian:
         return "utf-16le";
-    case ByteOrderMark::utf16BigEndian:
+    case ByteOrderMark::Utf16BigEndian:
         return "utf-16be";
-    case ByteOrderMark::none:
+    case ByteOrderMark::None:
         break;
     }
     return "none";
@@ -148,11 +148,11 @@ const char* markName(ByteOrderMark mark) {
 
 const char* kindName(AuditWarning::Kind kind) {
     switch (kind) {
-    case AuditWarning::Kind::decimalSeparator:
+    case AuditWarning::Kind::DecimalSeparator:
         return "decimal-separator";
-    case AuditWarning::Kind::encoding:
+    case AuditWarning::Kind::Encoding:
         return "encoding";
-    case AuditWarning::Kind::emptyColumn:
+    case AuditWarning::Kind::EmptyColumn:
         break;
     }
     return "empty-column";
@@ -205,7 +205,7 @@ std::string reportJson(const RunAudit& audit, const std::vector<AuditWarning>& w
     json.key("byteOrderMark");
     json.string(markName(audit.mark));
     json.key("codePage");
-    if (audit.mark == ByteOrderMark::none)
+    if (audit.mark == ByteOrderMark::None)
         json.number(static_cast<std::uint64_t>(audit.codePage));
     else
         json.raw("null");

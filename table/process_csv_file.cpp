@@ -109,9 +109,9 @@ class TableRun {
 
     // Code page text is watched for the bytes of UTF-8 until a byte shows it is not.
     void noteUtf8Shape(Utf8Shape shape) {
-        if (shape == Utf8Shape::invalid)
+        if (shape == Utf8Shape::Invalid)
             m_lookForUtf8 = false;
-        else if (shape == Utf8Shape::multiByte)
+        else if (shape == Utf8Shape::MultiByte)
             m_sawMultiByteUtf8 = true;
     }
     void noteUtf8Bytes(std::string_view bytes) {
@@ -264,7 +264,7 @@ class TableRun {
 
 } // namespace
 
-void processCsvDescriptor(int fd, const std::string& displayName, FieldList& Output,
+void processCsvDescriptor(int fd, const std::string& displayName, FieldList& output,
                           const TableOptions& options, RunAudit* audit) {
     try {
         const std::unique_ptr<TextStream> stream =
@@ -272,7 +272,7 @@ void processCsvDescriptor(int fd, const std::string& displayName, FieldList& Out
         RunAudit read;
         FieldList summary =
             TableRun(*stream, displayName, options).summary(audit ? &read : nullptr);
-        Output = std::move(summary);
+        output = std::move(summary);
         if (audit)
             *audit = std::move(read);
     } catch (const std::bad_alloc&) {
@@ -280,15 +280,15 @@ void processCsvDescriptor(int fd, const std::string& displayName, FieldList& Out
     }
 }
 
-void ProcessCSVFile(const std::string& InputFileName, FieldList& Output,
+void ProcessCSVFile(const std::string& inputFileName, FieldList& output,
                     const TableOptions& options, RunAudit* audit) {
-    if (InputFileName == "-") {
-        processCsvDescriptor(STDIN_FILENO, "-", Output, options, audit);
+    if (inputFileName == "-") {
+        processCsvDescriptor(STDIN_FILENO, "-", output, options, audit);
         return;
     }
-    const std::string shownPath = fullPath(InputFileName);
-    const InputFile file(InputFileName, shownPath);
-    processCsvDescriptor(file.descriptor(), shownPath, Output, options, audit);
+    const std::string shownPath = fullPath(inputFileName);
+    const InputFile file(inputFileName, shownPath);
+    processCsvDescriptor(file.descriptor(), shownPath, output, options, audit);
 }
 
 } // namespace calvane

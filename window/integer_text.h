@@ -4,8 +4,12 @@
 
 #include <QStringView>
 
-// The number boxes' reading of a Qt text (see calvane::integerFromText).
+namespace calvane {
+
+// The number boxes' reading of a Qt text (see window/run/number_box.h).
 inline std::optional<std::int32_t> integerFromText(QStringView text) {
-    return calvane::integerFromText(
+    return integerFromText(
         std::u16string_view(text.utf16(), static_cast<std::size_t>(text.size())));
 }
+
+} // namespace calvane

@@ -10,15 +10,17 @@
 
 #include <algorithm>
 
+namespace calvane {
+
 namespace {
 
-constexpr int Increment = 1;
-constexpr int ArrowWidth = 15;
-constexpr int ArrowRepeatDelayMs = 400;
-constexpr int ArrowRepeatIntervalMs = 100;
+constexpr int increment = 1;
+constexpr int arrowWidth = 15;
+constexpr int arrowRepeatDelayMs = 400;
+constexpr int arrowRepeatIntervalMs = 100;
 
 bool isAcceptedCharacter(char32_t character) {
-    return calvane::isAcceptedCharacter(character, calvane::FormatSettings.decimalSeparator);
+    return calvane::isAcceptedCharacter(character, FormatSettings.decimalSeparator);
 }
 
 } // namespace
@@ -28,7 +30,7 @@ TSpinEdit::TSpinEdit(QWidget* parent, std::int32_t minValue, std::int32_t maxVal
     : QLineEdit(parent), m_minValue(minValue), m_maxValue(maxValue),
       m_up(makeArrow("UpButton", Qt::UpArrow, +1)),
       m_down(makeArrow("DownButton", Qt::DownArrow, -1)) {
-    setTextMargins(0, 0, ArrowWidth, 0);
+    setTextMargins(0, 0, arrowWidth, 0);
     setValue(value);
 }
 
@@ -44,8 +46,8 @@ QToolButton* TSpinEdit::makeArrow(const char* name, Qt::ArrowType arrow, int dir
     button->setAttribute(Qt::WA_NoMousePropagation);
     button->setContextMenuPolicy(Qt::PreventContextMenu);
     button->setAutoRepeat(true);
-    button->setAutoRepeatDelay(ArrowRepeatDelayMs);
-    button->setAutoRepeatInterval(ArrowRepeatIntervalMs);
+    button->setAutoRepeatDelay(arrowRepeatDelayMs);
+    button->setAutoRepeatInterval(arrowRepeatIntervalMs);
     connect(button, &QToolButton::clicked, this, [this, direction] { step(direction); });
     return button;
 }
@@ -59,11 +61,11 @@ void TSpinEdit::setValue(std::int64_t value) {
 }
 
 std::int32_t TSpinEdit::checkValue(std::int64_t value) const {
-    return calvane::NumberBoxLimits{m_minValue, m_maxValue}.checkValue(value);
+    return NumberBoxLimits{m_minValue, m_maxValue}.checkValue(value);
 }
 
 void TSpinEdit::step(int direction) {
-    setValue(std::int64_t{Value()} + direction * Increment);
+    setValue(std::int64_t{Value()} + direction * increment);
 }
 
 bool TSpinEdit::acceptsTyped(const QKeyEvent& event) const {
@@ -108,8 +110,10 @@ void TSpinEdit::focusOutEvent(QFocusEvent* event) {
 void TSpinEdit::resizeEvent(QResizeEvent* event) {
     QLineEdit::resizeEvent(event);
     const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
-    const int left = width() - frame - ArrowWidth;
+    const int left = width() - frame - arrowWidth;
     const int inner = height() - 2 * frame;
-    m_up->setGeometry(left, frame, ArrowWidth, inner / 2);
-    m_down->setGeometry(left, frame + inner / 2, ArrowWidth, inner - inner / 2);
+    m_up->setGeometry(left, frame, arrowWidth, inner / 2);
+    m_down->setGeometry(left, frame + inner / 2, arrowWidth, inner - inner / 2);
 }
+
+} // namespace calvane

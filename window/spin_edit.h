@@ -6,6 +6,8 @@
 
 class QToolButton;
 
+namespace calvane {
+
 // A box for a whole number with up and down arrows inside its right edge. The text is the
 // truth: Value reads it afresh each time, so a box can hold any text that was pasted or typed
 // from the accepted characters, and the limits apply only when the value is stepped or when the
@@ -39,3 +41,5 @@ class TSpinEdit : public QLineEdit {
     QToolButton* m_up;
     QToolButton* m_down;
 };
+
+} // namespace calvane

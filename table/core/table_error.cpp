@@ -77,9 +77,9 @@ std::size_t sequenceLength(unsigned char lead) {
 // to read; and there a file name cannot hold a control character, so "\n" in a shown path is
 // never taken for an escaped line feed.
 #ifdef _WIN32
-constexpr bool BackslashIsEscaped = false;
+constexpr bool backslashIsEscaped = false;
 #else
-constexpr bool BackslashIsEscaped = true;
+constexpr bool backslashIsEscaped = true;
 #endif
 
 } // namespace
@@ -98,7 +98,7 @@ std::string shownText(std::string_view text) {
         }
         const std::size_t start = pos;
         const char32_t character = nextCodePoint(text, pos);
-        if (character == U'\\' && BackslashIsEscaped)
+        if (character == U'\\' && backslashIsEscaped)
             out += "\\\\";
         else if (character == U'\n')
             out += "\\n";

@@ -68,11 +68,11 @@ Utf8Shape utf8Shape(std::string_view bytes) {
     const auto* const begin = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* const firstHigh = skipAscii(begin, begin + bytes.size());
     if (firstHigh == begin + bytes.size())
-        return Utf8Shape::ascii;
+        return Utf8Shape::Ascii;
     // A code page text with accents usually fails at its first one, so this rarely reads far.
     return isValidUtf8(bytes.substr(static_cast<std::size_t>(firstHigh - begin)))
-               ? Utf8Shape::multiByte
-               : Utf8Shape::invalid;
+               ? Utf8Shape::MultiByte
+               : Utf8Shape::Invalid;
 }
 
 void appendUtf8(std::string& out, char32_t cp) {

@@ -14,7 +14,7 @@ bool isValidUtf8(std::string_view bytes);
 
 // What bytes read in a code page would be as UTF-8: plain ASCII, strict UTF-8 with at least one
 // multi-byte sequence (a sign that the code page was the wrong guess), or not UTF-8 at all.
-enum class Utf8Shape { ascii, multiByte, invalid };
+enum class Utf8Shape { Ascii, MultiByte, Invalid };
 Utf8Shape utf8Shape(std::string_view bytes);
 
 void appendUtf8(std::string& out, char32_t codePoint);

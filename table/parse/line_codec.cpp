@@ -69,10 +69,10 @@ void LineSplitter::splitQuoted(std::string_view line, std::size_t maxFields) {
         m_fields.push_back(trimText(std::string_view(m_unquoted).substr(begin, end - begin)));
 }
 
-void ParseCSVLine(std::string_view Line, FieldList& ResultList) {
+void ParseCSVLine(std::string_view line, FieldList& resultList) {
     LineSplitter splitter;
-    splitter.split(Line);
-    ResultList.assign(splitter.fields().begin(), splitter.fields().end());
+    splitter.split(line);
+    resultList.assign(splitter.fields().begin(), splitter.fields().end());
 }
 
 bool fieldNeedsQuotes(std::string_view field) {
@@ -101,11 +101,11 @@ void appendEncodedField(std::string& line, std::string_view field, bool first) {
     line += quotationMark;
 }
 
-std::string EncodeCSVLine(const FieldList& Fields) {
-    std::string Result;
-    for (std::size_t I = 0; I < Fields.size(); ++I)
-        appendEncodedField(Result, Fields[I], I == 0);
-    return Result;
+std::string EncodeCSVLine(const FieldList& fields) {
+    std::string result;
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        appendEncodedField(result, fields[i], i == 0);
+    return result;
 }
 
 } // namespace calvane

@@ -25,8 +25,8 @@ inline std::string_view trimText(std::string_view text) {
 
 // Splits one line at the semicolons outside quotation marks. A pair of quotation marks stands
 // for one literal mark; a single one switches quoting and is dropped; every field is trimmed.
-// Quoting left open ends with the line. ResultList is replaced.
-void ParseCSVLine(std::string_view Line, FieldList& ResultList);
+// Quoting left open ends with the line; resultList is replaced.
+void ParseCSVLine(std::string_view line, FieldList& resultList);
 
 // Whether EncodeCSVLine puts the field between quotation marks: it holds a semicolon, a
 // quotation mark or a space.
@@ -38,7 +38,7 @@ void appendEncodedField(std::string& line, std::string_view field, bool first);
 
 // Joins fields with semicolons; a field holding a semicolon, quotation mark or space is put
 // between quotation marks with its own marks doubled. No line break is appended.
-std::string EncodeCSVLine(const FieldList& Fields);
+std::string EncodeCSVLine(const FieldList& fields);
 
 // The same splitting without allocating per field: the fields are views into the line, or into
 // the splitter's own buffer where quotation marks had to be removed. They stay valid until the

@@ -12,7 +12,7 @@ void ChunkResult::clear() {
     cellValues.clear();
     firstSpellings.clear();
     otherColumns.clear();
-    utf8Shape = Utf8Shape::ascii;
+    utf8Shape = Utf8Shape::Ascii;
 }
 
 } // namespace calvane

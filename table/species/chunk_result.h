@@ -39,7 +39,7 @@ struct ChunkResult {
     // The measure cells that are neither, by measure; empty when the piece has none.
     std::vector<OtherCells> otherColumns;
     // What the piece's bytes of the table would be as UTF-8; ascii unless asked for.
-    Utf8Shape utf8Shape = Utf8Shape::ascii;
+    Utf8Shape utf8Shape = Utf8Shape::Ascii;
 };
 
 } // namespace calvane

@@ -41,7 +41,7 @@ std::string decimalWarning(const ColumnAudit& column, char32_t other, WarningAdv
                           " avec le séparateur décimal « " + separator + " » (" +
                           (cells == 1 ? "à la ligne " : "la première à la ligne ") +
                           std::to_string(column.others.firstDecimalLikeLine) + ") ; ";
-    if (advice == WarningAdvice::commandLine)
+    if (advice == WarningAdvice::CommandLine)
         message += "essayez -d " + separator + " ou ";
     message += "changez le séparateur décimal de vos réglages régionaux.";
     return message;
@@ -51,7 +51,7 @@ std::string encodingWarning(WarningAdvice advice) {
     std::string message = "Attention : le fichier, sans marque d'ordre des octets, a été lu en "
                           "Windows-1252, mais ses octets sont de l'UTF-8 : les noms d'espèces et "
                           "de colonnes peuvent être déformés (« Ã© » pour « é ») ; ";
-    if (advice == WarningAdvice::commandLine)
+    if (advice == WarningAdvice::CommandLine)
         message += "essayez -c 65001 ou ";
     message += "enregistrez le fichier en UTF-8 avec une marque d'ordre des octets.";
     return message;
@@ -99,14 +99,14 @@ char32_t otherDecimalSeparator(char32_t decimalSeparator) {
 std::vector<AuditWarning> auditWarnings(const RunAudit& audit, WarningAdvice advice) {
     std::vector<AuditWarning> warnings;
     if (audit.utf8InCodePage)
-        warnings.push_back({AuditWarning::Kind::encoding, std::nullopt, encodingWarning(advice)});
+        warnings.push_back({AuditWarning::Kind::Encoding, std::nullopt, encodingWarning(advice)});
     for (std::size_t i = 0; i < audit.columns.size(); ++i) {
         const ColumnAudit& column = audit.columns[i];
         if (column.others.decimalLike > 0)
-            warnings.push_back({AuditWarning::Kind::decimalSeparator, i,
+            warnings.push_back({AuditWarning::Kind::DecimalSeparator, i,
                                 decimalWarning(column, audit.otherDecimalSeparator, advice)});
         else if (audit.lines > 0 && column.numbers == 0)
-            warnings.push_back({AuditWarning::Kind::emptyColumn, i, emptyColumnWarning(column)});
+            warnings.push_back({AuditWarning::Kind::EmptyColumn, i, emptyColumnWarning(column)});
     }
     return warnings;
 }

@@ -54,7 +54,7 @@ struct ColumnAudit {
 struct RunAudit {
     std::uint64_t lines = 0; // data lines, the header not counted
     std::uint64_t species = 0;
-    ByteOrderMark mark = ByteOrderMark::none;
+    ByteOrderMark mark = ByteOrderMark::None;
     // The code page the text was read in; only meaningful without a mark.
     CodePage codePage = CodePage::Windows1252;
     // Read in Windows-1252 without a mark, but the bytes are strict UTF-8 with multi-byte
@@ -73,7 +73,7 @@ char32_t otherDecimalSeparator(char32_t decimalSeparator);
 
 // A run that succeeded but most likely did not do what the user meant.
 struct AuditWarning {
-    enum class Kind { decimalSeparator, encoding, emptyColumn };
+    enum class Kind { DecimalSeparator, Encoding, EmptyColumn };
     Kind kind;
     std::optional<std::size_t> column; // index into RunAudit::columns
     std::string message;               // French, one line, starting with "Attention : "
@@ -81,7 +81,7 @@ struct AuditWarning {
 
 // Who the advice in a warning is for: the command line can name its options, the window only
 // the user's settings and the file.
-enum class WarningAdvice { commandLine, window };
+enum class WarningAdvice { CommandLine, Window };
 
 // The traps the audit shows, in this order: the encoding, then each column's decimal
 // separator or emptiness. A column whose cells would read under the other separator is not

@@ -102,7 +102,7 @@ class PlainStream final : public TextStream {
 class LenientUtf8Stream final : public TextStream {
   public:
     explicit LenientUtf8Stream(ByteReader reader)
-        : TextStream(TextEncoding::Utf8, false, ByteOrderMark::none), m_reader(std::move(reader)) {}
+        : TextStream(TextEncoding::Utf8, false, ByteOrderMark::None), m_reader(std::move(reader)) {}
 
     bool read(std::string& out, std::size_t maxBytes) override {
         m_raw.erase(0, m_rawUsed);
@@ -141,7 +141,7 @@ class Utf16Stream final : public TextStream {
   public:
     Utf16Stream(ByteReader reader, bool bigEndian)
         : TextStream(TextEncoding::Utf8, false,
-                     bigEndian ? ByteOrderMark::utf16BigEndian : ByteOrderMark::utf16LittleEndian),
+                     bigEndian ? ByteOrderMark::Utf16BigEndian : ByteOrderMark::Utf16LittleEndian),
           m_reader(std::move(reader)), m_bigEndian(bigEndian) {}
 
     bool read(std::string& out, std::size_t maxBytes) override {
@@ -191,7 +191,7 @@ std::unique_ptr<TextStream> openTextStream(int fd, const std::string& displayPat
     if (start == "\xEF\xBB\xBF") {
         reader.skip(3);
         return std::make_unique<PlainStream>(std::move(reader), TextEncoding::Utf8, true,
-                                             ByteOrderMark::utf8);
+                                             ByteOrderMark::Utf8);
     }
     if (start.starts_with("\xFF\xFE") || start.starts_with("\xFE\xFF")) {
         // A mark with a single byte after it and nothing more cannot be decoded.
@@ -203,7 +203,7 @@ std::unique_ptr<TextStream> openTextStream(int fd, const std::string& displayPat
     if (codePage == CodePage::Utf8)
         return std::make_unique<LenientUtf8Stream>(std::move(reader));
     return std::make_unique<PlainStream>(std::move(reader), TextEncoding::Windows1252, false,
-                                         ByteOrderMark::none);
+                                         ByteOrderMark::None);
 }
 
 } // namespace calvane

@@ -37,7 +37,7 @@ TEST_P(TrapTest, FindsTheTrapsOfTheTable) {
     options.codePage = GetParam().codePage;
     std::string traps;
     for (const AuditWarning& warning :
-         auditWarnings(audit(GetParam().bytes, options), WarningAdvice::commandLine)) {
+         auditWarnings(audit(GetParam().bytes, options), WarningAdvice::CommandLine)) {
         const char* kinds[] = {"decimal", "encoding", "empty"};
         if (!traps.empty())
             traps += ' ';
@@ -101,7 +101,7 @@ TEST_F(RunAuditTest, CountsEveryCellOfEveryMeasure) {
                                 longText + ";\r\n" + "7;A;w;4\r\n" + "8;A;1.5;5\r\n");
     EXPECT_EQ(read.lines, 8u);
     EXPECT_EQ(read.species, 3u);
-    EXPECT_EQ(read.mark, ByteOrderMark::none);
+    EXPECT_EQ(read.mark, ByteOrderMark::None);
     EXPECT_EQ(read.codePage, CodePage::Windows1252);
     EXPECT_FALSE(read.utf8InCodePage);
     ASSERT_EQ(read.columns.size(), 2u);
@@ -128,12 +128,12 @@ TEST_F(RunAuditTest, CountsEveryCellOfEveryMeasure) {
 
 TEST_F(RunAuditTest, TellsHowTheTextWasRead) {
     TableOptions options = smallTableOptions();
-    EXPECT_EQ(audit("\xEF\xBB\xBFh;e;m\n1;A;1\n").mark, ByteOrderMark::utf8);
-    EXPECT_EQ(audit("\xFF\xFEh\0;\0e\0"s).mark, ByteOrderMark::utf16LittleEndian);
-    EXPECT_EQ(audit("\xFE\xFF\0h\0;\0e"s).mark, ByteOrderMark::utf16BigEndian);
+    EXPECT_EQ(audit("\xEF\xBB\xBFh;e;m\n1;A;1\n").mark, ByteOrderMark::Utf8);
+    EXPECT_EQ(audit("\xFF\xFEh\0;\0e\0"s).mark, ByteOrderMark::Utf16LittleEndian);
+    EXPECT_EQ(audit("\xFE\xFF\0h\0;\0e"s).mark, ByteOrderMark::Utf16BigEndian);
     options.codePage = CodePage::Utf8;
     const RunAudit utf8 = audit("h;e;m\n1;A;1\n", options);
-    EXPECT_EQ(utf8.mark, ByteOrderMark::none);
+    EXPECT_EQ(utf8.mark, ByteOrderMark::None);
     EXPECT_EQ(utf8.codePage, CodePage::Utf8);
     // Names are in UTF-8 whatever the text's encoding.
     EXPECT_EQ(audit("h;e;\xC9t\xE9\n1;A;\xE9\n").columns[0].others.examples,
@@ -158,7 +158,7 @@ TEST_F(RunAuditTest, WarnsInFrenchWithAdviceForWhereTheRunCameFrom) {
             texts.push_back(warning.message);
         return texts;
     };
-    EXPECT_EQ(messages(WarningAdvice::commandLine),
+    EXPECT_EQ(messages(WarningAdvice::CommandLine),
               (std::vector<std::string>{
                   "Attention : le fichier, sans marque d'ordre des octets, a été lu en "
                   "Windows-1252, mais ses octets sont de l'UTF-8 : les noms d'espèces et de "
@@ -172,7 +172,7 @@ TEST_F(RunAuditTest, WarnsInFrenchWithAdviceForWhereTheRunCameFrom) {
                   "Attention : la colonne « Bec » a 1 cellule ignorée qui serait un nombre avec "
                   "le séparateur décimal « . » (à la ligne 2) ; essayez -d . ou changez le "
                   "séparateur décimal de vos réglages régionaux."}));
-    EXPECT_EQ(messages(WarningAdvice::window),
+    EXPECT_EQ(messages(WarningAdvice::Window),
               (std::vector<std::string>{
                   "Attention : le fichier, sans marque d'ordre des octets, a été lu en "
                   "Windows-1252, mais ses octets sont de l'UTF-8 : les noms d'espèces et de "

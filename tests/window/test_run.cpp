@@ -26,30 +26,30 @@ namespace {
 using namespace runTexts;
 using Answers = QList<std::optional<QString>>;
 
-const QByteArray GoodTable = "Id;Taxon;Lieu;Longueur;Largeur aile\r\n"
+const QByteArray goodTable = "Id;Taxon;Lieu;Longueur;Largeur aile\r\n"
                              "1;Pinus;A;5,1;2\r\n"
                              "2;Pinus;C;4,9;\r\n";
-const QByteArray GoodSummary = "Espece;Longueur;\"Largeur aile\"\r\n"
+const QByteArray goodSummary = "Espece;Longueur;\"Largeur aile\"\r\n"
                                "\"Pinus (Minimum)\";4,9;2\r\n"
                                "\"Pinus (Maximum)\";5,1;2\r\n"
                                "\"Pinus (Moyenne)\";5;2\r\n";
 
 // A decimal full stop in a table read with the comma: the cell is skipped, and said to be.
-const QByteArray DecimalTrapTable = "Id;Taxon;Lieu;Longueur;Largeur aile\r\n"
+const QByteArray decimalTrapTable = "Id;Taxon;Lieu;Longueur;Largeur aile\r\n"
                                     "1;Pinus;A;5.1;2\r\n"
                                     "2;Pinus;C;4,9;\r\n";
-const QByteArray DecimalTrapSummary = "Espece;Longueur;\"Largeur aile\"\r\n"
+const QByteArray decimalTrapSummary = "Espece;Longueur;\"Largeur aile\"\r\n"
                                       "\"Pinus (Minimum)\";4,9;2\r\n"
                                       "\"Pinus (Maximum)\";4,9;2\r\n"
                                       "\"Pinus (Moyenne)\";4,9;2\r\n";
-const QString DecimalTrap = QStringLiteral(
+const QString decimalTrap = QStringLiteral(
     "Attention : la colonne « Longueur » a 1 cellule ignorée qui serait un nombre avec le "
     "séparateur décimal « . » (à la ligne 2) ; changez le séparateur décimal de vos réglages "
     "régionaux.");
 // UTF-8 without a mark, and a column without a number: two sentences, one box.
-const QByteArray TwoTrapsTable = "Id;Taxon;Lieu;Longueur;Largeur aile\r\n"
+const QByteArray twoTrapsTable = "Id;Taxon;Lieu;Longueur;Largeur aile\r\n"
                                  "1;\xC3\x89pic\xC3\xA9\x61;A;5,1;NA\r\n";
-const QString TwoTraps = QStringLiteral(
+const QString twoTraps = QStringLiteral(
     "Attention : le fichier, sans marque d'ordre des octets, a été lu en Windows-1252, mais ses "
     "octets sont de l'UTF-8 : les noms d'espèces et de colonnes peuvent être déformés (« Ã© » "
     "pour « é ») ; enregistrez le fichier en UTF-8 avec une marque d'ordre des octets.\r"
@@ -84,10 +84,10 @@ void RunTest::initTestCase() {
     QStandardPaths::setTestModeEnabled(true);
     QVERIFY(m_root.isValid());
     calvane::FormatSettings.decimalSeparator = U',';
-    write(inRoot("table.csv"), GoodTable);
+    write(inRoot("table.csv"), goodTable);
     write(inRoot("short.csv"), "Id;Taxon;Lieu;Longueur\r\n1;Pinus;A;3\r\n2\r\n");
-    write(inRoot("decimal-trap.csv"), DecimalTrapTable);
-    write(inRoot("two-traps.csv"), TwoTrapsTable);
+    write(inRoot("decimal-trap.csv"), decimalTrapTable);
+    write(inRoot("two-traps.csv"), twoTrapsTable);
     write(inRoot("not-a-folder"), "");
     QCOMPARE(::mkfifo(QFile::encodeName(inRoot("pipe.csv")).constData(), 0600), 0);
 }
@@ -121,45 +121,50 @@ void RunTest::run_data() {
     };
     const QByteArray none;
     const QByteArray old = "old";
-    const QStringList succeeded{Open, Notice, Save, Success};
+    const QStringList succeeded{openDialog, notice, saveDialog, success};
 
-    QTest::newRow("open cancelled") << Answers{std::nullopt} << QStringList{Open} << old << old;
-    QTest::newRow("saved") << Answers{table, out} << succeeded << none << GoodSummary;
-    QTest::newRow("saved over a file") << Answers{table, out} << succeeded << old << GoodSummary;
+    QTest::newRow("open cancelled")
+        << Answers{std::nullopt} << QStringList{openDialog} << old << old;
+    QTest::newRow("saved") << Answers{table, out} << succeeded << none << goodSummary;
+    QTest::newRow("saved over a file") << Answers{table, out} << succeeded << old << goodSummary;
     QTest::newRow("saved without extension")
-        << Answers{table, inRoot("out")} << succeeded << none << GoodSummary;
+        << Answers{table, inRoot("out")} << succeeded << none << goodSummary;
     QTest::newRow("save cancelled") << Answers{table, std::nullopt} << succeeded << none << none;
     QTest::newRow("saved with a trap")
-        << Answers{inRoot("decimal-trap.csv"), out} << (succeeded + QStringList{DecimalTrap})
-        << none << DecimalTrapSummary;
+        << Answers{inRoot("decimal-trap.csv"), out} << (succeeded + QStringList{decimalTrap})
+        << none << decimalTrapSummary;
     QTest::newRow("save cancelled with two traps")
-        << Answers{inRoot("two-traps.csv"), std::nullopt} << (succeeded + QStringList{TwoTraps})
+        << Answers{inRoot("two-traps.csv"), std::nullopt} << (succeeded + QStringList{twoTraps})
         << none << none;
     QTest::newRow("input missing")
         << Answers{missing}
-        << QStringList{Open, error(calvane::cannotOpenFileMessage(missing.toStdString(), ENOENT))}
+        << QStringList{openDialog,
+                       error(calvane::cannotOpenFileMessage(missing.toStdString(), ENOENT))}
         << none << none;
     QTest::newRow("data line without species")
         << Answers{inRoot("short.csv")}
-        << QStringList{Open, error(calvane::listIndexOutOfBoundsMessage(1))} << old << old;
+        << QStringList{openDialog, error(calvane::listIndexOutOfBoundsMessage(1))} << old << old;
     QTest::newRow("output folder is a file")
         << Answers{table, underFile}
-        << QStringList{Open, Notice, Save, cannotCreate(underFile, ENOTDIR)} << none << none;
+        << QStringList{openDialog, notice, saveDialog, cannotCreate(underFile, ENOTDIR)} << none
+        << none;
     // Whatever the dialog was given, the table read is never replaced by its summary.
     QTest::newRow("saved over the table read")
         << Answers{out, out}
-        << QStringList{Open, Notice, Save,
+        << QStringList{openDialog, notice, saveDialog,
                        error(calvane::sameFileAsInputMessage(out.toStdString()))}
-        << GoodTable << GoodTable;
+        << goodTable << goodTable;
     // The window stays responsive: a pipe that nobody reads is refused at once.
     const QString pipe = inRoot("pipe.csv");
     QTest::newRow("pipe nobody reads")
         << Answers{table, pipe}
-        << QStringList{Open, Notice, Save, error(calvane::noPipeReaderMessage(pipe.toStdString()))}
+        << QStringList{openDialog, notice, saveDialog,
+                       error(calvane::noPipeReaderMessage(pipe.toStdString()))}
         << none << none;
     QTest::newRow("output folder missing")
         << Answers{table, underNothing}
-        << QStringList{Open, Notice, Save, cannotCreate(underNothing, ENOENT)} << none << none;
+        << QStringList{openDialog, notice, saveDialog, cannotCreate(underNothing, ENOENT)} << none
+        << none;
 }
 
 void RunTest::run() {
@@ -231,7 +236,7 @@ void RunTest::buttonKeys() {
     QCOMPARE(QApplication::focusWidget(), m_form->Button1);
     ModalAnswerer user({std::nullopt});
     QTest::keyClick(m_form->Button1, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-    QCOMPARE(user.seen, runs ? QStringList{Open} : QStringList{});
+    QCOMPARE(user.seen, runs ? QStringList{openDialog} : QStringList{});
 }
 
 void RunTest::boxLeftByClickingTheButtonIsClampedFirst() {
@@ -241,7 +246,8 @@ void RunTest::boxLeftByClickingTheButtonIsClampedFirst() {
     ModalAnswerer user({inRoot("table.csv")});
     QTest::mouseClick(m_form->Button1, Qt::LeftButton);
     QCOMPARE(m_form->SpinEdit1->text(), QStringLiteral("1000"));
-    QCOMPARE(user.seen, (QStringList{Open, error(calvane::listIndexOutOfBoundsMessage(999))}));
+    QCOMPARE(user.seen,
+             (QStringList{openDialog, error(calvane::listIndexOutOfBoundsMessage(999))}));
 }
 
 QTEST_MAIN(RunTest)

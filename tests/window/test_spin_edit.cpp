@@ -17,9 +17,9 @@
 namespace {
 
 // Counts the beeps instead of sounding them.
-class CountingSpinEdit : public TSpinEdit {
+class CountingSpinEdit : public calvane::TSpinEdit {
   public:
-    using TSpinEdit::TSpinEdit;
+    using calvane::TSpinEdit::TSpinEdit;
     int beeps = 0;
 
   protected:
@@ -102,7 +102,7 @@ void SpinEditTest::readsIntegers() {
     QFETCH(QString, text);
     QFETCH(bool, reads);
     QFETCH(int, value);
-    const std::optional<std::int32_t> read = integerFromText(text);
+    const std::optional<std::int32_t> read = calvane::integerFromText(text);
     QCOMPARE(read.has_value(), reads);
     if (reads)
         QCOMPARE(*read, value);

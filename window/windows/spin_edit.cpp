@@ -6,10 +6,12 @@
 
 #include <string_view>
 
+namespace calvane {
+
 namespace {
 
-constexpr int Increment = 1;
-constexpr UINT_PTR SubclassId = 1;
+constexpr int increment = 1;
+constexpr UINT_PTR subclassId = 1;
 
 } // namespace
 
@@ -30,14 +32,14 @@ TSpinEdit::TSpinEdit(HWND parent, std::int32_t minValue, std::int32_t maxValue, 
     // Its own position stays in the middle, so that neither arrow ever stops at a limit of its
     // own: the box's text decides.
     ::SendMessageW(m_upDown, UDM_SETPOS32, 0, (LPARAM{minValue} + LPARAM{maxValue}) / 2);
-    UDACCEL oneAtATime{0, Increment};
+    UDACCEL oneAtATime{0, increment};
     ::SendMessageW(m_upDown, UDM_SETACCEL, 1, reinterpret_cast<LPARAM>(&oneAtATime));
-    ::SetWindowSubclass(m_edit, editProcedure, SubclassId, reinterpret_cast<DWORD_PTR>(this));
+    ::SetWindowSubclass(m_edit, editProcedure, subclassId, reinterpret_cast<DWORD_PTR>(this));
     setValue(value);
 }
 
 TSpinEdit::~TSpinEdit() {
-    ::RemoveWindowSubclass(m_edit, editProcedure, SubclassId);
+    ::RemoveWindowSubclass(m_edit, editProcedure, subclassId);
 }
 
 std::wstring TSpinEdit::text() const {
@@ -56,7 +58,7 @@ std::int32_t TSpinEdit::Value() const {
     // wchar_t is UTF-16 on Windows.
     const std::u16string_view utf16(reinterpret_cast<const char16_t*>(current.data()),
                                     current.size());
-    return calvane::integerFromText(utf16).value_or(m_limits.minValue);
+    return integerFromText(utf16).value_or(m_limits.minValue);
 }
 
 void TSpinEdit::setValue(std::int64_t value) {
@@ -64,7 +66,7 @@ void TSpinEdit::setValue(std::int64_t value) {
 }
 
 void TSpinEdit::step(int direction) {
-    setValue(std::int64_t{Value()} + direction * Increment);
+    setValue(std::int64_t{Value()} + direction * increment);
 }
 
 void TSpinEdit::setBounds(int left, int top, int width, int height, int arrowWidth) {
@@ -92,8 +94,7 @@ LRESULT TSpinEdit::editMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CHAR:
         // Typed characters only; pasted text is not filtered. A refused one, Enter included,
         // is dropped with the system's default beep.
-        if (!calvane::isAcceptedCharacter(static_cast<char32_t>(wParam),
-                                          calvane::FormatSettings.decimalSeparator)) {
+        if (!isAcceptedCharacter(static_cast<char32_t>(wParam), FormatSettings.decimalSeparator)) {
             ::MessageBeep(MB_OK);
             return 0;
         }
@@ -120,3 +121,5 @@ LRESULT TSpinEdit::editMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     return ::DefSubclassProc(m_edit, message, wParam, lParam);
 }
+
+} // namespace calvane

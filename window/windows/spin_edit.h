@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+namespace calvane {
+
 // A box for a whole number: an edit control with an up-down control (its buddy) inside its
 // right edge. The text is the truth: Value reads it afresh each time, so a box can hold any
 // text that was pasted or typed from the accepted characters, and the limits apply only when
@@ -19,7 +21,7 @@ class TSpinEdit {
     ~TSpinEdit();
 
     HWND Handle() const { return m_edit; }
-    HWND UpDown() const { return m_upDown; }
+    HWND upDown() const { return m_upDown; }
 
     // The text read as an integer, unclamped; MinValue when it does not read as one.
     std::int32_t Value() const;
@@ -39,7 +41,9 @@ class TSpinEdit {
     LRESULT editMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void step(int direction);
 
-    calvane::NumberBoxLimits m_limits;
+    NumberBoxLimits m_limits;
     HWND m_edit;
     HWND m_upDown;
 };
+
+} // namespace calvane

@@ -44,12 +44,12 @@ class WindowsFormTest : public ::testing::Test {
     }
 
     // Types the characters into a box, as the keyboard would send them.
-    static void type(TSpinEdit& box, std::wstring_view characters) {
+    static void type(calvane::TSpinEdit& box, std::wstring_view characters) {
         ::SetFocus(box.Handle());
         for (wchar_t character : characters)
             ::SendMessageW(box.Handle(), WM_CHAR, character, 0);
     }
-    static void key(TSpinEdit& box, WPARAM virtualKey) {
+    static void key(calvane::TSpinEdit& box, WPARAM virtualKey) {
         ::SendMessageW(box.Handle(), WM_KEYDOWN, virtualKey, 0);
     }
 
@@ -69,7 +69,7 @@ TEST_F(WindowsFormTest, IsLaidOutAtNinetySixDotsPerInch) {
     EXPECT_EQ(textOf(m_form.Button1), L"Ouvrir un fichier CSV");
     // The edit and its arrows together fill the box's place.
     const RECT box = placeOf(m_form.SpinEdit1->Handle());
-    const RECT arrows = placeOf(m_form.SpinEdit1->UpDown());
+    const RECT arrows = placeOf(m_form.SpinEdit1->upDown());
     EXPECT_EQ((std::vector<LONG>{box.left, box.top, arrows.right, arrows.bottom}),
               (std::vector<LONG>{199, 232, 320, 254}));
     const RECT box2 = placeOf(m_form.SpinEdit2->Handle());
@@ -126,7 +126,7 @@ class WindowsSpinEditTest : public WindowsFormTest,
 
 TEST_P(WindowsSpinEditTest, TakesTheNumberBoxesKeys) {
     const EditCase& edit = GetParam();
-    TSpinEdit& box = *m_form.SpinEdit1;
+    calvane::TSpinEdit& box = *m_form.SpinEdit1;
     box.setText(edit.start);
     ::SendMessageW(box.Handle(), EM_SETSEL, edit.start.size(), edit.start.size());
     type(box, edit.typed);
@@ -160,7 +160,7 @@ class WindowsSpinEditLeaving : public WindowsFormTest,
                                public ::testing::WithParamInterface<LeaveCase> {};
 
 TEST_P(WindowsSpinEditLeaving, ClampsWhenTheFocusMovesOn) {
-    TSpinEdit& box = *m_form.SpinEdit2;
+    calvane::TSpinEdit& box = *m_form.SpinEdit2;
     ::SetFocus(box.Handle());
     box.setText(GetParam().text);
     ::SetFocus(m_form.Button1);
@@ -177,14 +177,14 @@ INSTANTIATE_TEST_SUITE_P(Leaving, WindowsSpinEditLeaving,
                          calvane::testing::caseName<LeaveCase>);
 
 TEST_F(WindowsFormTest, ArrowButtonsStepAndTakeTheFocus) {
-    TSpinEdit& box = *m_form.SpinEdit2;
+    calvane::TSpinEdit& box = *m_form.SpinEdit2;
     RECT arrows{};
-    ::GetClientRect(box.UpDown(), &arrows);
+    ::GetClientRect(box.upDown(), &arrows);
     // A click on the upper arrow, then one on the lower arrow, twice.
     const auto click = [&](LONG y) {
         const LPARAM at = MAKELPARAM(arrows.right / 2, y);
-        ::SendMessageW(box.UpDown(), WM_LBUTTONDOWN, MK_LBUTTON, at);
-        ::SendMessageW(box.UpDown(), WM_LBUTTONUP, 0, at);
+        ::SendMessageW(box.upDown(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+        ::SendMessageW(box.upDown(), WM_LBUTTONUP, 0, at);
     };
     click(arrows.bottom / 4);
     EXPECT_EQ(box.text(), L"23");
@@ -203,7 +203,7 @@ struct TitleCase {
 class TitleTest : public ::testing::TestWithParam<TitleCase> {};
 
 TEST_P(TitleTest, ComesFromTheProgramFilesName) {
-    EXPECT_EQ(titleFromProgramPath(GetParam().path), GetParam().title);
+    EXPECT_EQ(calvane::titleFromProgramPath(GetParam().path), GetParam().title);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -216,11 +216,11 @@ INSTANTIATE_TEST_SUITE_P(
     calvane::testing::caseName<TitleCase>);
 
 TEST(StartShowCommand, FollowsTheShortcutForMaximisedAndMinimisedOnly) {
-    EXPECT_EQ(startShowCommand(SW_SHOWMAXIMIZED), SW_SHOWMAXIMIZED);
-    EXPECT_EQ(startShowCommand(SW_SHOWMINNOACTIVE), SW_SHOWMINNOACTIVE);
-    EXPECT_EQ(startShowCommand(SW_SHOWDEFAULT), SW_SHOWNORMAL);
-    EXPECT_EQ(startShowCommand(SW_SHOWMINIMIZED), SW_SHOWNORMAL);
-    EXPECT_EQ(startShowCommand(SW_HIDE), SW_SHOWNORMAL);
+    EXPECT_EQ(calvane::startShowCommand(SW_SHOWMAXIMIZED), SW_SHOWMAXIMIZED);
+    EXPECT_EQ(calvane::startShowCommand(SW_SHOWMINNOACTIVE), SW_SHOWMINNOACTIVE);
+    EXPECT_EQ(calvane::startShowCommand(SW_SHOWDEFAULT), SW_SHOWNORMAL);
+    EXPECT_EQ(calvane::startShowCommand(SW_SHOWMINIMIZED), SW_SHOWNORMAL);
+    EXPECT_EQ(calvane::startShowCommand(SW_HIDE), SW_SHOWNORMAL);
 }
 
 } // namespace

@@ -23,34 +23,34 @@ namespace {
 namespace fs = std::filesystem;
 using Answers = std::vector<std::optional<std::wstring>>;
 
-const std::string GoodTable = "Id;Taxon;Lieu;Longueur;Largeur aile\r\n"
+const std::string goodTable = "Id;Taxon;Lieu;Longueur;Largeur aile\r\n"
                               "1;Pinus;A;5,1;2\r\n"
                               "2;Pinus;C;4,9;\r\n";
-const std::string GoodSummary = "Espece;Longueur;\"Largeur aile\"\r\n"
+const std::string goodSummary = "Espece;Longueur;\"Largeur aile\"\r\n"
                                 "\"Pinus (Minimum)\";4,9;2\r\n"
                                 "\"Pinus (Maximum)\";5,1;2\r\n"
                                 "\"Pinus (Moyenne)\";5;2\r\n";
-const std::string DecimalTrapTable = "Id;Taxon;Lieu;Longueur;Largeur aile\r\n"
+const std::string decimalTrapTable = "Id;Taxon;Lieu;Longueur;Largeur aile\r\n"
                                      "1;Pinus;A;5.1;2\r\n"
                                      "2;Pinus;C;4,9;\r\n";
-const std::string DecimalTrapSummary = "Espece;Longueur;\"Largeur aile\"\r\n"
+const std::string decimalTrapSummary = "Espece;Longueur;\"Largeur aile\"\r\n"
                                        "\"Pinus (Minimum)\";4,9;2\r\n"
                                        "\"Pinus (Maximum)\";4,9;2\r\n"
                                        "\"Pinus (Moyenne)\";4,9;2\r\n";
-const std::string DecimalTrap =
+const std::string decimalTrap =
     "Attention : la colonne « Longueur » a 1 cellule ignorée qui serait un nombre avec le "
     "séparateur décimal « . » (à la ligne 2) ; changez le séparateur décimal de vos réglages "
     "régionaux.";
-const std::string TwoTrapsTable = "Id;Taxon;Lieu;Longueur;Largeur aile\r\n"
+const std::string twoTrapsTable = "Id;Taxon;Lieu;Longueur;Largeur aile\r\n"
                                   "1;\xC3\x89pic\xC3\xA9\x61;A;5,1;NA\r\n";
-const std::string TwoTraps =
+const std::string twoTraps =
     "Attention : le fichier, sans marque d'ordre des octets, a été lu en Windows-1252, mais ses "
     "octets sont de l'UTF-8 : les noms d'espèces et de colonnes peuvent être déformés (« Ã© » "
     "pour « é ») ; enregistrez le fichier en UTF-8 avec une marque d'ordre des octets.\r"
     "Attention : la colonne « Largeur aile » ne contient aucun nombre ; son minimum, son maximum "
     "et sa moyenne restent vides dans le résumé.";
-const std::string Open = "OpenDialog1";
-const std::string Save = "SaveDialog1";
+const std::string openDialog = "OpenDialog1";
+const std::string saveDialog = "SaveDialog1";
 
 std::string error(const std::string& message) {
     return calvane::errorMessage(message);
@@ -78,10 +78,10 @@ class WindowsRunTest : public ::testing::Test {
                  ("calvane-run-" + std::to_string(::GetCurrentProcessId()) + "-" + name);
         fs::remove_all(m_root);
         fs::create_directories(m_root);
-        write(in(L"table.csv"), GoodTable);
+        write(in(L"table.csv"), goodTable);
         write(in(L"short.csv"), "Id;Taxon;Lieu;Longueur\r\n1;Pinus;A;3\r\n2\r\n");
-        write(in(L"decimal-trap.csv"), DecimalTrapTable);
-        write(in(L"two-traps.csv"), TwoTrapsTable);
+        write(in(L"decimal-trap.csv"), decimalTrapTable);
+        write(in(L"two-traps.csv"), twoTrapsTable);
         write(in(L"not-a-folder"), "");
         m_form = std::make_unique<TForm1>();
         m_form->SpinEdit1->setText(L"2");
@@ -116,8 +116,8 @@ struct RunCase {
 
 class WindowsRunCases : public WindowsRunTest, public ::testing::WithParamInterface<RunCase> {};
 
-const std::vector<std::string> Succeeded{Open, calvane::SavingNotice, Save,
-                                         calvane::SuccessMessage};
+const std::vector<std::string> succeeded{openDialog, calvane::savingNotice, saveDialog,
+                                         calvane::successMessage};
 
 std::vector<std::string> plus(std::vector<std::string> seen, const std::string& more) {
     seen.push_back(more);
@@ -167,43 +167,46 @@ TEST_P(WindowsRunCases, ShowsWhatItShouldAndWritesWhatItShould) {
     EXPECT_TRUE(::IsWindowEnabled(m_form->Handle));
 }
 
-const std::string Old = "old";
+const std::string old = "old";
 
 INSTANTIATE_TEST_SUITE_P(
     Run, WindowsRunCases,
     ::testing::Values(
-        RunCase{"OpenCancelled", {std::nullopt}, {Open}, Old, Old},
-        RunCase{"Saved", {L"table.csv", L"out.csv"}, Succeeded, std::nullopt, GoodSummary},
-        RunCase{"SavedOverAFile", {L"table.csv", L"out.csv"}, Succeeded, Old, GoodSummary},
+        RunCase{"OpenCancelled", {std::nullopt}, {openDialog}, old, old},
+        RunCase{"Saved", {L"table.csv", L"out.csv"}, succeeded, std::nullopt, goodSummary},
+        RunCase{"SavedOverAFile", {L"table.csv", L"out.csv"}, succeeded, old, goodSummary},
         RunCase{
-            "SavedWithoutExtension", {L"table.csv", L"out"}, Succeeded, std::nullopt, GoodSummary},
+            "SavedWithoutExtension", {L"table.csv", L"out"}, succeeded, std::nullopt, goodSummary},
         RunCase{
-            "SaveCancelled", {L"table.csv", std::nullopt}, Succeeded, std::nullopt, std::nullopt},
+            "SaveCancelled", {L"table.csv", std::nullopt}, succeeded, std::nullopt, std::nullopt},
         RunCase{"SavedWithATrap",
                 {L"decimal-trap.csv", L"out.csv"},
-                plus(Succeeded, DecimalTrap),
+                plus(succeeded, decimalTrap),
                 std::nullopt,
-                DecimalTrapSummary},
+                decimalTrapSummary},
         RunCase{"SaveCancelledWithTwoTraps",
                 {L"two-traps.csv", std::nullopt},
-                plus(Succeeded, TwoTraps),
+                plus(succeeded, twoTraps),
                 std::nullopt,
                 std::nullopt},
         RunCase{"InputMissing",
                 {L"missing.csv"},
-                {Open, std::string(1, MissingInput)},
+                {openDialog, std::string(1, MissingInput)},
                 std::nullopt,
                 std::nullopt},
-        RunCase{
-            "DataLineWithoutSpecies", {L"short.csv"}, {Open, std::string(1, ShortLine)}, Old, Old},
+        RunCase{"DataLineWithoutSpecies",
+                {L"short.csv"},
+                {openDialog, std::string(1, ShortLine)},
+                old,
+                old},
         RunCase{"OutputFolderIsAFile",
                 {L"table.csv", L"not-a-folder\\out.csv"},
-                {Open, calvane::SavingNotice, Save, std::string(1, OutputUnderFile)},
+                {openDialog, calvane::savingNotice, saveDialog, std::string(1, OutputUnderFile)},
                 std::nullopt,
                 std::nullopt},
         RunCase{"OutputFolderMissing",
                 {L"table.csv", L"no-folder\\out.csv"},
-                {Open, calvane::SavingNotice, Save, std::string(1, OutputUnderNothing)},
+                {openDialog, calvane::savingNotice, saveDialog, std::string(1, OutputUnderNothing)},
                 std::nullopt,
                 std::nullopt}),
     calvane::testing::caseName<RunCase>);
@@ -272,7 +275,8 @@ TEST_P(WindowsButtonKeys, PressTheButtonOrNot) {
     if (key.modifier != 0)
         keys[key.modifier] = 0;
     ::SetKeyboardState(keys);
-    EXPECT_EQ(user.seen, key.runs ? std::vector<std::string>{Open} : std::vector<std::string>{});
+    EXPECT_EQ(user.seen,
+              key.runs ? std::vector<std::string>{openDialog} : std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, WindowsButtonKeys,
@@ -291,8 +295,8 @@ TEST_F(WindowsRunTest, BoxLeftForTheButtonIsClampedFirst) {
     DialogAnswerer user({inText(L"table.csv")});
     click();
     EXPECT_EQ(m_form->SpinEdit1->text(), L"1000");
-    EXPECT_EQ(user.seen,
-              (std::vector<std::string>{Open, error(calvane::listIndexOutOfBoundsMessage(999))}));
+    EXPECT_EQ(user.seen, (std::vector<std::string>{
+                             openDialog, error(calvane::listIndexOutOfBoundsMessage(999))}));
 }
 
 } // namespace
