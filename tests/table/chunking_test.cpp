@@ -216,7 +216,7 @@ TEST_F(ChunkingTest, Utf16AndRepairedUtf8DoNotDependOnPieces) {
         utf16 += c;
         utf16 += '\0';
     }
-    utf16 += "\x3D\xD8\x00\xDE"; // a surrogate pair (U+1F600) at the very end
+    utf16 += std::string("\x3D\xD8\x00\xDE", 4); // a surrogate pair (U+1F600) at the very end
     expectSameEverywhere(utf16);
 }
 
