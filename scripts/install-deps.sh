@@ -9,7 +9,7 @@ packages=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
     qt6-base-dev qt6-translations-l10n fonts-wine
     xvfb xauth
-    clang clang-format libclang-rt-14-dev
+    clang clang-format clang-tidy libclang-rt-14-dev
     scdoc bash-completion
     file dpkg-dev lintian desktop-file-utils appstream man-db
     e2fsprogs btrfs-progs mount
