@@ -50,7 +50,8 @@ std::string writeErrorMessage() {
 }
 
 std::string fileShortenedMessage(const std::string& path) {
-    return "Le fichier \"" + path + "\" a été raccourci par un autre programme pendant sa lecture";
+    return "Le fichier \"" + shownText(path) +
+           "\" a été raccourci par un autre programme pendant sa lecture";
 }
 
 namespace {

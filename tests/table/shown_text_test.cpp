@@ -63,6 +63,9 @@ TEST(PathMessages, ShowThePathOnOneLine) {
               "Impossible d'ouvrir le fichier \"/tmp/a\\nb.csv\". " + systemErrorText(ENOENT));
     EXPECT_EQ(cannotCreateFileMessage("/tmp/a\tb.csv", EACCES),
               "Impossible de créer le fichier \"/tmp/a\\tb.csv\". " + systemErrorText(EACCES));
+    EXPECT_EQ(fileShortenedMessage("/tmp/a\nb\x1B[2K.csv"),
+              "Le fichier \"/tmp/a\\nb\\x1B[2K.csv\" a été raccourci par un autre programme "
+              "pendant sa lecture");
 }
 
 } // namespace

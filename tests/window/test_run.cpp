@@ -44,6 +44,13 @@ const QString DecimalTrap = QStringLiteral(
     "Attention : la colonne « Longueur » a 1 cellule ignorée qui serait un nombre avec le "
     "séparateur décimal « . » (à la ligne 2) ; changez le séparateur décimal de vos réglages "
     "régionaux.");
+// A column name with an escape sequence: shown as every message shows it, on its line.
+const QByteArray EscapeTrapTable = "Id;Taxon;Lieu;Lon\x1B[2Kgueur\r\n"
+                                   "1;Pinus;A;5.1\r\n";
+const QString EscapeTrap = QStringLiteral(
+    "Attention : la colonne « Lon\\x1B[2Kgueur » a 1 cellule ignorée qui serait un nombre avec "
+    "le séparateur décimal « . » (à la ligne 2) ; changez le séparateur décimal de vos réglages "
+    "régionaux.");
 // UTF-8 without a mark, and a column without a number: two sentences, one box.
 const QByteArray TwoTrapsTable = "Id;Taxon;Lieu;Longueur;Largeur aile\r\n"
                                  "1;\xC3\x89pic\xC3\xA9\x61;A;5,1;NA\r\n";
@@ -86,6 +93,7 @@ void RunTest::initTestCase() {
     write(inRoot("short.csv"), "Id;Taxon;Lieu;Longueur\r\n1;Pinus;A;3\r\n2\r\n");
     write(inRoot("decimal-trap.csv"), DecimalTrapTable);
     write(inRoot("two-traps.csv"), TwoTrapsTable);
+    write(inRoot("escape-trap.csv"), EscapeTrapTable);
     write(inRoot("not-a-folder"), "");
 }
 
@@ -129,6 +137,9 @@ void RunTest::run_data() {
     QTest::newRow("saved with a trap")
         << Answers{inRoot("decimal-trap.csv"), out} << (succeeded + QStringList{DecimalTrap})
         << none << DecimalTrapSummary;
+    QTest::newRow("escape sequence in a column name")
+        << Answers{inRoot("escape-trap.csv"), std::nullopt} << (succeeded + QStringList{EscapeTrap})
+        << none << none;
     QTest::newRow("save cancelled with two traps")
         << Answers{inRoot("two-traps.csv"), std::nullopt} << (succeeded + QStringList{TwoTraps})
         << none << none;
