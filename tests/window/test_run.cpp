@@ -76,6 +76,8 @@ class RunTest : public QObject {
     void buttonKeys_data();
     void buttonKeys();
     void boxLeftByClickingTheButtonIsClampedFirst();
+    void unreadableBoxGoesBackBeforeTheRun_data();
+    void unreadableBoxGoesBackBeforeTheRun();
 
   private:
     QString inRoot(const QString& name) const { return m_root.filePath(name); }
@@ -238,6 +240,37 @@ void RunTest::boxLeftByClickingTheButtonIsClampedFirst() {
     QTest::mouseClick(m_form->Button1, Qt::LeftButton);
     QCOMPARE(m_form->SpinEdit1->text(), QStringLiteral("1000"));
     QCOMPARE(user.seen, (QStringList{Open, error(calvane::listIndexOutOfBoundsMessage(999))}));
+}
+
+void RunTest::unreadableBoxGoesBackBeforeTheRun_data() {
+    // The species box shows "2"; then the text is changed to one that reads as no integer.
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("focusStaysInTheBox");
+    QTest::newRow("trailing separator, button clicked") << "2," << false;
+    QTest::newRow("empty, button clicked") << "" << false;
+    QTest::newRow("letters, button clicked") << "abc" << false;
+    // The button pressed without taking the focus: the run settles the box itself.
+    QTest::newRow("trailing separator, focus in the box") << "2," << true;
+    QTest::newRow("empty, focus in the box") << "" << true;
+}
+
+void RunTest::unreadableBoxGoesBackBeforeTheRun() {
+    QFETCH(QString, text);
+    QFETCH(bool, focusStaysInTheBox);
+    QTest::mouseClick(m_form->SpinEdit1, Qt::LeftButton);
+    m_form->SpinEdit1->setText(text);
+    ModalAnswerer user({inRoot("table.csv"), inRoot("out.csv")});
+    if (focusStaysInTheBox) {
+        m_form->Button1->click();
+    } else {
+        QTest::mouseClick(m_form->Button1, Qt::LeftButton);
+    }
+    // The run used column 2, the number the box shows.
+    QCOMPARE(m_form->SpinEdit1->text(), QStringLiteral("2"));
+    QCOMPARE(user.seen, (QStringList{Open, Notice, Save, Success}));
+    QFile out(inRoot("out.csv"));
+    QVERIFY(out.open(QIODevice::ReadOnly));
+    QCOMPARE(out.readAll(), GoodSummary);
 }
 
 QTEST_MAIN(RunTest)
