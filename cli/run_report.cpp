@@ -152,6 +152,8 @@ const char* kindName(AuditWarning::Kind kind) {
         return "decimal-separator";
     case AuditWarning::Kind::encoding:
         return "encoding";
+    case AuditWarning::Kind::localeDecimalSeparator:
+        return "locale-decimal-separator";
     case AuditWarning::Kind::emptyColumn:
         break;
     }

@@ -60,15 +60,22 @@ void ChunkParser::parse(std::string_view chunk, bool validate, bool readLines, b
     };
 
     // For each field index, how many fields from it on are neither the species nor a measure:
-    // their separators are passed over as a run. Past the table, the rest of the line.
-    m_skippable.assign(maxFields + 1, 0);
-    m_skippable[maxFields] = SIZE_MAX;
-    // Read through a copy of the pointer: the results written in between might alias it.
-    const std::size_t* const skippable = m_skippable.data();
-    for (std::size_t index = maxFields; index-- > 0;)
+    // their separators are passed over as a run; SIZE_MAX when no field from it on is looked
+    // at. Measures lie within the header, so past it only the species field can be looked at
+    // and the count is worked out: the table stays the header's size, whatever column number
+    // the species has.
+    const std::size_t headerEnd = m_layout.headerFieldCount;
+    const auto skippablePastHeader = [speciesIndex, speciesField](std::size_t index) {
+        return speciesIndex >= 0 && index <= speciesField ? speciesField - index : SIZE_MAX;
+    };
+    m_skippable.assign(headerEnd + 1, 0);
+    m_skippable[headerEnd] = skippablePastHeader(headerEnd);
+    for (std::size_t index = headerEnd; index-- > 0;)
         if (index != speciesField && index - firstMeasure >= measureCount)
             m_skippable[index] =
                 m_skippable[index + 1] == SIZE_MAX ? SIZE_MAX : m_skippable[index + 1] + 1;
+    // Read through a copy of the pointer: the results written in between might alias it.
+    const std::size_t* const skippable = m_skippable.data();
 
     SpecialByteFinder finder(chunk);
     const char* const end = chunk.data() + chunk.size();
@@ -84,7 +91,8 @@ void ChunkParser::parse(std::string_view chunk, bool validate, bool readLines, b
         const char* fieldStart = lineStart;
         // Passes over the fields that are not looked at, while no quotation mark is met.
         const auto skipFields = [&] {
-            const std::size_t count = skippable[std::min(fieldCount, maxFields)];
+            const std::size_t count =
+                fieldCount <= headerEnd ? skippable[fieldCount] : skippablePastHeader(fieldCount);
             const char* last = nullptr;
             if (count != 0) {
                 const std::size_t skipped = finder.skipSemicolons(count, last);

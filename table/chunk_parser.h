@@ -16,7 +16,7 @@ namespace calvane {
 // What every data line is read against: the species field, the measure fields and how cells
 // and names are spelled.
 struct DataLayout {
-    std::int64_t speciesIndex = 0;     // 0-based; may be negative, and then every line fails
+    std::int64_t speciesIndex = 0;     // 0-based; negative for none, and then every line fails
     std::size_t firstMeasureIndex = 0; // 0-based
     std::size_t headerFieldCount = 0;  // measures lie from firstMeasureIndex to here
     std::string decimalSeparator;      // in the text's encoding; empty when it cannot occur

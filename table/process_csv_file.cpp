@@ -86,11 +86,11 @@ class TableRun {
         m_lookForUtf8 = m_stream.encoding() == TextEncoding::Windows1252;
         noteUtf8Bytes(consumed);
         m_layout.turkicCase = m_options.turkicCase;
-        m_layout.speciesIndex = m_options.speciesColumn - 1;
+        m_layout.speciesIndex = m_options.speciesColumn < 1 ? -1 : m_options.speciesColumn - 1;
         if (!hasHeader) {
             m_failure = listIndexOutOfBoundsMessage(0);
         } else if (m_options.firstMeasureColumn < 1) {
-            m_failure = listIndexOutOfBoundsMessage(m_options.firstMeasureColumn - 1);
+            m_failure = columnOutOfBoundsMessage(m_options.firstMeasureColumn);
         } else {
             LineSplitter splitter;
             splitter.split(header);
@@ -132,7 +132,7 @@ class TableRun {
             m_otherCells[measure].add(result.otherColumns[measure], 1 + m_lines);
         m_lines += result.lineSpecies.size();
         if (result.missingSpeciesField) {
-            m_failure = listIndexOutOfBoundsMessage(m_layout.speciesIndex);
+            m_failure = columnOutOfBoundsMessage(m_options.speciesColumn);
             m_readingLines = false;
         } else if (result.textEnded) {
             m_readingLines = false;

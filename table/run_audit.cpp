@@ -1,5 +1,6 @@
 #include "run_audit.h"
 
+#include "table_error.h"
 #include "utf.h"
 
 #include <algorithm>
@@ -34,7 +35,7 @@ std::string separatorText(char32_t separator) {
 std::string decimalWarning(const ColumnAudit& column, char32_t other, WarningAdvice advice) {
     const std::uint64_t cells = column.others.decimalLike;
     const std::string separator = separatorText(other);
-    std::string message = "Attention : la colonne « " + column.name + " » a " +
+    std::string message = "Attention : la colonne « " + shownText(column.name) + " » a " +
                           std::to_string(cells) +
                           (cells == 1 ? " cellule ignorée qui serait un nombre"
                                       : " cellules ignorées qui seraient des nombres") +
@@ -58,7 +59,7 @@ std::string encodingWarning(WarningAdvice advice) {
 }
 
 std::string emptyColumnWarning(const ColumnAudit& column) {
-    return "Attention : la colonne « " + column.name +
+    return "Attention : la colonne « " + shownText(column.name) +
            " » ne contient aucun nombre ; son minimum, son maximum et sa moyenne restent vides "
            "dans le résumé.";
 }

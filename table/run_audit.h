@@ -73,9 +73,11 @@ char32_t otherDecimalSeparator(char32_t decimalSeparator);
 
 // A run that succeeded but most likely did not do what the user meant.
 struct AuditWarning {
-    enum class Kind { decimalSeparator, encoding, emptyColumn };
+    // localeDecimalSeparator: the user's locale names a separator that cannot serve, and the
+    // full stop is used instead; the command line, which chose it, reports it.
+    enum class Kind { decimalSeparator, encoding, emptyColumn, localeDecimalSeparator };
     Kind kind;
-    std::optional<std::size_t> column; // index into RunAudit::columns
+    std::optional<std::size_t> column; // index into RunAudit::columns; none for the whole run
     std::string message;               // French, one line, starting with "Attention : "
 };
 

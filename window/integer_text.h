@@ -4,8 +4,14 @@
 
 #include <QStringView>
 
+#include <string_view>
+
+// A Qt text as the number boxes' rules take it: UTF-16 both.
+inline std::u16string_view utf16Text(QStringView text) {
+    return std::u16string_view(text.utf16(), static_cast<std::size_t>(text.size()));
+}
+
 // The number boxes' reading of a Qt text (see calvane::integerFromText).
 inline std::optional<std::int32_t> integerFromText(QStringView text) {
-    return calvane::integerFromText(
-        std::u16string_view(text.utf16(), static_cast<std::size_t>(text.size())));
+    return calvane::integerFromText(utf16Text(text));
 }

@@ -31,12 +31,17 @@ struct CliRun {
     std::string err;
 };
 
+// A user's locale whose separator, U+066B, Windows-1252 lacks: the full stop is used instead.
+const std::string localeFallback = "Attention : le séparateur décimal de la langue « ٫ » n'existe "
+                                   "pas dans la page de code 1252 ; le point est utilisé.\n";
+
 class ReportTest : public testing::TableFixture {
   protected:
-    // The user's locale in these runs reads a decimal full stop, as an English one does.
-    CliRun run(std::vector<std::string> args) const {
+    // The user's locale in these runs reads a decimal full stop, as an English one does, unless
+    // another separator is given.
+    CliRun run(std::vector<std::string> args, char32_t localeSeparator = U'.') const {
         TableOptions defaults;
-        defaults.decimalSeparator = U'.';
+        defaults.decimalSeparator = localeSeparator;
         args.insert(args.begin(), {"-s", "2", "-m", "3"});
         std::ostringstream out, err;
         const int status = runCli(args, defaults, out, err);
@@ -56,6 +61,7 @@ struct ReportCase {
     std::vector<std::string> args; // before the input path
     std::string err;
     std::string out = pointSummary; // the same whatever is told
+    char32_t localeSeparator = U'.';
 };
 
 class StandardErrorTest : public ReportTest, public ::testing::WithParamInterface<ReportCase> {};
@@ -64,37 +70,45 @@ TEST_P(StandardErrorTest, TellsWhatWasSkippedAndStillSucceeds) {
     const std::string input = write("in.csv", frenchTable).string();
     std::vector<std::string> args = GetParam().args;
     args.push_back(input);
-    const CliRun result = run(args);
+    const CliRun result = run(args, GetParam().localeSeparator);
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.err, GetParam().err);
     EXPECT_EQ(result.out, GetParam().out);
 }
 
-const std::string reportTable = "Lignes de données : 3\n"
-                                "Espèces : 2\n"
-                                "Codage : Windows-1252 (page de code 1252, sans marque d'ordre "
-                                "des octets)\n"
-                                "Séparateur décimal : « . »\n"
-                                "\n"
-                                "Colonne    Nombres  Vides  Autres  Exemples\n"
-                                "Masse (g)        1      0       2  ligne 2 : « 12,5 », « 30,7 »\n"
-                                "Aile             1      0       2  ligne 2 : « NA », « ? »\n"
-                                "\n" +
-                                decimalWarning;
+const std::string reportCounts = "Lignes de données : 3\n"
+                                 "Espèces : 2\n"
+                                 "Codage : Windows-1252 (page de code 1252, sans marque d'ordre "
+                                 "des octets)\n"
+                                 "Séparateur décimal : « . »\n"
+                                 "\n"
+                                 "Colonne    Nombres  Vides  Autres  Exemples\n"
+                                 "Masse (g)        1      0       2  ligne 2 : « 12,5 », « 30,7 »\n"
+                                 "Aile             1      0       2  ligne 2 : « NA », « ? »\n";
+const std::string reportTable = reportCounts + "\n" + decimalWarning;
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, StandardErrorTest,
-    ::testing::Values(ReportCase{"warning", {}, decimalWarning}, ReportCase{"quiet", {"-q"}, ""},
-                      ReportCase{"report", {"--report"}, reportTable},
-                      ReportCase{"quiet report", {"-q", "--report"}, reportTable},
-                      ReportCase{"no trap with the right separator",
-                                 {"-d", ","},
-                                 "",
-                                 "Espece;\"Masse (g)\";Aile\r\n"
-                                 "\"Merle (Minimum)\";12,5;\r\n\"Merle (Maximum)\";20;\r\n"
-                                 "\"Merle (Moyenne)\";16,25;\r\n"
-                                 "\"Grive (Minimum)\";30,7;61\r\n\"Grive (Maximum)\";30,7;61\r\n"
-                                 "\"Grive (Moyenne)\";30,7;61\r\n"}),
+    ::testing::Values(
+        ReportCase{"warning", {}, decimalWarning}, ReportCase{"quiet", {"-q"}, ""},
+        ReportCase{"report", {"--report"}, reportTable},
+        ReportCase{"quiet report", {"-q", "--report"}, reportTable},
+        // The locale's separator, replaced by the full stop, is one more warning.
+        ReportCase{"locale fallback", {}, localeFallback + decimalWarning, pointSummary, U'\u066B'},
+        ReportCase{"quiet locale fallback", {"-q"}, "", pointSummary, U'\u066B'},
+        ReportCase{"report with the locale fallback",
+                   {"--report"},
+                   reportCounts + "\n" + localeFallback + decimalWarning,
+                   pointSummary,
+                   U'\u066B'},
+        ReportCase{"no trap with the right separator",
+                   {"-d", ","},
+                   "",
+                   "Espece;\"Masse (g)\";Aile\r\n"
+                   "\"Merle (Minimum)\";12,5;\r\n\"Merle (Maximum)\";20;\r\n"
+                   "\"Merle (Moyenne)\";16,25;\r\n"
+                   "\"Grive (Minimum)\";30,7;61\r\n\"Grive (Maximum)\";30,7;61\r\n"
+                   "\"Grive (Moyenne)\";30,7;61\r\n"}),
     testing::caseName<ReportCase>);
 
 TEST_F(ReportTest, WritesTheReportAsOneJsonObject) {
@@ -122,6 +136,21 @@ TEST_F(ReportTest, WritesTheReportAsOneJsonObject) {
     EXPECT_EQ(report["warnings"][0]["kind"], "decimal-separator");
     EXPECT_EQ(report["warnings"][0]["column"], 0);
     EXPECT_EQ(report["warnings"][0]["message"].get<std::string>() + "\n", decimalWarning);
+}
+
+TEST_F(ReportTest, PutsTheLocaleFallbackIntoTheJsonWarnings) {
+    const std::string input = write("in.csv", frenchTable).string();
+    const CliRun result = run({"--report=json", input}, U'\u066B');
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, pointSummary);
+    // Standard error is the object alone.
+    const nlohmann::json report = nlohmann::json::parse(result.err);
+    EXPECT_EQ(report["decimalSeparator"], ".");
+    ASSERT_EQ(report["warnings"].size(), 2u);
+    EXPECT_EQ(report["warnings"][0]["kind"], "locale-decimal-separator");
+    EXPECT_EQ(report["warnings"][0]["column"], nullptr);
+    EXPECT_EQ(report["warnings"][0]["message"].get<std::string>() + "\n", localeFallback);
+    EXPECT_EQ(report["warnings"][1]["kind"], "decimal-separator");
 }
 
 TEST_F(ReportTest, EscapesNamesInJson) {

@@ -188,5 +188,26 @@ TEST_F(RunAuditTest, WarnsInFrenchWithAdviceForWhereTheRunCameFrom) {
                   "vos réglages régionaux."}));
 }
 
+TEST_F(RunAuditTest, ShowsColumnNamesOnOneReadableLine) {
+    // Names from the data could move the terminal's cursor or break the warning's line.
+    RunAudit read;
+    read.lines = 1;
+    ColumnAudit& decimal = read.columns.emplace_back();
+    decimal.name = "a\x1B[2K\x1B[1A\nb";
+    decimal.others.add(2, true);
+    ColumnAudit& empty = read.columns.emplace_back();
+    empty.name = "c\rd\u0085\t";
+    std::vector<std::string> messages;
+    for (const AuditWarning& warning : auditWarnings(read, WarningAdvice::commandLine))
+        messages.push_back(warning.message);
+    EXPECT_EQ(messages,
+              (std::vector<std::string>{
+                  "Attention : la colonne « a\\x1B[2K\\x1B[1A\\nb » a 1 cellule ignorée qui "
+                  "serait un nombre avec le séparateur décimal « . » (à la ligne 2) ; essayez -d "
+                  ". ou changez le séparateur décimal de vos réglages régionaux.",
+                  "Attention : la colonne « c\\rd\\u0085\\t » ne contient aucun nombre ; son "
+                  "minimum, son maximum et sa moyenne restent vides dans le résumé."}));
+}
+
 } // namespace
 } // namespace calvane

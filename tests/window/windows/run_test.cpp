@@ -295,4 +295,23 @@ TEST_F(WindowsRunTest, BoxLeftForTheButtonIsClampedFirst) {
               (std::vector<std::string>{Open, error(calvane::listIndexOutOfBoundsMessage(999))}));
 }
 
+// A text that reads as no integer goes back to the box's last number before the run uses it,
+// also when the button is pressed with the focus still in the box.
+TEST_F(WindowsRunTest, UnreadableBoxGoesBackBeforeTheRun) {
+    for (const std::wstring text : {L"2,", L"", L"abc"}) {
+        SCOPED_TRACE(calvane::utf8Text(text));
+        fs::remove(in(L"out.csv"));
+        m_form->SpinEdit1->setText(L"2");
+        ::SetForegroundWindow(m_form->Handle);
+        ::SetFocus(m_form->SpinEdit1->Handle());
+        m_form->SpinEdit1->setText(text);
+        DialogAnswerer user({inText(L"table.csv"), inText(L"out.csv")});
+        ::SendMessageW(m_form->Handle, WM_COMMAND, MAKEWPARAM(0, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(m_form->Button1));
+        EXPECT_EQ(m_form->SpinEdit1->text(), L"2");
+        EXPECT_EQ(user.seen, Succeeded);
+        EXPECT_EQ(read(in(L"out.csv")), GoodSummary);
+    }
+}
+
 } // namespace
