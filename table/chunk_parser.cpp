@@ -229,8 +229,8 @@ Spelling& ChunkParser::spelling(std::string_view name, std::uint64_t hash, Chunk
     speciesKey(utf8, m_layout.turkicCase, m_key);
     const std::uint32_t id = m_registry.idOf(m_key);
     // A replacement character, read or made by the reading, may join spellings that differ.
-    if (m_layout.encoding == TextEncoding::LenientUtf8 && utf8.find("\uFFFD") != std::string::npos)
-        [[unlikely]] {
+    if (m_layout.encoding == TextEncoding::LenientUtf8 &&
+        utf8.find("\uFFFD") != std::string::npos) {
         std::string keyApart;
         speciesKey(malformedBytesApart(name), m_layout.turkicCase, keyApart);
         result.replacedSpellings.push_back({id, std::move(keyApart)});

@@ -247,7 +247,10 @@ class TableRun {
         for (std::size_t i = 0; i < std::min(merged.size(), RunAudit::maxMergedSpecies); ++i)
             audit.mergedSpecies.push_back(m_statistics->speciesName(merged[i]));
         audit.openQuotes = m_openQuotes;
-        if (m_options.codePage == CodePage::Windows1252)
+        // Every Windows-1252 byte is written back as itself: only names read as Unicode can
+        // hold characters that a Windows-1252 summary lacks.
+        if (m_options.codePage == CodePage::Windows1252 &&
+            m_layout.encoding != TextEncoding::Windows1252)
             audit.lostCharacters = findLostCharacters(m_statistics->speciesNames(), m_measureNames);
         for (std::size_t measure = 0; measure < m_measureNames.size(); ++measure) {
             ColumnAudit& column = audit.columns.emplace_back();

@@ -1,5 +1,6 @@
 #include "support/table_fixture.h"
 
+#include "table/code_page.h"
 #include "table/run_audit.h"
 
 #include <gtest/gtest.h>
@@ -242,6 +243,18 @@ INSTANTIATE_TEST_SUITE_P(
                     "y devient « ? » ; des espèces différentes, et des colonnes différentes, y "
                     "portent donc le même nom ; essayez -c 65001."}),
     testing::caseName<MessageCase>);
+
+// Names read from Windows-1252 text are not looked at for lost characters, since none of its
+// bytes can be lost on the way back.
+TEST(WindowsCodePageTest, WritesEveryByteBackAsItself) {
+    for (int byte = 0; byte < 256; ++byte) {
+        const std::string text(1, static_cast<char>(byte));
+        EXPECT_EQ(encodeToCodePage(decodeFromCodePage(text, CodePage::Windows1252),
+                                   CodePage::Windows1252),
+                  text)
+            << "byte " << byte;
+    }
+}
 
 TEST_F(RunAuditTest, CountsEveryCellOfEveryMeasure) {
     const std::string longText(70, 'z');
