@@ -156,7 +156,8 @@ struct AuditWarning {
 };
 
 // Who the advice in a warning is for: the command line can name its options, the window only
-// the user's settings and the file.
+// the user's settings and the file, and calvane-cli where nothing else can help (the window
+// always writes Windows-1252).
 enum class WarningAdvice { commandLine, window };
 
 // The traps the audit shows, in this order: the text's encoding, its malformed UTF-8 and its open
