@@ -3,6 +3,7 @@
 #include "cli/cli.h"
 
 #include "support/table_fixture.h"
+#include "support/trap_tables.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -120,18 +121,20 @@ TEST_F(ReportTest, WritesTheReportAsOneJsonObject) {
     const nlohmann::json report = nlohmann::json::parse(result.err);
     EXPECT_EQ(report["lines"], 3);
     EXPECT_EQ(report["species"], 2);
-    EXPECT_EQ(report["encoding"],
-              nlohmann::json::parse(
-                  R"({"byteOrderMark": "none", "codePage": 1252, "utf8InCodePage": false})"));
+    EXPECT_EQ(report["encoding"], nlohmann::json::parse(R"({
+        "byteOrderMark": "none", "codePage": 1252, "utf8InCodePage": false,
+        "malformedUtf8": 0, "firstMalformedUtf8Line": null, "mergedSpecies": [],
+        "mergedSpeciesCount": 0})"));
     EXPECT_EQ(report["decimalSeparator"], ".");
     EXPECT_EQ(report["otherDecimalSeparator"], ",");
     EXPECT_EQ(report["columns"], nlohmann::json::parse(R"json([
         {"name": "Masse (g)", "numbers": 1, "empty": 0, "other": 2,
          "otherExamples": ["12,5", "30,7"], "firstOtherLine": 2,
-         "decimalLike": 2, "firstDecimalLikeLine": 2
-},
+         "decimalLike": 2, "firstDecimalLikeLine": 2,
+         "grouped": 0, "firstGroupedLine": null, "groupedExamples": []},
         {"name": "Aile", "numbers": 1, "empty": 0, "other": 2, "otherExamples": ["NA", "?"],
-         "firstOtherLine": 2, "decimalLike": 0, "firstDecimalLikeLine": null}])json"));
+         "firstOtherLine": 2, "decimalLike": 0, "firstDecimalLikeLine": null,
+         "grouped": 0, "firstGroupedLine": null, "groupedExamples": []}])json"));
     ASSERT_EQ(report["warnings"].size(), 1u);
     EXPECT_EQ(report["warnings"][0]["kind"], "decimal-separator");
     EXPECT_EQ(report["warnings"][0]["column"], 0);
@@ -151,6 +154,83 @@ TEST_F(ReportTest, PutsTheLocaleFallbackIntoTheJsonWarnings) {
     EXPECT_EQ(report["warnings"][0]["column"], nullptr);
     EXPECT_EQ(report["warnings"][0]["message"].get<std::string>() + "\n", localeFallback);
     EXPECT_EQ(report["warnings"][1]["kind"], "decimal-separator");
+}
+
+// Each table's trap is told once, in its own words, and silenced by -q; the summary stays the
+// one the run computed.
+class TrapTableTest : public ReportTest,
+                      public ::testing::WithParamInterface<testing::TrapTable> {};
+
+TEST_P(TrapTableTest, TellsTheTrapOnlyWhereThereIsOne) {
+    const testing::TrapTable& table = GetParam();
+    const std::string input = write("in.csv", table.bytes).string();
+    const std::vector<std::string> args = {
+        "-m", "4", "-d", ",", "-c", std::to_string(static_cast<int>(table.codePage)), input};
+    const CliRun warned = run(args);
+    EXPECT_EQ(warned.status, 0);
+    EXPECT_EQ(warned.err, table.commandLine.empty() ? "" : table.commandLine + "\n");
+    std::vector<std::string> quietArgs = args;
+    quietArgs.insert(quietArgs.begin(), "-q");
+    const CliRun quiet = run(quietArgs);
+    EXPECT_EQ(quiet.status, 0);
+    EXPECT_EQ(quiet.err, "");
+    EXPECT_EQ(quiet.out, warned.out);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, TrapTableTest, ::testing::ValuesIn(testing::trapTables()),
+                         testing::caseName<testing::TrapTable>);
+
+TEST_F(ReportTest, WritesEveryTrapIntoJson) {
+    // Under code page 65001: "é" and "è" of Windows-1252 on lines 2 and 3, an open quotation
+    // mark on line 4, and grouped numbers in the first measure.
+    const std::string utf8Input = write("utf8.csv", "h;Taxon;Masse;Aile\r\n"
+                                                    "1;Pic \xE9peiche;1 234,5;1\r\n"
+                                                    "2;Pic \xE8peiche;2;2\r\n"
+                                                    "3;Pic \"noir;3;3\r\n"
+                                                    "4;Pic noir;4;4\r\n")
+                                      .string();
+    const CliRun utf8 = run({"--report=json", "-d", ",", "-c", "65001", utf8Input});
+    EXPECT_EQ(utf8.status, 0);
+    const nlohmann::json report = nlohmann::json::parse(utf8.err);
+    EXPECT_EQ(report["encoding"], nlohmann::json::parse(R"({
+        "byteOrderMark": "none", "codePage": 65001, "utf8InCodePage": false,
+        "malformedUtf8": 2, "firstMalformedUtf8Line": 2,
+        "mergedSpecies": ["Pic \uFFFDpeiche"], "mergedSpeciesCount": 1})"));
+    EXPECT_EQ(report["openQuotes"], nlohmann::json::parse(R"({
+        "lines": 1, "firstLine": 4, "column": 2, "cell": "Pic \"noir"})"));
+    EXPECT_EQ(report["columns"][0]["grouped"], 1);
+    EXPECT_EQ(report["columns"][0]["firstGroupedLine"], 2);
+    EXPECT_EQ(report["columns"][0]["groupedExamples"], nlohmann::json::parse(R"(["1 234,5"])"));
+    EXPECT_EQ(report["columns"][1]["grouped"], 0);
+    EXPECT_EQ(report["columns"][1]["firstGroupedLine"], nullptr);
+    EXPECT_EQ(report["lostCharacters"], nlohmann::json::parse(R"({
+        "names": 0, "examples": [], "sharedSpeciesName": false, "sharedColumnName": false})"));
+    std::vector<std::pair<std::string, nlohmann::json>> kinds;
+    for (const nlohmann::json& warning : report["warnings"])
+        kinds.emplace_back(warning["kind"], warning["column"]);
+    EXPECT_EQ(kinds,
+              (std::vector<std::pair<std::string, nlohmann::json>>{{"malformed-utf8", nullptr},
+                                                                   {"open-quote", nullptr},
+                                                                   {"thousands-separator", 0}}));
+
+    // A Windows-1252 summary of names that it lacks, in a species and in a column.
+    const std::string lostInput =
+        write("lost.csv", "\xEF\xBB\xBFh;e;Masse \u9DB4\n1;\u9DB4;1\n").string();
+    const CliRun lost = run({"--report=json", "-c", "1252", lostInput});
+    EXPECT_EQ(lost.status, 0);
+    const nlohmann::json lostReport = nlohmann::json::parse(lost.err);
+    EXPECT_EQ(lostReport["lostCharacters"], nlohmann::json::parse(R"({
+        "names": 2, "examples": [{"name": "\u9DB4", "written": "?"},
+                                 {"name": "Masse \u9DB4", "written": "Masse ?"}],
+        "sharedSpeciesName": false, "sharedColumnName": false})"));
+    EXPECT_EQ(lostReport["openQuotes"], nlohmann::json::parse(R"({
+        "lines": 0, "firstLine": null, "column": null, "cell": null})"));
+    EXPECT_EQ(lostReport["encoding"]["malformedUtf8"], 0);
+    EXPECT_EQ(lostReport["encoding"]["firstMalformedUtf8Line"], nullptr);
+    EXPECT_EQ(lostReport["encoding"]["mergedSpecies"], nlohmann::json::array());
+    ASSERT_EQ(lostReport["warnings"].size(), 1u);
+    EXPECT_EQ(lostReport["warnings"][0]["kind"], "lost-characters");
+    EXPECT_EQ(lostReport["warnings"][0]["column"], nullptr);
 }
 
 TEST_F(ReportTest, EscapesNamesInJson) {

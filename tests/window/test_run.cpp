@@ -11,6 +11,8 @@
 #include "window/run/format_settings.h"
 #include "window/spin_edit.h"
 
+#include "support/trap_tables.h"
+
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -100,6 +102,9 @@ void RunTest::initTestCase() {
     write(inRoot("escape-trap.csv"), EscapeTrapTable);
     write(inRoot("not-a-folder"), "");
     QCOMPARE(::mkfifo(QFile::encodeName(inRoot("pipe.csv")).constData(), 0600), 0);
+    for (const calvane::testing::TrapTable& table : calvane::testing::trapTables())
+        write(inRoot(QString::fromStdString(table.name) + ".csv"),
+              QByteArray::fromStdString(table.bytes));
 }
 
 void RunTest::init() {
@@ -148,6 +153,15 @@ void RunTest::run_data() {
     QTest::newRow("save cancelled with two traps")
         << Answers{inRoot("two-traps.csv"), std::nullopt} << (succeeded + QStringList{TwoTraps})
         << none << none;
+    // The window reads and writes Windows-1252 whatever code page calvane-cli was given.
+    for (const calvane::testing::TrapTable& trap : calvane::testing::trapTables()) {
+        const QString name = QString::fromStdString(trap.name);
+        QTest::addRow("trap table %s", qPrintable(name))
+            << Answers{inRoot(name + ".csv"), std::nullopt}
+            << (trap.window.empty() ? succeeded
+                                    : succeeded + QStringList{QString::fromStdString(trap.window)})
+            << none << none;
+    }
     QTest::newRow("input missing")
         << Answers{missing}
         << QStringList{Open, error(calvane::cannotOpenFileMessage(missing.toStdString(), ENOENT))}

@@ -10,6 +10,7 @@
 #include "window/windows/form1.h"
 
 #include "support/table_fixture.h"
+#include "support/trap_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +84,8 @@ class WindowsRunTest : public ::testing::Test {
         write(in(L"decimal-trap.csv"), DecimalTrapTable);
         write(in(L"two-traps.csv"), TwoTrapsTable);
         write(in(L"not-a-folder"), "");
+        for (const calvane::testing::TrapTable& table : calvane::testing::trapTables())
+            write(in(calvane::wideText(table.name + ".csv")), table.bytes);
         m_form = std::make_unique<TForm1>();
         m_form->SpinEdit1->setText(L"2");
         m_form->SpinEdit2->setText(L"4");
@@ -207,6 +210,21 @@ INSTANTIATE_TEST_SUITE_P(
                 std::nullopt,
                 std::nullopt}),
     calvane::testing::caseName<RunCase>);
+
+// The window reads and writes Windows-1252 whatever code page calvane-cli was given.
+std::vector<RunCase> trapRuns() {
+    std::vector<RunCase> runs;
+    for (const calvane::testing::TrapTable& trap : calvane::testing::trapTables())
+        runs.push_back({"TrapTable" + trap.name,
+                        {calvane::wideText(trap.name + ".csv"), std::nullopt},
+                        trap.window.empty() ? Succeeded : plus(Succeeded, trap.window),
+                        std::nullopt,
+                        std::nullopt});
+    return runs;
+}
+
+INSTANTIATE_TEST_SUITE_P(Traps, WindowsRunCases, ::testing::ValuesIn(trapRuns()),
+                         calvane::testing::caseName<RunCase>);
 
 TEST_F(WindowsRunTest, DialogsOpenOnTheLastConfirmedPaths) {
     {
