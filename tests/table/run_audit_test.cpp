@@ -361,7 +361,7 @@ TEST_F(RunAuditTest, ShowsColumnNamesOnOneReadableLine) {
     read.lines = 1;
     ColumnAudit& decimal = read.columns.emplace_back();
     decimal.name = "a\x1B[2K\x1B[1A\nb";
-    decimal.others.add(2, true);
+    decimal.others.add(2, OtherCells::Looks::decimalLike);
     ColumnAudit& empty = read.columns.emplace_back();
     empty.name = "c\rd\u0085\t";
     std::vector<std::string> messages;
