@@ -21,8 +21,8 @@ class QtRunFront : public RunFront {
   public:
     explicit QtRunFront(TForm1& form) : m_form(form) {}
 
-    std::int64_t speciesColumn() override { return m_form.SpinEdit1->Value(); }
-    std::int64_t firstMeasureColumn() override { return m_form.SpinEdit2->Value(); }
+    std::int64_t speciesColumn() override { return m_form.SpinEdit1->settle(); }
+    std::int64_t firstMeasureColumn() override { return m_form.SpinEdit2->settle(); }
     std::optional<std::string> askInputFile() override { return ask(*m_form.OpenDialog1); }
     std::optional<std::string> askOutputFile() override { return ask(*m_form.SaveDialog1); }
     void showMessage(const std::string& message) override {

@@ -27,10 +27,12 @@ bool isAcceptedCharacter(char32_t character) {
 
 TSpinEdit::TSpinEdit(QWidget* parent, std::int32_t minValue, std::int32_t maxValue,
                      std::int32_t value)
-    : QLineEdit(parent), m_minValue(minValue), m_maxValue(maxValue),
+    : QLineEdit(parent), m_number({minValue, maxValue}, value),
       m_up(makeArrow("UpButton", Qt::UpArrow, +1)),
       m_down(makeArrow("DownButton", Qt::DownArrow, -1)) {
     setTextMargins(0, 0, arrowWidth, 0);
+    connect(this, &QLineEdit::textChanged, this,
+            [this](const QString& text) { m_number.textChanged(utf16Text(text)); });
     setValue(value);
 }
 
@@ -53,15 +55,17 @@ QToolButton* TSpinEdit::makeArrow(const char* name, Qt::ArrowType arrow, int dir
 }
 
 std::int32_t TSpinEdit::Value() const {
-    return integerFromText(text()).value_or(m_minValue);
+    return m_number.value(utf16Text(text()));
 }
 
 void TSpinEdit::setValue(std::int64_t value) {
-    setText(QString::number(checkValue(value)));
+    setText(QString::number(m_number.limits().checkValue(value)));
 }
 
-std::int32_t TSpinEdit::checkValue(std::int64_t value) const {
-    return NumberBoxLimits{m_minValue, m_maxValue}.checkValue(value);
+std::int32_t TSpinEdit::settle() {
+    if (const std::optional<std::int32_t> number = m_number.numberOnLeaving(utf16Text(text())))
+        setValue(*number);
+    return Value();
 }
 
 void TSpinEdit::step(int direction) {
@@ -99,11 +103,8 @@ void TSpinEdit::refuseCharacter() {
 void TSpinEdit::focusOutEvent(QFocusEvent* event) {
     // Only a move to another control of the window checks the value, not a switch of windows.
     const Qt::FocusReason reason = event->reason();
-    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-        const std::int32_t value = Value();
-        if (checkValue(value) != value)
-            setValue(value);
-    }
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        settle();
     QLineEdit::focusOutEvent(event);
 }
 

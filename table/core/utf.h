@@ -17,6 +17,15 @@ bool isValidUtf8(std::string_view bytes);
 enum class Utf8Shape { Ascii, MultiByte, Invalid };
 Utf8Shape utf8Shape(std::string_view bytes);
 
+// How many malformed sequences bytes read as UTF-8 hold, each of which reads as one U+FFFD:
+// the longest start of a valid sequence, or a single byte where none starts.
+std::size_t malformedUtf8Sequences(std::string_view bytes);
+
+// The bytes as UTF-8 with each byte of a malformed sequence kept apart as a lone surrogate,
+// U+DC80 to U+DCFF: two texts that differ only in their malformed bytes stay different, where
+// U+FFFD would make them one.
+std::string malformedBytesApart(std::string_view bytes);
+
 void appendUtf8(std::string& out, char32_t codePoint);
 
 // The code point at pos in text that this program produced itself; pos moves past it.

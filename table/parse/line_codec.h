@@ -2,6 +2,7 @@
 
 #include "table/core/field_list.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -48,10 +49,21 @@ class LineSplitter {
     void split(std::string_view line, std::size_t maxFields = static_cast<std::size_t>(-1));
     const std::vector<std::string_view>& fields() const { return m_fields; }
 
+    // Quoting that the last split, having read the line to its end, found still open there after
+    // it had swallowed a semicolon: the fields after it were lost. The 0-based index of the
+    // field where it opened, and that field's text in the line as the user would look for it:
+    // from its start to the first semicolon swallowed, trimmed.
+    struct OpenQuote {
+        std::size_t field;
+        std::string_view cell;
+    };
+    const std::optional<OpenQuote>& openQuote() const { return m_openQuote; }
+
   private:
     void splitQuoted(std::string_view line, std::size_t maxFields);
 
     std::vector<std::string_view> m_fields;
+    std::optional<OpenQuote> m_openQuote;
     std::string m_unquoted;
     std::vector<std::pair<std::size_t, std::size_t>> m_bounds; // field offsets in m_unquoted
 };

@@ -13,6 +13,9 @@ void ChunkResult::clear() {
     firstSpellings.clear();
     otherColumns.clear();
     utf8Shape = Utf8Shape::Ascii;
+    malformedUtf8 = {};
+    openQuotes = {};
+    replacedSpellings.clear();
 }
 
 } // namespace calvane

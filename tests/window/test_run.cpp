@@ -11,6 +11,8 @@
 #include "window/run/format_settings.h"
 #include "window/spin_edit.h"
 
+#include "support/trap_tables.h"
+
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -46,6 +48,13 @@ const QString decimalTrap = QStringLiteral(
     "Attention : la colonne « Longueur » a 1 cellule ignorée qui serait un nombre avec le "
     "séparateur décimal « . » (à la ligne 2) ; changez le séparateur décimal de vos réglages "
     "régionaux.");
+// A column name with an escape sequence: shown as every message shows it, on its line.
+const QByteArray escapeTrapTable = "Id;Taxon;Lieu;Lon\x1B[2Kgueur\r\n"
+                                   "1;Pinus;A;5.1\r\n";
+const QString escapeTrap = QStringLiteral(
+    "Attention : la colonne « Lon\\x1B[2Kgueur » a 1 cellule ignorée qui serait un nombre avec "
+    "le séparateur décimal « . » (à la ligne 2) ; changez le séparateur décimal de vos réglages "
+    "régionaux.");
 // UTF-8 without a mark, and a column without a number: two sentences, one box.
 const QByteArray twoTrapsTable = "Id;Taxon;Lieu;Longueur;Largeur aile\r\n"
                                  "1;\xC3\x89pic\xC3\xA9\x61;A;5,1;NA\r\n";
@@ -71,6 +80,8 @@ class RunTest : public QObject {
     void buttonKeys_data();
     void buttonKeys();
     void boxLeftByClickingTheButtonIsClampedFirst();
+    void unreadableBoxGoesBackBeforeTheRun_data();
+    void unreadableBoxGoesBackBeforeTheRun();
 
   private:
     QString inRoot(const QString& name) const { return m_root.filePath(name); }
@@ -88,8 +99,12 @@ void RunTest::initTestCase() {
     write(inRoot("short.csv"), "Id;Taxon;Lieu;Longueur\r\n1;Pinus;A;3\r\n2\r\n");
     write(inRoot("decimal-trap.csv"), decimalTrapTable);
     write(inRoot("two-traps.csv"), twoTrapsTable);
+    write(inRoot("escape-trap.csv"), escapeTrapTable);
     write(inRoot("not-a-folder"), "");
     QCOMPARE(::mkfifo(QFile::encodeName(inRoot("pipe.csv")).constData(), 0600), 0);
+    for (const calvane::testing::TrapTable& table : calvane::testing::trapTables())
+        write(inRoot(QString::fromStdString(table.name) + ".csv"),
+              QByteArray::fromStdString(table.bytes));
 }
 
 void RunTest::init() {
@@ -133,9 +148,21 @@ void RunTest::run_data() {
     QTest::newRow("saved with a trap")
         << Answers{inRoot("decimal-trap.csv"), out} << (succeeded + QStringList{decimalTrap})
         << none << decimalTrapSummary;
+    QTest::newRow("escape sequence in a column name")
+        << Answers{inRoot("escape-trap.csv"), std::nullopt} << (succeeded + QStringList{escapeTrap})
+        << none << none;
     QTest::newRow("save cancelled with two traps")
         << Answers{inRoot("two-traps.csv"), std::nullopt} << (succeeded + QStringList{twoTraps})
         << none << none;
+    // The window reads and writes Windows-1252 whatever code page calvane-cli was given.
+    for (const calvane::testing::TrapTable& trap : calvane::testing::trapTables()) {
+        const QString name = QString::fromStdString(trap.name);
+        QTest::addRow("trap table %s", qPrintable(name))
+            << Answers{inRoot(name + ".csv"), std::nullopt}
+            << (trap.window.empty() ? succeeded
+                                    : succeeded + QStringList{QString::fromStdString(trap.window)})
+            << none << none;
+    }
     QTest::newRow("input missing")
         << Answers{missing}
         << QStringList{openDialog,
@@ -248,6 +275,37 @@ void RunTest::boxLeftByClickingTheButtonIsClampedFirst() {
     QCOMPARE(m_form->SpinEdit1->text(), QStringLiteral("1000"));
     QCOMPARE(user.seen,
              (QStringList{openDialog, error(calvane::listIndexOutOfBoundsMessage(999))}));
+}
+
+void RunTest::unreadableBoxGoesBackBeforeTheRun_data() {
+    // The species box shows "2"; then the text is changed to one that reads as no integer.
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("focusStaysInTheBox");
+    QTest::newRow("trailing separator, button clicked") << "2," << false;
+    QTest::newRow("empty, button clicked") << "" << false;
+    QTest::newRow("letters, button clicked") << "abc" << false;
+    // The button pressed without taking the focus: the run settles the box itself.
+    QTest::newRow("trailing separator, focus in the box") << "2," << true;
+    QTest::newRow("empty, focus in the box") << "" << true;
+}
+
+void RunTest::unreadableBoxGoesBackBeforeTheRun() {
+    QFETCH(QString, text);
+    QFETCH(bool, focusStaysInTheBox);
+    QTest::mouseClick(m_form->SpinEdit1, Qt::LeftButton);
+    m_form->SpinEdit1->setText(text);
+    ModalAnswerer user({inRoot("table.csv"), inRoot("out.csv")});
+    if (focusStaysInTheBox) {
+        m_form->Button1->click();
+    } else {
+        QTest::mouseClick(m_form->Button1, Qt::LeftButton);
+    }
+    // The run used column 2, the number the box shows.
+    QCOMPARE(m_form->SpinEdit1->text(), QStringLiteral("2"));
+    QCOMPARE(user.seen, (QStringList{openDialog, notice, saveDialog, success}));
+    QFile out(inRoot("out.csv"));
+    QVERIFY(out.open(QIODevice::ReadOnly));
+    QCOMPARE(out.readAll(), goodSummary);
 }
 
 QTEST_MAIN(RunTest)

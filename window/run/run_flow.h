@@ -17,8 +17,8 @@ class RunFront {
   public:
     virtual ~RunFront() = default;
 
-    // The number boxes' values as they read now: the species column and the first measure
-    // column, 1-based.
+    // The number boxes' values, 1-based: the species column and the first measure column. Each
+    // box is first settled as leaving it settles it, so that the run uses the number it shows.
     virtual std::int64_t speciesColumn() = 0;
     virtual std::int64_t firstMeasureColumn() = 0;
     // The file dialogs: the chosen path as the engine opens it, or nothing when cancelled.

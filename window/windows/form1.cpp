@@ -93,8 +93,8 @@ class WindowsRunFront : public calvane::RunFront {
   public:
     explicit WindowsRunFront(TForm1& form) : m_form(form) {}
 
-    std::int64_t speciesColumn() override { return m_form.SpinEdit1->Value(); }
-    std::int64_t firstMeasureColumn() override { return m_form.SpinEdit2->Value(); }
+    std::int64_t speciesColumn() override { return m_form.SpinEdit1->settle(); }
+    std::int64_t firstMeasureColumn() override { return m_form.SpinEdit2->settle(); }
     std::optional<std::string> askInputFile() override { return ask(*m_form.OpenDialog1); }
     std::optional<std::string> askOutputFile() override { return ask(*m_form.SaveDialog1); }
     void showMessage(const std::string& message) override {
@@ -263,6 +263,12 @@ LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
         if (reinterpret_cast<HWND>(lParam) == Button1 && HIWORD(wParam) == BN_CLICKED) {
             Button1Click();
+            return 0;
+        }
+        if (HIWORD(wParam) == EN_CHANGE) {
+            for (calvane::TSpinEdit* box : {SpinEdit1.get(), SpinEdit2.get()})
+                if (box != nullptr && reinterpret_cast<HWND>(lParam) == box->Handle())
+                    box->textChanged();
             return 0;
         }
         break;

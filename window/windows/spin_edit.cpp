@@ -13,10 +13,15 @@ namespace {
 constexpr int increment = 1;
 constexpr UINT_PTR subclassId = 1;
 
+// wchar_t is UTF-16 on Windows.
+std::u16string_view utf16Text(const std::wstring& text) {
+    return std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size());
+}
+
 } // namespace
 
 TSpinEdit::TSpinEdit(HWND parent, std::int32_t minValue, std::int32_t maxValue, std::int32_t value)
-    : m_limits{minValue, maxValue},
+    : m_number({minValue, maxValue}, value),
       m_edit(
           ::CreateWindowExW(WS_EX_CLIENTEDGE, WC_EDITW, L"",
                             WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP | ES_AUTOHSCROLL,
@@ -51,18 +56,26 @@ std::wstring TSpinEdit::text() const {
 
 void TSpinEdit::setText(const std::wstring& text) {
     ::SetWindowTextW(m_edit, text.c_str());
+    // Whether or not the edit control tells its parent of a text it is given.
+    textChanged();
+}
+
+void TSpinEdit::textChanged() {
+    m_number.textChanged(utf16Text(text()));
 }
 
 std::int32_t TSpinEdit::Value() const {
-    const std::wstring current = text();
-    // wchar_t is UTF-16 on Windows.
-    const std::u16string_view utf16(reinterpret_cast<const char16_t*>(current.data()),
-                                    current.size());
-    return integerFromText(utf16).value_or(m_limits.minValue);
+    return m_number.value(utf16Text(text()));
 }
 
 void TSpinEdit::setValue(std::int64_t value) {
-    setText(std::to_wstring(m_limits.checkValue(value)));
+    setText(std::to_wstring(m_number.limits().checkValue(value)));
+}
+
+std::int32_t TSpinEdit::settle() {
+    if (const std::optional<std::int32_t> number = m_number.numberOnLeaving(utf16Text(text())))
+        setValue(*number);
+    return Value();
 }
 
 void TSpinEdit::step(int direction) {
@@ -109,11 +122,8 @@ LRESULT TSpinEdit::editMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         // Only a move to another control of the window checks the value, not a switch of
         // windows.
         const auto focus = reinterpret_cast<HWND>(wParam);
-        if (focus != nullptr && ::GetAncestor(focus, GA_ROOT) == ::GetAncestor(m_edit, GA_ROOT)) {
-            const std::int32_t value = Value();
-            if (m_limits.checkValue(value) != value)
-                setValue(value);
-        }
+        if (focus != nullptr && ::GetAncestor(focus, GA_ROOT) == ::GetAncestor(m_edit, GA_ROOT))
+            settle();
         break;
     }
     default:

@@ -138,12 +138,13 @@ TEST_P(WindowsSpinEditTest, TakesTheNumberBoxesKeys) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, WindowsSpinEditTest,
-    ::testing::Values(EditCase{"DigitsAndSigns", L"", L"-12+", 0, L"-12+", 1},
+    ::testing::Values(EditCase{"DigitsAndSigns", L"", L"-12+", 0, L"-12+", -12},
                       EditCase{"LettersAndBlanksRefused", L"4", L"a 2.x", 0, L"42", 42},
-                      EditCase{"DecimalSeparatorTaken", L"5", L",5", 0, L"5,5", 1},
+                      EditCase{"DecimalSeparatorTaken", L"5", L",5", 0, L"5,5", 5},
                       EditCase{"EnterRefused", L"7", L"\r", 0, L"7", 7},
                       EditCase{"BackspaceTaken", L"12", L"\b", 0, L"1", 1},
-                      EditCase{"UpInAnEmptyBoxGivesTwo", L"", L"", 1, L"2", 2},
+                      EditCase{"UpInAnEmptyBoxStepsFromTheLastNumber", L"", L"", 1, L"6", 6},
+                      EditCase{"UpAfterABadText", L"12", L",", 1, L"13", 13},
                       EditCase{"UpStopsAtAThousand", L"999", L"", 3, L"1000", 1000},
                       EditCase{"DownStopsAtOne", L"2", L"", -2, L"1", 1},
                       EditCase{"TypedValueIsNotClampedUntilLeft", L"", L"1500", 0, L"1500", 1500},
@@ -160,9 +161,10 @@ class WindowsSpinEditLeaving : public WindowsFormTest,
                                public ::testing::WithParamInterface<LeaveCase> {};
 
 TEST_P(WindowsSpinEditLeaving, ClampsWhenTheFocusMovesOn) {
+    // The box shows "22"; it is emptied, then the text is typed.
     calvane::TSpinEdit& box = *m_form.SpinEdit2;
-    ::SetFocus(box.Handle());
-    box.setText(GetParam().text);
+    box.setText(L"");
+    type(box, GetParam().text);
     ::SetFocus(m_form.Button1);
     EXPECT_EQ(box.text(), GetParam().shown);
 }
@@ -171,8 +173,9 @@ INSTANTIATE_TEST_SUITE_P(Leaving, WindowsSpinEditLeaving,
                          ::testing::Values(LeaveCase{"Above", L"1500", L"1000"},
                                            LeaveCase{"Zero", L"0", L"1"},
                                            LeaveCase{"Negative", L"-7", L"1"},
-                                           LeaveCase{"NotANumberStays", L"5,5", L"5,5"},
-                                           LeaveCase{"EmptyStays", L"", L""},
+                                           LeaveCase{"NotANumberGoesBack", L"5,5", L"5"},
+                                           LeaveCase{"EmptyGoesBack", L"", L"22"},
+                                           LeaveCase{"BackToTheNumberTyped", L"30,", L"30"},
                                            LeaveCase{"WithinStays", L"+30", L"+30"}),
                          calvane::testing::caseName<LeaveCase>);
 

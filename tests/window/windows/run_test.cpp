@@ -10,6 +10,7 @@
 #include "window/windows/form1.h"
 
 #include "support/table_fixture.h"
+#include "support/trap_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +84,8 @@ class WindowsRunTest : public ::testing::Test {
         write(in(L"decimal-trap.csv"), decimalTrapTable);
         write(in(L"two-traps.csv"), twoTrapsTable);
         write(in(L"not-a-folder"), "");
+        for (const calvane::testing::TrapTable& table : calvane::testing::trapTables())
+            write(in(calvane::wideText(table.name + ".csv")), table.bytes);
         m_form = std::make_unique<TForm1>();
         m_form->SpinEdit1->setText(L"2");
         m_form->SpinEdit2->setText(L"4");
@@ -211,6 +214,21 @@ INSTANTIATE_TEST_SUITE_P(
                 std::nullopt}),
     calvane::testing::caseName<RunCase>);
 
+// The window reads and writes Windows-1252 whatever code page calvane-cli was given.
+std::vector<RunCase> trapRuns() {
+    std::vector<RunCase> runs;
+    for (const calvane::testing::TrapTable& trap : calvane::testing::trapTables())
+        runs.push_back({"TrapTable" + trap.name,
+                        {calvane::wideText(trap.name + ".csv"), std::nullopt},
+                        trap.window.empty() ? succeeded : plus(succeeded, trap.window),
+                        std::nullopt,
+                        std::nullopt});
+    return runs;
+}
+
+INSTANTIATE_TEST_SUITE_P(Traps, WindowsRunCases, ::testing::ValuesIn(trapRuns()),
+                         calvane::testing::caseName<RunCase>);
+
 TEST_F(WindowsRunTest, DialogsOpenOnTheLastConfirmedPaths) {
     {
         DialogAnswerer user({inText(L"table.csv"), inText(L"out.csv")});
@@ -297,6 +315,25 @@ TEST_F(WindowsRunTest, BoxLeftForTheButtonIsClampedFirst) {
     EXPECT_EQ(m_form->SpinEdit1->text(), L"1000");
     EXPECT_EQ(user.seen, (std::vector<std::string>{
                              openDialog, error(calvane::listIndexOutOfBoundsMessage(999))}));
+}
+
+// A text that reads as no integer goes back to the box's last number before the run uses it,
+// also when the button is pressed with the focus still in the box.
+TEST_F(WindowsRunTest, UnreadableBoxGoesBackBeforeTheRun) {
+    for (const std::wstring text : {L"2,", L"", L"abc"}) {
+        SCOPED_TRACE(calvane::utf8Text(text));
+        fs::remove(in(L"out.csv"));
+        m_form->SpinEdit1->setText(L"2");
+        ::SetForegroundWindow(m_form->Handle);
+        ::SetFocus(m_form->SpinEdit1->Handle());
+        m_form->SpinEdit1->setText(text);
+        DialogAnswerer user({inText(L"table.csv"), inText(L"out.csv")});
+        ::SendMessageW(m_form->Handle, WM_COMMAND, MAKEWPARAM(0, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(m_form->Button1));
+        EXPECT_EQ(m_form->SpinEdit1->text(), L"2");
+        EXPECT_EQ(user.seen, succeeded);
+        EXPECT_EQ(read(in(L"out.csv")), goodSummary);
+    }
 }
 
 } // namespace
