@@ -23,7 +23,7 @@ std::string reportTable(const RunAudit& audit, const std::vector<AuditWarning>& 
 //  "openQuotes": {"lines", "firstLine", "column", "cell"},
 //  "lostCharacters": {"names", "examples": [{"name", "written"}], "sharedSpeciesName",
 //                     "sharedColumnName"},
-//  "warnings": [{"kind", "column", "message"}]}. README.md describes each field.
+//  "warnings": [{"kind", "column", "message"}]}. docs/calvane-cli.md describes each field.
 std::string reportJson(const RunAudit& audit, const std::vector<AuditWarning>& warnings);
 
 } // namespace calvane
