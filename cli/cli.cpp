@@ -2,6 +2,7 @@
 
 #include "cli/progress_display.h"
 #include "cli/run_report.h"
+#include "cli/warning_advice.h"
 #include "table/core/table_error.h"
 #include "table/core/utf.h"
 #include "table/parse/decimal_separator.h"
@@ -246,25 +247,6 @@ int flushOutput(std::ostream& out, std::ostream& err) {
     return failure(err, writeErrorMessage());
 }
 
-// The user's locale may use a decimal separator that the code page lacks (U+066B under 1252):
-// the full stop takes its place, and the warning returned tells the user so.
-std::optional<AuditWarning> useWritableLocaleSeparator(TableOptions& options) {
-    const char32_t localeSeparator = options.decimalSeparator;
-    const DecimalSeparatorFault fault = decimalSeparatorFault(localeSeparator, options.codePage);
-    if (fault == DecimalSeparatorFault::None)
-        return std::nullopt;
-    options.decimalSeparator = writableDecimalSeparator(localeSeparator, options.codePage);
-    std::string character;
-    appendUtf8(character, localeSeparator);
-    return AuditWarning{
-        AuditWarning::Kind::LocaleDecimalSeparator, std::nullopt,
-        "Attention : le séparateur décimal de la langue " + quoted(character) +
-            (fault == DecimalSeparatorFault::NotInCodePage
-                 ? " n'existe pas dans la page de code " + codePageName(options.codePage)
-                 : std::string(" ne peut pas servir dans les nombres")) +
-            " ; le point est utilisé."};
-}
-
 } // namespace
 
 int runCli(std::span<const std::string> args, const TableOptions& defaults, std::ostream& out,
@@ -284,12 +266,18 @@ int runCli(std::span<const std::string> args, const TableOptions& defaults, std:
         out << version << '\n';
         return flushOutput(out, err);
     }
+    // The user's locale may use a decimal separator that the code page lacks (U+066B under 1252):
+    // the full stop takes its place, and a warning tells the user so.
     std::optional<AuditWarning> localeWarning;
-    if (!arguments.decimalSeparator)
-        localeWarning = useWritableLocaleSeparator(arguments.options);
+    if (!arguments.decimalSeparator) {
+        DecimalSeparatorChoice choice =
+            localeDecimalSeparator(arguments.options.decimalSeparator, arguments.options.codePage);
+        arguments.options.decimalSeparator = choice.separator;
+        localeWarning = std::move(choice.fallback);
+    }
     // Said before the run, so that it shows also when the run fails; a report holds it instead.
     if (localeWarning && arguments.report == Report::None && !arguments.quiet)
-        err << localeWarning->message << '\n';
+        err << commandLineWarning(*localeWarning) << '\n';
     try {
         FieldList summary;
         RunAudit audit;
@@ -315,11 +303,11 @@ int runCli(std::span<const std::string> args, const TableOptions& defaults, std:
             if (const int status = flushOutput(out, err); status != 0)
                 return status;
         }
-        std::vector<AuditWarning> warnings = auditWarnings(audit, WarningAdvice::CommandLine);
+        std::vector<AuditWarning> warnings = auditWarnings(audit);
         if (arguments.report == Report::None) {
             if (!arguments.quiet)
                 for (const AuditWarning& warning : warnings)
-                    err << warning.message << '\n';
+                    err << commandLineWarning(warning) << '\n';
         } else {
             // The report holds every warning, the locale's first; standard error then holds the
             // report alone, so a script can read it whole.

@@ -1,5 +1,6 @@
 #include "cli/run_report.h"
 
+#include "cli/warning_advice.h"
 #include "table/core/utf.h"
 
 #include <algorithm>
@@ -9,12 +10,6 @@
 namespace calvane {
 
 namespace {
-
-std::string characterText(char32_t character) {
-    std::string text;
-    appendUtf8(text, character);
-    return text;
-}
 
 // A name or cell on the terminal: control characters would move the cursor or hide what
 // follows, so they show as U+FFFD.
@@ -180,7 +175,7 @@ std::string reportTable(const RunAudit& audit, const std::vector<AuditWarning>& 
     std::string report = "Lignes de données : " + std::to_string(audit.lines) + "\n" +
                          "Espèces : " + std::to_string(audit.species) + "\n" +
                          "Codage : " + encodingText(audit) + "\n" + "Séparateur décimal : « " +
-                         characterText(audit.decimalSeparator) + " »\n";
+                         utf8Character(audit.decimalSeparator) + " »\n";
     if (!audit.columns.empty()) {
         using Row = std::array<std::string, 5>;
         std::vector<Row> rows{{"Colonne", "Nombres", "Vides", "Autres", "Exemples"}};
@@ -205,7 +200,7 @@ std::string reportTable(const RunAudit& audit, const std::vector<AuditWarning>& 
     if (!warnings.empty())
         report += '\n';
     for (const AuditWarning& warning : warnings)
-        report += shownText(warning.message) + '\n';
+        report += shownText(commandLineWarning(warning)) + '\n';
     return report;
 }
 
@@ -237,9 +232,9 @@ std::string reportJson(const RunAudit& audit, const std::vector<AuditWarning>& w
     json.number(audit.mergedSpeciesCount);
     json.close('}');
     json.key("decimalSeparator");
-    json.string(characterText(audit.decimalSeparator));
+    json.string(utf8Character(audit.decimalSeparator));
     json.key("otherDecimalSeparator");
-    json.string(characterText(audit.otherDecimalSeparator));
+    json.string(utf8Character(audit.otherDecimalSeparator));
     json.key("columns");
     json.open('[');
     for (const ColumnAudit& column : audit.columns) {
@@ -317,7 +312,7 @@ std::string reportJson(const RunAudit& audit, const std::vector<AuditWarning>& w
         else
             json.raw("null");
         json.key("message");
-        json.string(warning.message);
+        json.string(commandLineWarning(warning));
         json.close('}');
     }
     json.close(']');

@@ -59,9 +59,8 @@ class TableRun {
             throw TableError(noUnicodeMappingMessage());
         if (m_failure)
             throw TableError(*m_failure);
-        std::string separator;
-        appendUtf8(separator, m_options.decimalSeparator);
-        FieldList summary = summaryTable(m_measureNames, *m_statistics, separator);
+        FieldList summary =
+            summaryTable(m_measureNames, *m_statistics, utf8Character(m_options.decimalSeparator));
         if (audit)
             *audit = finishedAudit();
         return summary;

@@ -119,6 +119,12 @@ Utf8Shape utf8Shape(std::string_view bytes) {
                : Utf8Shape::Invalid;
 }
 
+std::string utf8Character(char32_t codePoint) {
+    std::string text;
+    appendUtf8(text, codePoint);
+    return text;
+}
+
 void appendUtf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
         out += static_cast<char>(cp);

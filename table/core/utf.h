@@ -27,6 +27,8 @@ std::size_t malformedUtf8Sequences(std::string_view bytes);
 std::string malformedBytesApart(std::string_view bytes);
 
 void appendUtf8(std::string& out, char32_t codePoint);
+// One code point alone as UTF-8 text.
+std::string utf8Character(char32_t codePoint);
 
 // The code point at pos in text that this program produced itself; pos moves past it.
 char32_t nextCodePoint(std::string_view text, std::size_t& pos);

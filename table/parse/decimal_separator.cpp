@@ -16,10 +16,4 @@ DecimalSeparatorFault decimalSeparatorFault(char32_t separator, CodePage codePag
     return DecimalSeparatorFault::None;
 }
 
-char32_t writableDecimalSeparator(char32_t localeSeparator, CodePage codePage) {
-    return decimalSeparatorFault(localeSeparator, codePage) == DecimalSeparatorFault::None
-               ? localeSeparator
-               : U'.';
-}
-
 } // namespace calvane

@@ -20,8 +20,4 @@ enum class DecimalSeparatorFault {
 
 DecimalSeparatorFault decimalSeparatorFault(char32_t separator, CodePage codePage);
 
-// The separator that a run in codePage uses for the one the user's locale gives: that one when
-// it can serve, else the full stop, which every code page holds.
-char32_t writableDecimalSeparator(char32_t localeSeparator, CodePage codePage);
-
 } // namespace calvane

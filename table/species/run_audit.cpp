@@ -2,6 +2,7 @@
 
 #include "table/core/table_error.h"
 #include "table/core/utf.h"
+#include "table/parse/decimal_separator.h"
 
 #include <algorithm>
 
@@ -48,43 +49,27 @@ std::string firstLineText(std::uint64_t count, std::uint64_t line) {
     return (count == 1 ? "à la ligne " : "la première à la ligne ") + std::to_string(line);
 }
 
-std::string separatorText(char32_t separator) {
-    std::string text;
-    appendUtf8(text, separator);
-    return text;
-}
-
 // "3 cellules ignorées qui seraient des nombres", "1 cellule ignorée qui serait un nombre".
-std::string decimalWarning(const ColumnAudit& column, char32_t other, WarningAdvice advice) {
+std::string decimalFinding(const ColumnAudit& column, char32_t other) {
     const std::uint64_t cells = column.others.decimalLike;
-    const std::string separator = separatorText(other);
-    std::string message = "Attention : la colonne « " + shownText(column.name) + " » a " +
-                          std::to_string(cells) +
-                          (cells == 1 ? " cellule ignorée qui serait un nombre"
-                                      : " cellules ignorées qui seraient des nombres") +
-                          " avec le séparateur décimal « " + separator + " » (" +
-                          firstLineText(cells, column.others.firstDecimalLikeLine) + ") ; ";
-    if (advice == WarningAdvice::CommandLine)
-        message += "essayez -d " + separator + " ou ";
-    message += "changez le séparateur décimal de vos réglages régionaux.";
-    return message;
+    return "Attention : la colonne « " + shownText(column.name) + " » a " + std::to_string(cells) +
+           (cells == 1 ? " cellule ignorée qui serait un nombre"
+                       : " cellules ignorées qui seraient des nombres") +
+           " avec le séparateur décimal « " + utf8Character(other) + " » (" +
+           firstLineText(cells, column.others.firstDecimalLikeLine) + ")";
 }
 
-std::string encodingWarning(WarningAdvice advice) {
-    std::string message = "Attention : le fichier, sans marque d'ordre des octets, a été lu en "
-                          "Windows-1252, mais ses octets sont de l'UTF-8 : les noms d'espèces et "
-                          "de colonnes peuvent être déformés (« Ã© » pour « é ») ; ";
-    if (advice == WarningAdvice::CommandLine)
-        message += "essayez -c 65001 ou ";
-    message += "enregistrez le fichier en UTF-8 avec une marque d'ordre des octets.";
-    return message;
+std::string encodingFinding() {
+    return "Attention : le fichier, sans marque d'ordre des octets, a été lu en Windows-1252, "
+           "mais ses octets sont de l'UTF-8 : les noms d'espèces et de colonnes peuvent être "
+           "déformés (« Ã© » pour « é »)";
 }
 
 // "2 séquences d'octets n'y sont pas de l'UTF-8", and the species that became one through them.
-std::string malformedUtf8Warning(const RunAudit& audit, WarningAdvice advice) {
+std::string malformedUtf8Finding(const RunAudit& audit) {
     const MalformedUtf8& malformed = audit.malformedUtf8;
     const bool one = malformed.sequences == 1;
-    std::string message =
+    std::string finding =
         "Attention : le fichier a été lu en UTF-8 (page de code 65001), mais " +
         std::to_string(malformed.sequences) +
         (one ? " séquence d'octets n'y est pas" : " séquences d'octets n'y sont pas") +
@@ -96,18 +81,15 @@ std::string malformedUtf8Warning(const RunAudit& audit, WarningAdvice advice) {
             names.push_back(quoted(name));
         if (audit.mergedSpeciesCount > names.size())
             names.push_back(othersText(audit.mergedSpeciesCount - names.size()));
-        message += audit.mergedSpeciesCount == 1
+        finding += audit.mergedSpeciesCount == 1
                        ? " : l'espèce " + listed(names) + " réunit"
                        : " : les espèces " + listed(names) + " réunissent";
-        message += " ainsi des noms différents";
+        finding += " ainsi des noms différents";
     }
-    message += advice == WarningAdvice::CommandLine
-                   ? " ; essayez -c 1252 ou enregistrez le fichier en UTF-8."
-                   : " ; enregistrez le fichier en UTF-8 avec une marque d'ordre des octets.";
-    return message;
+    return finding;
 }
 
-std::string openQuoteWarning(const OpenQuotes& quotes) {
+std::string openQuoteFinding(const OpenQuotes& quotes) {
     const bool one = quotes.lines == 1;
     return "Attention : " + std::to_string(quotes.lines) + (one ? " ligne a" : " lignes ont") +
            " un guillemet ouvert et jamais refermé (" +
@@ -115,10 +97,10 @@ std::string openQuoteWarning(const OpenQuotes& quotes) {
            quoted(quotes.cell) + " de la colonne " + std::to_string(quotes.column) +
            ") : le reste de " + (one ? "la ligne" : "chacune") +
            " a été lu comme une seule cellule, et les cellules suivantes sont perdues ; doublez "
-           "le guillemet (\"\") s'il fait partie du texte.";
+           "le guillemet (\"\") s'il fait partie du texte";
 }
 
-std::string thousandsWarning(const ColumnAudit& column) {
+std::string thousandsFinding(const ColumnAudit& column) {
     const OtherCells& others = column.others;
     const bool one = others.grouped == 1;
     std::vector<std::string> examples;
@@ -130,32 +112,28 @@ std::string thousandsWarning(const ColumnAudit& column) {
                 : " cellules ignorées qui seraient des nombres sans séparateur de milliers, "
                   "comme ") +
            listed(examples) + " (" + firstLineText(others.grouped, others.firstGroupedLine) +
-           ") ; enregistrez les nombres du fichier sans séparateur de milliers.";
+           ") ; enregistrez les nombres du fichier sans séparateur de milliers";
 }
 
-std::string lostCharactersWarning(const LostCharacters& lost, WarningAdvice advice) {
+std::string lostCharactersFinding(const LostCharacters& lost) {
     const bool one = lost.names == 1;
     std::vector<std::string> names;
     for (const LostCharacters::Name& name : lost.examples)
         names.push_back(quoted(name.name) + " y devient " + quoted(name.written));
     if (lost.names > names.size())
         names.push_back(othersText(lost.names - names.size()));
-    std::string message =
+    std::string finding =
         "Attention : " + std::to_string(lost.names) +
         (one ? " nom ne s'écrit pas tel quel" : " noms ne s'écrivent pas tels quels") +
         " dans la page de code 1252 du résumé : " + listed(names);
     if (lost.sharedSpeciesName || lost.sharedColumnName)
-        message += std::string(" ; des ") +
+        finding += std::string(" ; des ") +
                    (lost.sharedSpeciesName && lost.sharedColumnName
                         ? "espèces différentes, et des colonnes différentes,"
                     : lost.sharedSpeciesName ? "espèces différentes"
                                              : "colonnes différentes") +
                    " y portent donc le même nom";
-    message += advice == WarningAdvice::CommandLine
-                   ? " ; essayez -c 65001."
-                   : " ; la fenêtre écrit toujours le résumé en Windows-1252 : renommez-les dans "
-                     "le fichier, ou utilisez calvane-cli -c 65001 pour un résumé en UTF-8.";
-    return message;
+    return finding;
 }
 
 // Grouped cells are taken for numbers only where numbers are what the column mostly holds.
@@ -164,10 +142,20 @@ bool mostlyGroupedNumbers(const ColumnAudit& column) {
     return others.grouped > 0 && column.numbers + others.grouped > others.count - others.grouped;
 }
 
-std::string emptyColumnWarning(const ColumnAudit& column) {
+std::string emptyColumnFinding(const ColumnAudit& column) {
     return "Attention : la colonne « " + shownText(column.name) +
            " » ne contient aucun nombre ; son minimum, son maximum et sa moyenne restent vides "
-           "dans le résumé.";
+           "dans le résumé";
+}
+
+std::string localeSeparatorFinding(char32_t localeSeparator, DecimalSeparatorFault fault,
+                                   CodePage codePage) {
+    return "Attention : le séparateur décimal de la langue " +
+           quoted(utf8Character(localeSeparator)) +
+           (fault == DecimalSeparatorFault::NotInCodePage
+                ? " n'existe pas dans la page de code " + std::to_string(static_cast<int>(codePage))
+                : std::string(" ne peut pas servir dans les nombres")) +
+           " ; le point est utilisé";
 }
 
 } // namespace
@@ -244,31 +232,50 @@ char32_t otherDecimalSeparator(char32_t decimalSeparator) {
     return decimalSeparator == U',' ? U'.' : U',';
 }
 
-std::vector<AuditWarning> auditWarnings(const RunAudit& audit, WarningAdvice advice) {
+std::string warningMessage(const AuditWarning& warning, std::string_view advice) {
+    std::string message = warning.finding;
+    if (!advice.empty())
+        message.append(" ; ").append(advice);
+    return message + '.';
+}
+
+std::vector<AuditWarning> auditWarnings(const RunAudit& audit) {
     using Kind = AuditWarning::Kind;
     std::vector<AuditWarning> warnings;
     if (audit.utf8InCodePage)
-        warnings.push_back({Kind::Encoding, std::nullopt, encodingWarning(advice)});
+        warnings.push_back({Kind::Encoding, std::nullopt, encodingFinding(), std::nullopt});
     if (audit.malformedUtf8.sequences > 0)
         warnings.push_back(
-            {Kind::MalformedUtf8, std::nullopt, malformedUtf8Warning(audit, advice)});
+            {Kind::MalformedUtf8, std::nullopt, malformedUtf8Finding(audit), std::nullopt});
     if (audit.openQuotes.lines > 0)
-        warnings.push_back({Kind::OpenQuote, std::nullopt, openQuoteWarning(audit.openQuotes)});
+        warnings.push_back(
+            {Kind::OpenQuote, std::nullopt, openQuoteFinding(audit.openQuotes), std::nullopt});
     for (std::size_t i = 0; i < audit.columns.size(); ++i) {
         const ColumnAudit& column = audit.columns[i];
         const std::size_t before = warnings.size();
         if (column.others.decimalLike > 0)
             warnings.push_back({Kind::DecimalSeparator, i,
-                                decimalWarning(column, audit.otherDecimalSeparator, advice)});
+                                decimalFinding(column, audit.otherDecimalSeparator),
+                                audit.otherDecimalSeparator});
         if (mostlyGroupedNumbers(column))
-            warnings.push_back({Kind::ThousandsSeparator, i, thousandsWarning(column)});
+            warnings.push_back(
+                {Kind::ThousandsSeparator, i, thousandsFinding(column), std::nullopt});
         if (warnings.size() == before && audit.lines > 0 && column.numbers == 0)
-            warnings.push_back({Kind::EmptyColumn, i, emptyColumnWarning(column)});
+            warnings.push_back({Kind::EmptyColumn, i, emptyColumnFinding(column), std::nullopt});
     }
     if (audit.lostCharacters.names > 0)
         warnings.push_back({Kind::LostCharacters, std::nullopt,
-                            lostCharactersWarning(audit.lostCharacters, advice)});
+                            lostCharactersFinding(audit.lostCharacters), std::nullopt});
     return warnings;
+}
+
+DecimalSeparatorChoice localeDecimalSeparator(char32_t localeSeparator, CodePage codePage) {
+    const DecimalSeparatorFault fault = decimalSeparatorFault(localeSeparator, codePage);
+    if (fault == DecimalSeparatorFault::None)
+        return {localeSeparator, std::nullopt};
+    return {U'.',
+            AuditWarning{AuditWarning::Kind::LocaleDecimalSeparator, std::nullopt,
+                         localeSeparatorFinding(localeSeparator, fault, codePage), std::nullopt}};
 }
 
 } // namespace calvane

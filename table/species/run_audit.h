@@ -139,10 +139,12 @@ struct RunAudit {
 // The separator a decimal trap is looked for with, for the one in use.
 char32_t otherDecimalSeparator(char32_t decimalSeparator);
 
-// A run that succeeded but most likely did not do what the user meant.
+// A run that succeeded but most likely did not do what the user meant, as the engine saw it: each
+// front end words its own advice, such as the options or settings that may help, and ends the
+// sentence with warningMessage.
 struct AuditWarning {
     // LocaleDecimalSeparator: the user's locale names a separator that cannot serve, and the
-    // full stop is used instead; the command line, which chose it, reports it.
+    // full stop is used instead (localeDecimalSeparator).
     enum class Kind {
         DecimalSeparator,
         Encoding,
@@ -155,13 +157,19 @@ struct AuditWarning {
     };
     Kind kind;
     std::optional<std::size_t> column; // index into RunAudit::columns; none for the whole run
-    std::string message;               // French, one line, starting with "Attention : "
+    // French, one line, starting with "Attention : ", without its final full stop: what was
+    // seen, up to where a front end's advice starts. Advice that can only be to change the file
+    // is the same for every front end, and is part of it (an open quotation mark, thousands
+    // separators).
+    std::string finding;
+    // DecimalSeparator: the separator the skipped cells would be numbers with.
+    std::optional<char32_t> otherDecimalSeparator;
+
+    bool operator==(const AuditWarning&) const = default;
 };
 
-// Who the advice in a warning is for: the command line can name its options, the window only
-// the user's settings and the file, and calvane-cli where nothing else can help (the window
-// always writes Windows-1252).
-enum class WarningAdvice { CommandLine, Window };
+// The warning's sentence: its finding, then the front end's advice, if any, after a semicolon.
+std::string warningMessage(const AuditWarning& warning, std::string_view advice);
 
 // The traps the audit shows, in this order: the text's encoding, its malformed UTF-8 and its open
 // quotation marks, then each column's decimal separator, thousands separators or emptiness,
@@ -170,6 +178,15 @@ enum class WarningAdvice { CommandLine, Window };
 // warning says why. Thousands separators are reported only in a column that is mostly numbers:
 // such cells and the numbers make more than half of its non-empty cells, so that a column of
 // text codes where one code reads as "1 234" is left alone.
-std::vector<AuditWarning> auditWarnings(const RunAudit& audit, WarningAdvice advice);
+std::vector<AuditWarning> auditWarnings(const RunAudit& audit);
+
+// The decimal separator of a run whose files are in a code page, for the one the user's locale
+// gives, with the warning to show when that one cannot serve and the full stop, which every code
+// page holds, stands in for it.
+struct DecimalSeparatorChoice {
+    char32_t separator;
+    std::optional<AuditWarning> fallback; // kind LocaleDecimalSeparator
+};
+DecimalSeparatorChoice localeDecimalSeparator(char32_t localeSeparator, CodePage codePage);
 
 } // namespace calvane

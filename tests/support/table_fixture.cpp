@@ -58,6 +58,13 @@ std::string TableFixture::summarise(const std::string& bytes, const TableOptions
     return read(output);
 }
 
+RunAudit TableFixture::auditOf(const std::string& bytes, const TableOptions& options) const {
+    RunAudit audit;
+    const std::string summary = summarise(bytes, options, &audit);
+    EXPECT_FALSE(summary.starts_with("error: ")) << summary;
+    return audit;
+}
+
 #ifdef _WIN32
 std::string noSuchFileText() {
     return systemErrorText(ERROR_FILE_NOT_FOUND);

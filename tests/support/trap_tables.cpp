@@ -32,6 +32,23 @@ const std::string thousandsWarning =
 
 } // namespace
 
+const std::string adviceTable = "h;e;Masse (g);Aile;Bec\n"
+                                "1;Épicéa;2.5;x;1.5\n"
+                                "2;A;3.5;;7\n";
+
+std::vector<std::string> wordedWarnings(const RunAudit& audit, Wording wording) {
+    std::vector<std::string> texts;
+    for (const AuditWarning& warning : auditWarnings(audit))
+        texts.push_back(wording(warning));
+    return texts;
+}
+
+std::vector<std::string> SentenceFixture::sentences(Wording wording) const {
+    TableOptions options = smallTableOptions();
+    options.codePage = GetParam().codePage;
+    return wordedWarnings(auditOf(GetParam().bytes, options), wording);
+}
+
 const std::vector<TrapTable>& trapTables() {
     static const std::vector<TrapTable> tables = {
         {"MalformedUtf8MergesTwoSpecies", pics, CodePage::Utf8,

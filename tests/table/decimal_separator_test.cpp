@@ -2,6 +2,8 @@
 
 #include "support/table_fixture.h"
 
+#include "table/species/run_audit.h"
+
 #include <gtest/gtest.h>
 
 namespace calvane {
@@ -63,12 +65,46 @@ INSTANTIATE_TEST_SUITE_P(
         SeparatorCase{"NextLineInUtf8", U'\u0085', utf8, Fault::Control}),
     testing::caseName<SeparatorCase>);
 
-TEST(WritableDecimalSeparator, TheFullStopStandsInForALocaleSeparatorThatCannotServe) {
-    EXPECT_EQ(writableDecimalSeparator(U',', cp1252), U',');
-    EXPECT_EQ(writableDecimalSeparator(U'\u066B', cp1252), U'.');
-    EXPECT_EQ(writableDecimalSeparator(U'\u066B', utf8), U'\u066B');
-    EXPECT_EQ(writableDecimalSeparator(U'\uFF15', utf8), U'.');
+// The user's locale gives a separator; the full stop stands in for one that cannot serve, and
+// the warning says why.
+struct LocaleCase {
+    std::string name;
+    char32_t localeSeparator;
+    CodePage codePage;
+    char32_t separator;
+    std::string finding; // empty: no warning
+};
+
+class LocaleDecimalSeparatorTest : public ::testing::TestWithParam<LocaleCase> {};
+
+TEST_P(LocaleDecimalSeparatorTest, TheFullStopStandsInForALocaleSeparatorThatCannotServe) {
+    const DecimalSeparatorChoice choice =
+        localeDecimalSeparator(GetParam().localeSeparator, GetParam().codePage);
+    EXPECT_EQ(choice.separator, GetParam().separator);
+    if (GetParam().finding.empty()) {
+        EXPECT_EQ(choice.fallback, std::nullopt);
+    } else {
+        EXPECT_EQ(choice.fallback, (AuditWarning{AuditWarning::Kind::LocaleDecimalSeparator,
+                                                 std::nullopt, GetParam().finding, std::nullopt}));
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Locales, LocaleDecimalSeparatorTest,
+    ::testing::Values(
+        LocaleCase{"CommaIn1252", U',', cp1252, U',', ""},
+        LocaleCase{"ArabicSeparatorIn1252", U'\u066B', cp1252, U'.',
+                   "Attention : le séparateur décimal de la langue « ٫ » n'existe pas dans la "
+                   "page de code 1252 ; le point est utilisé"},
+        LocaleCase{"ArabicSeparatorInUtf8", U'\u066B', utf8, U'\u066B', ""},
+        LocaleCase{"FullWidthDigitInUtf8", U'\uFF15', utf8, U'.',
+                   "Attention : le séparateur décimal de la langue « ５ » ne peut pas servir dans "
+                   "les nombres ; le point est utilisé"},
+        // Shown on one line, as every text from outside.
+        LocaleCase{"Tab", U'\t', cp1252, U'.',
+                   "Attention : le séparateur décimal de la langue « \\t » ne peut pas servir "
+                   "dans les nombres ; le point est utilisé"}),
+    testing::caseName<LocaleCase>);
 
 } // namespace
 } // namespace calvane

@@ -1,4 +1,5 @@
 #include "support/table_fixture.h"
+#include "support/trap_tables.h"
 
 #include "table/species/run_audit.h"
 #include "table/text/code_page.h"
@@ -11,23 +12,7 @@ namespace {
 using namespace std::string_literals;
 using testing::smallTableOptions;
 
-// The system's best-fit table writes "Ł" as "L" and "ź" as "z" in Windows-1252; ICU's writes
-// "?".
-#ifdef _WIN32
-constexpr bool bestFitCharacters = true;
-#else
-constexpr bool bestFitCharacters = false;
-#endif
-
-class RunAuditTest : public testing::TableFixture {
-  protected:
-    RunAudit audit(const std::string& bytes, TableOptions options = smallTableOptions()) {
-        RunAudit read;
-        const std::string summary = summarise(bytes, options, &read);
-        EXPECT_FALSE(summary.starts_with("error: ")) << summary;
-        return read;
-    }
-};
+class RunAuditTest : public testing::TableFixture {};
 
 // The traps a run shows, as "kind column" words: species in column 2, measures from column 3.
 struct TrapCase {
@@ -45,8 +30,7 @@ TEST_P(TrapTest, FindsTheTrapsOfTheTable) {
     options.decimalSeparator = GetParam().decimalSeparator;
     options.codePage = GetParam().codePage;
     std::string traps;
-    for (const AuditWarning& warning :
-         auditWarnings(audit(GetParam().bytes, options), WarningAdvice::CommandLine)) {
+    for (const AuditWarning& warning : auditWarnings(auditOf(GetParam().bytes, options))) {
         const char* kinds[] = {"decimal", "encoding",  "empty", "malformed",
                                "quote",   "thousands", "lost"};
         if (!traps.empty())
@@ -157,93 +141,6 @@ INSTANTIATE_TEST_SUITE_P(
                  CodePage::Utf8, ""}),
     testing::caseName<TrapCase>);
 
-// The sentences of the traps in their other forms (the trap tables of calvane-cli's and the
-// window's tests show the usual ones): one warning each, species in column 2, measures from 3.
-struct MessageCase {
-    std::string name;
-    std::string bytes;
-    CodePage codePage;
-    WarningAdvice advice;
-    std::string message;
-};
-
-class MessageTest : public RunAuditTest, public ::testing::WithParamInterface<MessageCase> {};
-
-TEST_P(MessageTest, SaysWhatWasFoundInFrench) {
-    TableOptions options = smallTableOptions();
-    options.codePage = GetParam().codePage;
-    const std::vector<AuditWarning> warnings =
-        auditWarnings(audit(GetParam().bytes, options), GetParam().advice);
-    ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_EQ(warnings[0].message, GetParam().message);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Sentences, MessageTest,
-    ::testing::Values(
-        MessageCase{
-            "one malformed sequence for the window", "h;e;m\n1;A;1\n2;B\xFF;2\n", CodePage::Utf8,
-            WarningAdvice::Window,
-            "Attention : le fichier a été lu en UTF-8 (page de code 65001), mais 1 "
-            "séquence d'octets n'y est pas de l'UTF-8 (à la ligne 3), lue comme « \uFFFD » ; "
-            "enregistrez le fichier en UTF-8 avec une marque d'ordre des octets."},
-        // A cut sequence is one, however many of its bytes there are; "\xC3" and "\xC3\xA9"
-        // stay apart from "\xE9", and a real U+FFFD joins them.
-        MessageCase{
-            "four species merged",
-            "h;e;m\n"
-            "1;a\xE9;1\n2;a\xE8;2\n"
-            "3;b\xE2\x82;3\n4;b\xE9;4\n"
-            "5;c\xFF;5\n6;c\uFFFD;6\n"
-            "7;d\xC0;7\n8;D\xC1;8\n"
-            "9;e\xE9;9\n10;E\xE9;10\n",
-            CodePage::Utf8, WarningAdvice::CommandLine,
-            "Attention : le fichier a été lu en UTF-8 (page de code 65001), mais 9 "
-            "séquences d'octets n'y sont pas de l'UTF-8 (la première à la ligne 2), lues "
-            "chacune comme « \uFFFD » : les espèces « a\uFFFD », « b\uFFFD », « c\uFFFD » et 1 "
-            "autre réunissent ainsi des noms différents ; essayez -c 1252 ou enregistrez "
-            "le fichier en UTF-8."},
-        MessageCase{"open quotes on two lines",
-                    "h;e;m;n\n1;A;1;2\n2;A;\t\"x\x01z;y;2\n"
-                    "3;A;1;2\n4;A;\"z;3\n",
-                    CodePage::Windows1252, WarningAdvice::CommandLine,
-                    "Attention : 2 lignes ont un guillemet ouvert et jamais refermé (la première à "
-                    "la ligne 3, dans la cellule « \"x\\x01z » de la colonne 3) : le reste de "
-                    "chacune a été lu comme une seule cellule, et les cellules suivantes sont "
-                    "perdues ; doublez le guillemet (\"\") s'il fait partie du texte."},
-        MessageCase{
-            "one grouped number", "h;e;Masse\tg\n1;A;1 234\n2;A;5\n", CodePage::Windows1252,
-            WarningAdvice::CommandLine,
-            "Attention : la colonne « Masse\\tg » a 1 cellule ignorée qui serait un "
-            "nombre sans séparateur de milliers, « 1 234 » (à la ligne 2) ; enregistrez les "
-            "nombres du fichier sans séparateur de milliers."},
-        MessageCase{"one lost name", "\xEF\xBB\xBFh;e;m\n1;\u0141\u00F3d\u017A;1\n",
-                    CodePage::Windows1252, WarningAdvice::CommandLine,
-                    bestFitCharacters
-                        ? "Attention : 1 nom ne s'écrit pas tel quel dans la page de code 1252 du "
-                          "résumé : « \u0141\u00F3d\u017A » y devient « L\u00F3dz » ; essayez -c "
-                          "65001."
-                        : "Attention : 1 nom ne s'écrit pas tel quel dans la page de code 1252 du "
-                          "résumé : « \u0141\u00F3d\u017A » y devient « ?\u00F3d? » ; essayez -c "
-                          "65001."},
-        MessageCase{"more lost names than shown, columns alike",
-                    "\xEF\xBB\xBFh;e;\u9DB4;\u9E1B;m;m\n1;\u9DB4;1;2;3;4\n2;\u9E1B\u9E1B;1;2;3;4\n",
-                    CodePage::Windows1252, WarningAdvice::Window,
-                    "Attention : 4 noms ne s'écrivent pas tels quels dans la page de code 1252 du "
-                    "résumé : « \u9DB4 » y devient « ? », « \u9E1B\u9E1B » y devient « ?? », "
-                    "« \u9DB4 » y devient « ? » et 1 autre ; des colonnes différentes y portent "
-                    "donc le même nom ; la fenêtre écrit toujours le résumé en Windows-1252 : "
-                    "renommez-les dans le fichier, ou utilisez calvane-cli -c 65001 pour un résumé "
-                    "en UTF-8."},
-        MessageCase{"species and columns alike",
-                    "\xEF\xBB\xBFh;e;\u9DB4;\u9E1B\n1;\u9DB4;1;2\n2;?;1;2\n", CodePage::Windows1252,
-                    WarningAdvice::CommandLine,
-                    "Attention : 3 noms ne s'écrivent pas tels quels dans la page de code 1252 du "
-                    "résumé : « \u9DB4 » y devient « ? », « \u9DB4 » y devient « ? » et « \u9E1B » "
-                    "y devient « ? » ; des espèces différentes, et des colonnes différentes, y "
-                    "portent donc le même nom ; essayez -c 65001."}),
-    testing::caseName<MessageCase>);
-
 // Names read from Windows-1252 text are not looked at for lost characters, since none of its
 // bytes can be lost on the way back.
 TEST(WindowsCodePageTest, WritesEveryByteBackAsItself) {
@@ -258,14 +155,14 @@ TEST(WindowsCodePageTest, WritesEveryByteBackAsItself) {
 
 TEST_F(RunAuditTest, CountsEveryCellOfEveryMeasure) {
     const std::string longText(70, 'z');
-    const RunAudit read = audit("h;e;Masse (g);n\r\n"
-                                "1;A;NA;1\r\n"
-                                "2;B;3,5;\r\n"
-                                "3;A;\"?\";\"2\"\r\n"
-                                "4;A;NA;x\r\n"
-                                "5;C\r\n"
-                                "6;A;" +
-                                longText + ";\r\n" + "7;A;w;4\r\n" + "8;A;1.5;5\r\n");
+    const RunAudit read = auditOf("h;e;Masse (g);n\r\n"
+                                  "1;A;NA;1\r\n"
+                                  "2;B;3,5;\r\n"
+                                  "3;A;\"?\";\"2\"\r\n"
+                                  "4;A;NA;x\r\n"
+                                  "5;C\r\n"
+                                  "6;A;" +
+                                  longText + ";\r\n" + "7;A;w;4\r\n" + "8;A;1.5;5\r\n");
     EXPECT_EQ(read.lines, 8u);
     EXPECT_EQ(read.species, 3u);
     EXPECT_EQ(read.mark, ByteOrderMark::None);
@@ -295,15 +192,15 @@ TEST_F(RunAuditTest, CountsEveryCellOfEveryMeasure) {
 
 TEST_F(RunAuditTest, TellsHowTheTextWasRead) {
     TableOptions options = smallTableOptions();
-    EXPECT_EQ(audit("\xEF\xBB\xBFh;e;m\n1;A;1\n").mark, ByteOrderMark::Utf8);
-    EXPECT_EQ(audit("\xFF\xFEh\0;\0e\0"s).mark, ByteOrderMark::Utf16LittleEndian);
-    EXPECT_EQ(audit("\xFE\xFF\0h\0;\0e"s).mark, ByteOrderMark::Utf16BigEndian);
+    EXPECT_EQ(auditOf("\xEF\xBB\xBFh;e;m\n1;A;1\n").mark, ByteOrderMark::Utf8);
+    EXPECT_EQ(auditOf("\xFF\xFEh\0;\0e\0"s).mark, ByteOrderMark::Utf16LittleEndian);
+    EXPECT_EQ(auditOf("\xFE\xFF\0h\0;\0e"s).mark, ByteOrderMark::Utf16BigEndian);
     options.codePage = CodePage::Utf8;
-    const RunAudit utf8 = audit("h;e;m\n1;A;1\n", options);
+    const RunAudit utf8 = auditOf("h;e;m\n1;A;1\n", options);
     EXPECT_EQ(utf8.mark, ByteOrderMark::None);
     EXPECT_EQ(utf8.codePage, CodePage::Utf8);
     // Names are in UTF-8 whatever the text's encoding.
-    EXPECT_EQ(audit("h;e;\xC9t\xE9\n1;A;\xE9\n").columns[0].others.examples,
+    EXPECT_EQ(auditOf("h;e;\xC9t\xE9\n1;A;\xE9\n").columns[0].others.examples,
               std::vector<std::string>{"é"});
 }
 
@@ -315,66 +212,36 @@ TEST_F(RunAuditTest, LeavesTheAuditAloneWhenTheRunFails) {
     EXPECT_EQ(read.lines, 42u);
 }
 
-TEST_F(RunAuditTest, WarnsInFrenchWithAdviceForWhereTheRunCameFrom) {
-    const RunAudit read = audit("h;e;Masse (g);Aile;Bec\n"
-                                "1;Épicéa;2.5;x;1.5\n"
-                                "2;A;3.5;;7\n");
-    const auto messages = [&](WarningAdvice advice) {
-        std::vector<std::string> texts;
-        for (const AuditWarning& warning : auditWarnings(read, advice))
-            texts.push_back(warning.message);
-        return texts;
-    };
-    EXPECT_EQ(messages(WarningAdvice::CommandLine),
-              (std::vector<std::string>{
-                  "Attention : le fichier, sans marque d'ordre des octets, a été lu en "
-                  "Windows-1252, mais ses octets sont de l'UTF-8 : les noms d'espèces et de "
-                  "colonnes peuvent être déformés (« Ã© » pour « é ») ; essayez -c 65001 ou "
-                  "enregistrez le fichier en UTF-8 avec une marque d'ordre des octets.",
-                  "Attention : la colonne « Masse (g) » a 2 cellules ignorées qui seraient des "
-                  "nombres avec le séparateur décimal « . » (la première à la ligne 2) ; essayez "
-                  "-d . ou changez le séparateur décimal de vos réglages régionaux.",
-                  "Attention : la colonne « Aile » ne contient aucun nombre ; son minimum, son "
-                  "maximum et sa moyenne restent vides dans le résumé.",
-                  "Attention : la colonne « Bec » a 1 cellule ignorée qui serait un nombre avec "
-                  "le séparateur décimal « . » (à la ligne 2) ; essayez -d . ou changez le "
-                  "séparateur décimal de vos réglages régionaux."}));
-    EXPECT_EQ(messages(WarningAdvice::Window),
-              (std::vector<std::string>{
-                  "Attention : le fichier, sans marque d'ordre des octets, a été lu en "
-                  "Windows-1252, mais ses octets sont de l'UTF-8 : les noms d'espèces et de "
-                  "colonnes peuvent être déformés (« Ã© » pour « é ») ; enregistrez le fichier "
-                  "en UTF-8 avec une marque d'ordre des octets.",
-                  "Attention : la colonne « Masse (g) » a 2 cellules ignorées qui seraient des "
-                  "nombres avec le séparateur décimal « . » (la première à la ligne 2) ; changez "
-                  "le séparateur décimal de vos réglages régionaux.",
-                  "Attention : la colonne « Aile » ne contient aucun nombre ; son minimum, son "
-                  "maximum et sa moyenne restent vides dans le résumé.",
-                  "Attention : la colonne « Bec » a 1 cellule ignorée qui serait un nombre avec "
-                  "le séparateur décimal « . » (à la ligne 2) ; changez le séparateur décimal de "
-                  "vos réglages régionaux."}));
+// What was seen, up to where a front end's advice starts, with what that advice needs.
+TEST_F(RunAuditTest, LeavesTheAdviceToTheFrontEnds) {
+    using Kind = AuditWarning::Kind;
+    EXPECT_EQ(
+        auditWarnings(auditOf(testing::adviceTable)),
+        (std::vector<AuditWarning>{
+            {Kind::Encoding, std::nullopt,
+             "Attention : le fichier, sans marque d'ordre des octets, a été lu en Windows-1252, "
+             "mais ses octets sont de l'UTF-8 : les noms d'espèces et de colonnes peuvent être "
+             "déformés (« Ã© » pour « é »)",
+             std::nullopt},
+            {Kind::DecimalSeparator, 0,
+             "Attention : la colonne « Masse (g) » a 2 cellules ignorées qui seraient des nombres "
+             "avec le séparateur décimal « . » (la première à la ligne 2)",
+             U'.'},
+            {Kind::EmptyColumn, 1,
+             "Attention : la colonne « Aile » ne contient aucun nombre ; son minimum, son "
+             "maximum et sa moyenne restent vides dans le résumé",
+             std::nullopt},
+            {Kind::DecimalSeparator, 2,
+             "Attention : la colonne « Bec » a 1 cellule ignorée qui serait un nombre avec le "
+             "séparateur décimal « . » (à la ligne 2)",
+             U'.'}}));
 }
 
-TEST_F(RunAuditTest, ShowsColumnNamesOnOneReadableLine) {
-    // Names from the data could move the terminal's cursor or break the warning's line.
-    RunAudit read;
-    read.lines = 1;
-    ColumnAudit& decimal = read.columns.emplace_back();
-    decimal.name = "a\x1B[2K\x1B[1A\nb";
-    decimal.others.add(2, OtherCells::Looks::DecimalLike);
-    ColumnAudit& empty = read.columns.emplace_back();
-    empty.name = "c\rd\u0085\t";
-    std::vector<std::string> messages;
-    for (const AuditWarning& warning : auditWarnings(read, WarningAdvice::CommandLine))
-        messages.push_back(warning.message);
-    EXPECT_EQ(messages,
-              (std::vector<std::string>{
-                  "Attention : la colonne « a\\x1B[2K\\x1B[1A\\nb » a 1 cellule ignorée qui "
-                  "serait un nombre avec le séparateur décimal « . » (à la ligne 2) ; essayez -d "
-                  ". ou changez le séparateur décimal de vos réglages régionaux.",
-                  "Attention : la colonne « c\\rd\\u0085\\t » ne contient aucun nombre ; son "
-                  "minimum, son maximum et sa moyenne restent vides dans le résumé."}));
+TEST(WarningMessageTest, EndsTheFindingWithTheAdviceIfAny) {
+    const AuditWarning warning{AuditWarning::Kind::Encoding, std::nullopt, "Attention : vu",
+                               std::nullopt};
+    EXPECT_EQ(warningMessage(warning, ""), "Attention : vu.");
+    EXPECT_EQ(warningMessage(warning, "faites ceci"), "Attention : vu ; faites ceci.");
 }
-
 } // namespace
 } // namespace calvane

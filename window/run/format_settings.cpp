@@ -1,6 +1,6 @@
 #include "window/run/format_settings.h"
 
-#include "table/parse/decimal_separator.h"
+#include "table/species/run_audit.h"
 #include "user_locale/user_locale.h"
 
 namespace calvane {
@@ -9,8 +9,9 @@ TableOptions FormatSettings;
 
 TableOptions userFormatSettings() {
     TableOptions settings = userTableOptions();
+    // The fallback of calvane-cli, without its warning: the window says nothing of it.
     settings.decimalSeparator =
-        writableDecimalSeparator(settings.decimalSeparator, settings.codePage);
+        localeDecimalSeparator(settings.decimalSeparator, settings.codePage).separator;
     return settings;
 }
 

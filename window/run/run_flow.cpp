@@ -3,6 +3,7 @@
 #include "table/process_csv_file.h"
 #include "table/save/summary_file.h"
 #include "window/run/format_settings.h"
+#include "window/run/warning_advice.h"
 
 #include <exception>
 
@@ -39,8 +40,11 @@ void Button1Click(RunFront& front) {
         front.showMessage(successMessage);
         // What the run skipped but most likely should not have, one sentence a line.
         std::string warnings;
-        for (const AuditWarning& warning : auditWarnings(audit, WarningAdvice::Window))
-            warnings += (warnings.empty() ? "" : "\r") + warning.message;
+        for (const AuditWarning& warning : auditWarnings(audit)) {
+            if (!warnings.empty())
+                warnings += '\r';
+            warnings += windowWarning(warning);
+        }
         if (!warnings.empty())
             front.showMessage(warnings);
     } catch (const std::exception& error) {

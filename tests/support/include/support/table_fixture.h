@@ -15,6 +15,9 @@
 
 namespace calvane::testing {
 
+// Species column 2, measures from column 3, decimal comma: the shape of most test tables.
+TableOptions smallTableOptions();
+
 // A fresh folder for each test, removed afterwards, with helpers to write tables into it and
 // run them through the engine and the real save path.
 class TableFixture : public ::testing::Test {
@@ -32,6 +35,9 @@ class TableFixture : public ::testing::Test {
     // receives the run's audit.
     std::string summarise(const std::string& bytes, const TableOptions& options,
                           RunAudit* audit = nullptr) const;
+    // The audit of a table that the run reads and saves without failing.
+    RunAudit auditOf(const std::string& bytes,
+                     const TableOptions& options = smallTableOptions()) const;
 
   private:
     std::optional<ScratchFolder> m_folder;
@@ -51,8 +57,5 @@ std::string noSuchFolderText();
 
 // Every field of an audit, one per line, so that two audits compare with a readable difference.
 std::string auditText(const RunAudit& audit);
-
-// Species column 2, measures from column 3, decimal comma: the shape of most test tables.
-TableOptions smallTableOptions();
 
 } // namespace calvane::testing

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "table/species/run_audit.h"
 #include "table/text/code_page.h"
+
+#include "support/table_fixture.h"
 
 #include <string>
 #include <vector>
@@ -21,5 +24,31 @@ struct TrapTable {
 };
 
 const std::vector<TrapTable>& trapTables();
+
+// A table whose warnings calvane-cli and the window advise on each in their own way (the
+// encoding, the decimal separator in two columns), with an empty column among them: species in
+// column 2, measures from column 3.
+extern const std::string adviceTable;
+
+// How a front end words a warning.
+using Wording = std::string (*)(const AuditWarning&);
+
+// The warnings of an audit, in order, as a front end words them.
+std::vector<std::string> wordedWarnings(const RunAudit& audit, Wording wording);
+
+// A table that sets one trap when read in a code page, and the one sentence a front end says of
+// it: species in column 2, measures from column 3.
+struct SentenceCase {
+    std::string name;
+    std::string bytes;
+    CodePage codePage;
+    std::string message;
+};
+
+class SentenceFixture : public TableFixture, public ::testing::WithParamInterface<SentenceCase> {
+  protected:
+    // The case's table read, and its warnings worded.
+    std::vector<std::string> sentences(Wording wording) const;
+};
 
 } // namespace calvane::testing

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "table/species/run_audit.h"
+
+#include <string>
+
+namespace calvane {
+
+// A warning as both windows show it: the engine's finding, then what to change in the file or
+// the regional settings. The window has no options to try, and always writes Windows-1252.
+std::string windowWarning(const AuditWarning& warning);
+
+} // namespace calvane
