@@ -15,7 +15,9 @@ function(calvane_add_test name)
     endif()
     # Parameterised cases are listed by the names their generators give, without the bytes of
     # their parameters (heap addresses among them), so that the list reads the same every time.
+    # Some tables of cases build large inputs before the list is printed: on a busy build
+    # machine that alone took more than a minute.
     gtest_discover_tests(${name} PROPERTIES ENVIRONMENT "LC_ALL=C.UTF-8"
-                         LABELS "${ARG_LABELS}" DISCOVERY_TIMEOUT 60 ${discovery}
+                         LABELS "${ARG_LABELS}" DISCOVERY_TIMEOUT 600 ${discovery}
                          NO_PRETTY_VALUES NO_PRETTY_TYPES)
 endfunction()
