@@ -15,21 +15,24 @@ struct DoubleParts {
 };
 
 DoubleParts partsOf(double value) {
-    int exponent = 0;
-    const double fraction = std::frexp(std::fabs(value), &exponent);
-    auto significand = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
-    exponent -= 53;
+    // The fields of the binary64 format: a finite double is its 52 stored bits, with the
+    // implicit 1 above them when normal, times 2^(biased exponent - 1075), subnormals 2^-1074.
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const auto biased = static_cast<int>((bits >> 52) & 0x7FF);
+    std::uint64_t significand = bits & ((std::uint64_t{1} << 52) - 1);
+    if (biased != 0)
+        significand |= std::uint64_t{1} << 52;
     if (significand == 0)
         return {0, 0};
     const int zeros = std::countr_zero(significand);
-    return {significand >> zeros, exponent + zeros};
+    return {significand >> zeros, std::max(biased, 1) - 1075 + zeros};
 }
 
 } // namespace
 
 void ExactSum::addDouble(double value, std::uint64_t factor) {
     const DoubleParts parts = partsOf(value);
-    add(static_cast<UInt128>(parts.significand) * factor, parts.exponent, value < 0);
+    add(static_cast<UInt128>(parts.significand) * factor, parts.exponent, std::signbit(value));
 }
 
 void ExactSum::addSquare(double value) {
