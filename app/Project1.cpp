@@ -11,9 +11,9 @@
 #include <csignal>
 
 int main(int argc, char* argv[]) {
-    TApplication application(argc, argv);
+    calvane::TApplication application(argc, argv);
     // The taskbar entry and the window's own icon.
-    TApplication::setWindowIcon(QIcon(QStringLiteral(":/calvane.png")));
+    calvane::TApplication::setWindowIcon(QIcon(QStringLiteral(":/calvane.png")));
 
     std::setlocale(LC_ALL, "");
     // Past a file-size limit (ulimit -f) a save then fails with a message instead of ending the
@@ -26,6 +26,6 @@ int main(int argc, char* argv[]) {
     // Windows applies the shortcut's "minimised" or "maximised" to the first window shown; on X11
     // the window manager decides. Either way the window starts centred at its normal size.
     mainForm.show();
-    TApplication::exec();
+    calvane::TApplication::exec();
     return 0;
 }

@@ -45,8 +45,9 @@ class Random {
     // Roughly normal (Irwin-Hall with three terms), mean 0, standard deviation 1.
     double bell() { return (unit() + unit() + unit() - 1.5) * 2.0; }
 
-    template <std::size_t N> std::string_view pick(const std::array<std::string_view, N>& items) {
-        return items[below(N)];
+    template <std::size_t count>
+    std::string_view pick(const std::array<std::string_view, count>& items) {
+        return items[below(count)];
     }
 
   private:

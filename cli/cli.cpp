@@ -1,7 +1,7 @@
-#include "cli.h"
+#include "cli/cli.h"
 
-#include "progress_display.h"
-#include "run_report.h"
+#include "cli/progress_display.h"
+#include "cli/run_report.h"
 #include "table/core/table_error.h"
 #include "table/core/utf.h"
 #include "table/parse/decimal_separator.h"
@@ -61,7 +61,7 @@ constexpr const char* usage =
     "      --version                     affiche la version\n";
 
 // What --report asks for on standard error after a successful run.
-enum class Report { none, table, json };
+enum class Report { None, Table, Json };
 
 struct Arguments {
     TableOptions options;
@@ -72,7 +72,7 @@ struct Arguments {
     bool help = false;
     bool version = false;
     bool quiet = false;
-    Report report = Report::none;
+    Report report = Report::None;
 };
 
 struct UsageError {
@@ -236,9 +236,9 @@ Arguments parseArguments(std::span<const std::string> args, const TableOptions& 
         // Its value is optional, so it never takes the next word.
         if (arg == "--report" || arg.starts_with("--report=")) {
             if (arg == "--report")
-                parsed.report = Report::table;
+                parsed.report = Report::Table;
             else if (arg == "--report=json")
-                parsed.report = Report::json;
+                parsed.report = Report::Json;
             else
                 throw UsageError{"valeur incorrecte pour --report : « " + arg.substr(9) +
                                  " » (json est attendu)"};
@@ -293,20 +293,22 @@ int flushOutput(std::ostream& out, std::ostream& err) {
 }
 
 // The user's locale may use a decimal separator that the code page lacks (U+066B under 1252):
-// the full stop takes its place, and the user is told once.
-void useWritableLocaleSeparator(TableOptions& options, std::ostream& err) {
+// the full stop takes its place, and the warning returned tells the user so.
+std::optional<AuditWarning> useWritableLocaleSeparator(TableOptions& options) {
     const char32_t localeSeparator = options.decimalSeparator;
     const DecimalSeparatorFault fault = decimalSeparatorFault(localeSeparator, options.codePage);
     if (fault == DecimalSeparatorFault::None)
-        return;
+        return std::nullopt;
     options.decimalSeparator = writableDecimalSeparator(localeSeparator, options.codePage);
     std::string character;
     appendUtf8(character, localeSeparator);
-    err << "Attention : le séparateur décimal de la langue " << quoted(character)
-        << (fault == DecimalSeparatorFault::NotInCodePage
-                ? " n'existe pas dans la page de code " + codePageName(options.codePage)
-                : std::string(" ne peut pas servir dans les nombres"))
-        << " ; le point est utilisé.\n";
+    return AuditWarning{
+        AuditWarning::Kind::LocaleDecimalSeparator, std::nullopt,
+        "Attention : le séparateur décimal de la langue " + quoted(character) +
+            (fault == DecimalSeparatorFault::NotInCodePage
+                 ? " n'existe pas dans la page de code " + codePageName(options.codePage)
+                 : std::string(" ne peut pas servir dans les nombres")) +
+            " ; le point est utilisé."};
 }
 
 } // namespace
@@ -328,8 +330,12 @@ int runCli(std::span<const std::string> args, const TableOptions& defaults, std:
         out << version << '\n';
         return flushOutput(out, err);
     }
+    std::optional<AuditWarning> localeWarning;
     if (!arguments.decimalSeparator)
-        useWritableLocaleSeparator(arguments.options, err);
+        localeWarning = useWritableLocaleSeparator(arguments.options);
+    // Said before the run, so that it shows also when the run fails; a report holds it instead.
+    if (localeWarning && arguments.report == Report::None && !arguments.quiet)
+        err << localeWarning->message << '\n';
     try {
         FieldList summary;
         RunAudit audit;
@@ -355,16 +361,20 @@ int runCli(std::span<const std::string> args, const TableOptions& defaults, std:
             if (const int status = flushOutput(out, err); status != 0)
                 return status;
         }
-        // The report holds the warnings; standard error then holds the report alone, so a
-        // script can read it whole.
-        const std::vector<AuditWarning> warnings = auditWarnings(audit, WarningAdvice::commandLine);
-        if (arguments.report == Report::table) {
-            err << reportTable(audit, warnings);
-        } else if (arguments.report == Report::json) {
-            err << reportJson(audit, warnings) << '\n';
-        } else if (!arguments.quiet) {
-            for (const AuditWarning& warning : warnings)
-                err << warning.message << '\n';
+        std::vector<AuditWarning> warnings = auditWarnings(audit, WarningAdvice::CommandLine);
+        if (arguments.report == Report::None) {
+            if (!arguments.quiet)
+                for (const AuditWarning& warning : warnings)
+                    err << warning.message << '\n';
+        } else {
+            // The report holds every warning, the locale's first; standard error then holds the
+            // report alone, so a script can read it whole.
+            if (localeWarning)
+                warnings.insert(warnings.begin(), *localeWarning);
+            if (arguments.report == Report::Table)
+                err << reportTable(audit, warnings);
+            else
+                err << reportJson(audit, warnings) << '\n';
         }
     } catch (const TableError& error) {
         return failure(err, error.what());

@@ -1,4 +1,4 @@
-#include "run_report.h"
+#include "cli/run_report.h"
 
 #include "table/core/utf.h"
 
@@ -43,13 +43,13 @@ std::string padded(const std::string& text, std::size_t columnWidth, bool right)
 
 std::string encodingText(const RunAudit& audit) {
     switch (audit.mark) {
-    case ByteOrderMark::utf8:
+    case ByteOrderMark::Utf8:
         return "UTF-8 (marque d'ordre des octets)";
-    case ByteOrderMark::utf16LittleEndian:
+    case ByteOrderMark::Utf16LittleEndian:
         return "UTF-16 petit-boutiste (marque d'ordre des octets)";
-    case ByteOrderMark::utf16BigEndian:
+    case ByteOrderMark::Utf16BigEndian:
         return "UTF-16 gros-boutiste (marque d'ordre des octets)";
-    case ByteOrderMark::none:
+    case ByteOrderMark::None:
         break;
     }
     return audit.codePage == CodePage::Utf8
@@ -120,6 +120,12 @@ class JsonWriter {
         m_json += '"';
         m_first = false;
     }
+    void strings(const std::vector<std::string>& texts) {
+        open('[');
+        for (const std::string& text : texts)
+            string(text);
+        close(']');
+    }
     const std::string& text() const { return m_json; }
 
   private:
@@ -134,13 +140,13 @@ class JsonWriter {
 
 const char* markName(ByteOrderMark mark) {
     switch (mark) {
-    case ByteOrderMark::utf8:
+    case ByteOrderMark::Utf8:
         return "utf-8";
-    case ByteOrderMark::utf16LittleEndian:
+    case ByteOrderMark::Utf16LittleEndian:
         return "utf-16le";
-    case ByteOrderMark::utf16BigEndian:
+    case ByteOrderMark::Utf16BigEndian:
         return "utf-16be";
-    case ByteOrderMark::none:
+    case ByteOrderMark::None:
         break;
     }
     return "none";
@@ -148,11 +154,21 @@ const char* markName(ByteOrderMark mark) {
 
 const char* kindName(AuditWarning::Kind kind) {
     switch (kind) {
-    case AuditWarning::Kind::decimalSeparator:
+    case AuditWarning::Kind::DecimalSeparator:
         return "decimal-separator";
-    case AuditWarning::Kind::encoding:
+    case AuditWarning::Kind::Encoding:
         return "encoding";
-    case AuditWarning::Kind::emptyColumn:
+    case AuditWarning::Kind::LocaleDecimalSeparator:
+        return "locale-decimal-separator";
+    case AuditWarning::Kind::MalformedUtf8:
+        return "malformed-utf8";
+    case AuditWarning::Kind::OpenQuote:
+        return "open-quote";
+    case AuditWarning::Kind::ThousandsSeparator:
+        return "thousands-separator";
+    case AuditWarning::Kind::LostCharacters:
+        return "lost-characters";
+    case AuditWarning::Kind::EmptyColumn:
         break;
     }
     return "empty-column";
@@ -205,12 +221,20 @@ std::string reportJson(const RunAudit& audit, const std::vector<AuditWarning>& w
     json.key("byteOrderMark");
     json.string(markName(audit.mark));
     json.key("codePage");
-    if (audit.mark == ByteOrderMark::none)
+    if (audit.mark == ByteOrderMark::None)
         json.number(static_cast<std::uint64_t>(audit.codePage));
     else
         json.raw("null");
     json.key("utf8InCodePage");
     json.boolean(audit.utf8InCodePage);
+    json.key("malformedUtf8");
+    json.number(audit.malformedUtf8.sequences);
+    json.key("firstMalformedUtf8Line");
+    json.line(audit.malformedUtf8.firstLine);
+    json.key("mergedSpecies");
+    json.strings(audit.mergedSpecies);
+    json.key("mergedSpeciesCount");
+    json.number(audit.mergedSpeciesCount);
     json.close('}');
     json.key("decimalSeparator");
     json.string(characterText(audit.decimalSeparator));
@@ -229,19 +253,58 @@ std::string reportJson(const RunAudit& audit, const std::vector<AuditWarning>& w
         json.key("other");
         json.number(column.others.count);
         json.key("otherExamples");
-        json.open('[');
-        for (const std::string& example : column.others.examples)
-            json.string(example);
-        json.close(']');
+        json.strings(column.others.examples);
         json.key("firstOtherLine");
         json.line(column.others.firstLine);
         json.key("decimalLike");
         json.number(column.others.decimalLike);
         json.key("firstDecimalLikeLine");
         json.line(column.others.firstDecimalLikeLine);
+        json.key("grouped");
+        json.number(column.others.grouped);
+        json.key("firstGroupedLine");
+        json.line(column.others.firstGroupedLine);
+        json.key("groupedExamples");
+        json.strings(column.others.groupedExamples);
         json.close('}');
     }
     json.close(']');
+    const OpenQuotes& quotes = audit.openQuotes;
+    json.key("openQuotes");
+    json.open('{');
+    json.key("lines");
+    json.number(quotes.lines);
+    json.key("firstLine");
+    json.line(quotes.firstLine);
+    json.key("column");
+    json.line(quotes.column);
+    json.key("cell");
+    if (quotes.lines > 0)
+        json.string(quotes.cell);
+    else
+        json.raw("null");
+    json.close('}');
+    const LostCharacters& lost = audit.lostCharacters;
+    json.key("lostCharacters");
+    json.open('{');
+    json.key("names");
+    json.number(lost.names);
+    json.key("examples");
+    json.open('[');
+    for (const LostCharacters::Name& name : lost.examples) {
+        json.open('{');
+        json.key("name");
+        json.string(name.name);
+        json.key("written");
+        json.string(name.written);
+        json.close('}');
+    }
+    json.close(']');
+    json.key("sharedSpeciesName");
+    json.boolean(lost.sharedSpeciesName);
+    json.key("sharedColumnName");
+    json.boolean(lost.sharedColumnName);
+    json.close('}');
     json.key("warnings");
     json.open('[');
     for (const AuditWarning& warning : warnings) {

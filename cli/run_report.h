@@ -13,10 +13,16 @@ namespace calvane {
 std::string reportTable(const RunAudit& audit, const std::vector<AuditWarning>& warnings);
 
 // The same as one JSON object on one line, without a line break, for scripts:
-// {"lines", "species", "encoding": {"byteOrderMark", "codePage", "utf8InCodePage"},
+// {"lines", "species", "encoding": {"byteOrderMark", "codePage", "utf8InCodePage",
+//                                  "malformedUtf8", "firstMalformedUtf8Line", "mergedSpecies",
+//                                  "mergedSpeciesCount"},
 //  "decimalSeparator", "otherDecimalSeparator",
 //  "columns": [{"name", "numbers", "empty", "other", "otherExamples", "firstOtherLine",
-//               "decimalLike", "firstDecimalLikeLine"}],
+//               "decimalLike", "firstDecimalLikeLine", "grouped", "firstGroupedLine",
+//               "groupedExamples"}],
+//  "openQuotes": {"lines", "firstLine", "column", "cell"},
+//  "lostCharacters": {"names", "examples": [{"name", "written"}], "sharedSpeciesName",
+//                     "sharedColumnName"},
 //  "warnings": [{"kind", "column", "message"}]}. README.md describes each field.
 std::string reportJson(const RunAudit& audit, const std::vector<AuditWarning>& warnings);
 

@@ -20,6 +20,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -128,7 +129,25 @@ void checkAudit(const calvane::RunAudit& audit, const FieldList& summary) {
         check(others.count == 0 || (others.firstLine >= 2 && others.firstLine <= audit.lines + 1));
         check(others.decimalLike == 0 || (others.firstDecimalLikeLine >= others.firstLine &&
                                           others.firstDecimalLikeLine <= audit.lines + 1));
+        check(others.decimalLike + others.grouped <= others.count);
+        check((others.grouped == 0) == others.groupedExamples.empty());
+        check(others.groupedExamples.size() <= calvane::OtherCells::maxExamples);
+        check(others.grouped == 0 || (others.firstGroupedLine >= others.firstLine &&
+                                      others.firstGroupedLine <= audit.lines + 1));
     }
+    // The header is line 1 and may hold malformed UTF-8 or an open quotation mark too.
+    check((audit.malformedUtf8.sequences == 0) == (audit.malformedUtf8.firstLine == 0));
+    check(audit.malformedUtf8.firstLine <= audit.lines + 1);
+    check(audit.mergedSpeciesCount <= audit.species);
+    check(audit.mergedSpecies.size() ==
+          std::min<std::uint64_t>(audit.mergedSpeciesCount, calvane::RunAudit::maxMergedSpecies));
+    check(audit.mergedSpeciesCount == 0 || audit.malformedUtf8.sequences > 0);
+    check((audit.openQuotes.lines == 0) == (audit.openQuotes.firstLine == 0));
+    check(audit.openQuotes.lines <= audit.lines + 1 &&
+          audit.openQuotes.firstLine <= audit.lines + 1);
+    check(
+        audit.lostCharacters.examples.size() ==
+        std::min<std::uint64_t>(audit.lostCharacters.names, calvane::LostCharacters::maxExamples));
 }
 
 } // namespace

@@ -3,8 +3,10 @@
 #include "table/core/table_error.h"
 #include "table/core/utf.h"
 #include "table/species/chunk_parser.h"
+#include "table/species/lost_characters.h"
 #include "table/species/species_registry.h"
 #include "table/species/species_statistics.h"
+#include "table/species/thousands_separators.h"
 #include "table/summary/summary_table.h"
 #include "table/text/code_page.h"
 #include "table/text/input_file.h"
@@ -22,20 +24,14 @@
 #include <new>
 #include <optional>
 #include <thread>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace calvane {
 
 namespace {
 
 constexpr std::size_t defaultChunkBytes = std::size_t{1} << 18;
-
-std::string decimalSeparatorBytes(char32_t separator, TextEncoding encoding) {
-    if (encoding == TextEncoding::Windows1252)
-        return exactCodePageBytes(separator, CodePage::Windows1252).value_or("");
-    std::string bytes;
-    appendUtf8(bytes, separator);
-    return bytes;
-}
 
 // One run over one table: the header, then the data lines piece by piece, in parallel where
 // there are threads, merged in file order. The first failure in file order is the one reported,
@@ -80,21 +76,27 @@ class TableRun {
         if (m_stream.mustBeValidUtf8() && !isValidUtf8(consumed))
             m_validUtf8 = false;
         m_layout.encoding = m_stream.encoding();
-        m_layout.decimalSeparator =
-            decimalSeparatorBytes(m_options.decimalSeparator, m_layout.encoding);
-        m_layout.otherDecimalSeparator = decimalSeparatorBytes(
-            otherDecimalSeparator(m_options.decimalSeparator), m_layout.encoding);
+        m_layout.decimalSeparator = characterBytes(m_options.decimalSeparator, m_layout.encoding);
+        m_layout.otherDecimalSeparator =
+            characterBytes(otherDecimalSeparator(m_options.decimalSeparator), m_layout.encoding);
+        m_layout.thousandsSeparators =
+            thousandsSeparatorBytes(m_options.decimalSeparator, m_layout.encoding);
         m_lookForUtf8 = m_stream.encoding() == TextEncoding::Windows1252;
         noteUtf8Bytes(consumed);
+        if (m_layout.encoding == TextEncoding::LenientUtf8)
+            m_malformedUtf8.add(1, malformedUtf8Sequences(header));
         m_layout.turkicCase = m_options.turkicCase;
-        m_layout.speciesIndex = m_options.speciesColumn - 1;
+        m_layout.speciesIndex = m_options.speciesColumn < 1 ? -1 : m_options.speciesColumn - 1;
         if (!hasHeader) {
             m_failure = listIndexOutOfBoundsMessage(0);
         } else if (m_options.firstMeasureColumn < 1) {
-            m_failure = listIndexOutOfBoundsMessage(m_options.firstMeasureColumn - 1);
+            m_failure = columnOutOfBoundsMessage(m_options.firstMeasureColumn);
         } else {
             LineSplitter splitter;
             splitter.split(header);
+            // An open quotation mark shifts the measure names as it shifts a line's cells.
+            if (const auto& open = splitter.openQuote())
+                m_openQuotes.add(1, open->field + 1, textToUtf8(open->cell, m_layout.encoding));
             m_layout.headerFieldCount = splitter.fields().size();
             m_layout.firstMeasureIndex = static_cast<std::size_t>(m_options.firstMeasureColumn - 1);
             for (std::size_t i = m_layout.firstMeasureIndex; i < m_layout.headerFieldCount; ++i)
@@ -110,9 +112,9 @@ class TableRun {
 
     // Code page text is watched for the bytes of UTF-8 until a byte shows it is not.
     void noteUtf8Shape(Utf8Shape shape) {
-        if (shape == Utf8Shape::invalid)
+        if (shape == Utf8Shape::Invalid)
             m_lookForUtf8 = false;
-        else if (shape == Utf8Shape::multiByte)
+        else if (shape == Utf8Shape::MultiByte)
             m_sawMultiByteUtf8 = true;
     }
     void noteUtf8Bytes(std::string_view bytes) {
@@ -131,9 +133,16 @@ class TableRun {
         // The piece's lines follow the header and the lines of the pieces before it.
         for (std::size_t measure = 0; measure < result.otherColumns.size(); ++measure)
             m_otherCells[measure].add(result.otherColumns[measure], 1 + m_lines);
+        m_malformedUtf8.add(result.malformedUtf8, 1 + m_lines);
+        m_openQuotes.add(result.openQuotes, 1 + m_lines);
+        for (const ChunkResult::ReplacedSpelling& spelling : result.replacedSpellings) {
+            const auto [keys, added] = m_keysApart.try_emplace(spelling.id, spelling.keyApart);
+            if (!added && keys->second != spelling.keyApart)
+                m_mergedByReplacement.insert(spelling.id);
+        }
         m_lines += result.lineSpecies.size();
         if (result.missingSpeciesField) {
-            m_failure = listIndexOutOfBoundsMessage(m_layout.speciesIndex);
+            m_failure = columnOutOfBoundsMessage(m_options.speciesColumn);
             m_readingLines = false;
         } else if (result.textEnded) {
             m_readingLines = false;
@@ -230,6 +239,20 @@ class TableRun {
         audit.utf8InCodePage = m_lookForUtf8 && m_sawMultiByteUtf8;
         audit.decimalSeparator = m_options.decimalSeparator;
         audit.otherDecimalSeparator = otherDecimalSeparator(m_options.decimalSeparator);
+        audit.malformedUtf8 = m_malformedUtf8;
+        std::vector<std::size_t> merged;
+        for (const std::uint32_t id : m_mergedByReplacement)
+            merged.push_back(m_statistics->speciesOfId(id));
+        std::sort(merged.begin(), merged.end());
+        audit.mergedSpeciesCount = merged.size();
+        for (std::size_t i = 0; i < std::min(merged.size(), RunAudit::maxMergedSpecies); ++i)
+            audit.mergedSpecies.push_back(m_statistics->speciesName(merged[i]));
+        audit.openQuotes = m_openQuotes;
+        // Every Windows-1252 byte is written back as itself: only names read as Unicode can
+        // hold characters that a Windows-1252 summary lacks.
+        if (m_options.codePage == CodePage::Windows1252 &&
+            m_layout.encoding != TextEncoding::Windows1252)
+            audit.lostCharacters = findLostCharacters(m_statistics->speciesNames(), m_measureNames);
         for (std::size_t measure = 0; measure < m_measureNames.size(); ++measure) {
             ColumnAudit& column = audit.columns.emplace_back();
             column.name = m_measureNames[measure];
@@ -257,6 +280,12 @@ class TableRun {
     // is UTF-8.
     std::uint64_t m_lines = 0;
     std::vector<OtherCells> m_otherCells;
+    MalformedUtf8 m_malformedUtf8;
+    OpenQuotes m_openQuotes;
+    // By species number, the first key apart of its replaced spellings, and the species that
+    // met a second one.
+    std::unordered_map<std::uint32_t, std::string> m_keysApart;
+    std::unordered_set<std::uint32_t> m_mergedByReplacement;
     bool m_lookForUtf8 = false;
     bool m_sawMultiByteUtf8 = false;
     std::uint64_t m_bytesDone = 0;
@@ -265,7 +294,7 @@ class TableRun {
 
 } // namespace
 
-void processCsvDescriptor(int fd, const std::string& displayName, FieldList& Output,
+void processCsvDescriptor(int fd, const std::string& displayName, FieldList& output,
                           const TableOptions& options, RunAudit* audit) {
     try {
         const std::unique_ptr<TextStream> stream =
@@ -273,7 +302,7 @@ void processCsvDescriptor(int fd, const std::string& displayName, FieldList& Out
         RunAudit read;
         FieldList summary =
             TableRun(*stream, displayName, options).summary(audit ? &read : nullptr);
-        Output = std::move(summary);
+        output = std::move(summary);
         if (audit)
             *audit = std::move(read);
     } catch (const std::bad_alloc&) {
@@ -281,15 +310,15 @@ void processCsvDescriptor(int fd, const std::string& displayName, FieldList& Out
     }
 }
 
-void ProcessCSVFile(const std::string& InputFileName, FieldList& Output,
+void ProcessCSVFile(const std::string& inputFileName, FieldList& output,
                     const TableOptions& options, RunAudit* audit) {
-    if (InputFileName == "-") {
-        processCsvDescriptor(STDIN_FILENO, "-", Output, options, audit);
+    if (inputFileName == "-") {
+        processCsvDescriptor(STDIN_FILENO, "-", output, options, audit);
         return;
     }
-    const std::string shownPath = fullPath(InputFileName);
-    const InputFile file(InputFileName, shownPath);
-    processCsvDescriptor(file.descriptor(), shownPath, Output, options, audit);
+    const std::string shownPath = fullPath(inputFileName);
+    const InputFile file(inputFileName, shownPath);
+    processCsvDescriptor(file.descriptor(), shownPath, output, options, audit);
 }
 
 } // namespace calvane

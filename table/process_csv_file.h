@@ -8,15 +8,15 @@
 
 namespace calvane {
 
-// Reads the measurement table at InputFileName ("-" is standard input) and replaces Output
+// Reads the measurement table at inputFileName ("-" is standard input) and replaces output
 // with the lines of its summary table: a header row, then minimum, maximum and mean rows for
-// every species. Throws TableError with the user's message; Output is then left as it was.
+// every species. Throws TableError with the user's message; output is then left as it was.
 // audit, when given, receives what the run read and skipped (see RunAudit), on success only.
-void ProcessCSVFile(const std::string& InputFileName, FieldList& Output,
+void ProcessCSVFile(const std::string& inputFileName, FieldList& output,
                     const TableOptions& options, RunAudit* audit = nullptr);
 
 // The same for an open file descriptor; displayName names it in error messages.
-void processCsvDescriptor(int fd, const std::string& displayName, FieldList& Output,
+void processCsvDescriptor(int fd, const std::string& displayName, FieldList& output,
                           const TableOptions& options, RunAudit* audit = nullptr);
 
 } // namespace calvane

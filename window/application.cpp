@@ -8,6 +8,8 @@
 
 #include <exception>
 
+namespace calvane {
+
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     if (m_qtTranslation.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
                              QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
@@ -26,5 +28,7 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
 }
 
 QString exceptionReportText(const QString& message) {
-    return QString::fromStdString(calvane::exceptionReportText(message.toStdString()));
+    return QString::fromStdString(exceptionReportText(message.toStdString()));
 }
+
+} // namespace calvane

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QTranslator>
 
+namespace calvane {
+
 // The program's application object. Qt's own dialogs and buttons speak the user's language
 // where Qt has a translation for it. An exception that escapes an event handler is reported in
 // an error box captioned with the application title, and the event loop goes on.
@@ -21,3 +23,5 @@ class TApplication : public QApplication {
 // What that error box says: the exception's message, with a period added when its last
 // character's code comes after that of ".", as after a letter or a digit.
 QString exceptionReportText(const QString& message);
+
+} // namespace calvane

@@ -20,14 +20,16 @@
 #include <optional>
 #include <thread>
 
+namespace calvane {
+
 namespace {
 
 using namespace std::chrono_literals;
 
 // Short readings end before anything appears, so they look as they always did.
-constexpr auto DialogDelay = 500ms;
+constexpr auto dialogDelay = 500ms;
 // Often enough for a bar that moves smoothly, seldom enough to cost nothing.
-constexpr auto BarRefresh = 100ms;
+constexpr auto barRefresh = 100ms;
 
 // The size of a regular file, which the bar runs to; a pipe or a device has none.
 std::optional<std::uint64_t> regularFileSize(const std::string& path) {
@@ -118,16 +120,15 @@ class EngineThread {
 
 // What the engine's thread hands back.
 struct Reading {
-    calvane::FieldList lines;
+    FieldList lines;
     std::exception_ptr failure;
     bool cancelled = false;
 };
 
 } // namespace
 
-bool processCsvFileInBackground(QWidget* owner, const std::string& InputFileName,
-                                calvane::FieldList& Output, calvane::TableOptions options,
-                                calvane::RunAudit* audit) {
+bool processCsvFileInBackground(QWidget* owner, const std::string& inputFileName, FieldList& output,
+                                TableOptions options, RunAudit* audit) {
     std::atomic<bool> cancel = false;
     std::atomic<bool> finished = false;
     std::atomic<std::uint64_t> bytesDone = 0;
@@ -139,8 +140,8 @@ bool processCsvFileInBackground(QWidget* owner, const std::string& InputFileName
 
     const InputBlocker blocker(owner->window());
     TProgressDialog dialog(
-        owner, QFileInfo(QFile::decodeName(QByteArray::fromStdString(InputFileName))).fileName(),
-        regularFileSize(InputFileName));
+        owner, QFileInfo(QFile::decodeName(QByteArray::fromStdString(inputFileName))).fileName(),
+        regularFileSize(inputFileName));
     QObject::connect(&dialog, &TProgressDialog::cancelled, [&cancel] { cancel = true; });
     QTimer showLater;
     showLater.setSingleShot(true);
@@ -156,8 +157,8 @@ bool processCsvFileInBackground(QWidget* owner, const std::string& InputFileName
     Reading reading;
     EngineThread engine(cancel, [&] {
         try {
-            calvane::ProcessCSVFile(InputFileName, reading.lines, options, audit);
-        } catch (const calvane::RunCancelled&) {
+            ProcessCSVFile(inputFileName, reading.lines, options, audit);
+        } catch (const RunCancelled&) {
             reading.cancelled = true;
         } catch (...) {
             reading.failure = std::current_exception();
@@ -166,8 +167,8 @@ bool processCsvFileInBackground(QWidget* owner, const std::string& InputFileName
         // The loop lives on the window's thread, which waits for this thread before it goes.
         QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
     });
-    showLater.start(DialogDelay);
-    refresh.start(BarRefresh);
+    showLater.start(dialogDelay);
+    refresh.start(barRefresh);
     loop.exec();
     // The loop also ends when the application quits; the reading then stops where it is.
     if (!finished)
@@ -178,6 +179,8 @@ bool processCsvFileInBackground(QWidget* owner, const std::string& InputFileName
         return false;
     if (reading.failure)
         std::rethrow_exception(reading.failure);
-    Output = std::move(reading.lines);
+    output = std::move(reading.lines);
     return true;
 }
+
+} // namespace calvane

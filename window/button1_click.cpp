@@ -8,6 +8,7 @@
 
 #include <QFile>
 
+namespace calvane {
 namespace {
 
 std::string localPath(const QString& path) {
@@ -16,20 +17,20 @@ std::string localPath(const QString& path) {
 
 // The run's steps with this window's boxes, dialogs and message boxes; the reading runs in the
 // background, with its progress shown and a way to cancel it.
-class QtRunFront : public calvane::RunFront {
+class QtRunFront : public RunFront {
   public:
     explicit QtRunFront(TForm1& form) : m_form(form) {}
 
-    std::int64_t speciesColumn() override { return m_form.SpinEdit1->Value(); }
-    std::int64_t firstMeasureColumn() override { return m_form.SpinEdit2->Value(); }
+    std::int64_t speciesColumn() override { return m_form.SpinEdit1->settle(); }
+    std::int64_t firstMeasureColumn() override { return m_form.SpinEdit2->settle(); }
     std::optional<std::string> askInputFile() override { return ask(*m_form.OpenDialog1); }
     std::optional<std::string> askOutputFile() override { return ask(*m_form.SaveDialog1); }
     void showMessage(const std::string& message) override {
         ShowMessage(&m_form, QString::fromStdString(message));
     }
-    bool readTable(const std::string& InputFileName, calvane::FieldList& output,
-                   const calvane::TableOptions& options, calvane::RunAudit& audit) override {
-        return processCsvFileInBackground(&m_form, InputFileName, output, options, &audit);
+    bool readTable(const std::string& inputFileName, FieldList& output, const TableOptions& options,
+                   RunAudit& audit) override {
+        return processCsvFileInBackground(&m_form, inputFileName, output, options, &audit);
     }
 
   private:
@@ -43,8 +44,9 @@ class QtRunFront : public calvane::RunFront {
 };
 
 } // namespace
+} // namespace calvane
 
 void TForm1::Button1Click() {
-    QtRunFront front(*this);
+    calvane::QtRunFront front(*this);
     calvane::Button1Click(front);
 }

@@ -1,5 +1,7 @@
 #include "window/file_dialog.h"
 
+namespace calvane {
+
 TFileDialog::TFileDialog(QWidget* owner, QFileDialog::AcceptMode mode)
     : QObject(owner), m_owner(owner), m_mode(mode) {}
 
@@ -23,3 +25,5 @@ bool TFileDialog::Execute() {
     m_fileName = dialog.selectedFiles().constFirst();
     return true;
 }
+
+} // namespace calvane

@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QString>
 
+namespace calvane {
+
 // A file dialog that remembers the file the user last confirmed: Execute shows it modally over
 // its owner with that file filled in, and on confirmation keeps the chosen full path in
 // FileName. A cancelled dialog changes nothing. No filter, no title of its own, and any name is
@@ -41,3 +43,5 @@ class TSaveDialog : public TFileDialog {
   public:
     explicit TSaveDialog(QWidget* owner) : TFileDialog(owner, QFileDialog::AcceptSave) {}
 };
+
+} // namespace calvane

@@ -3,10 +3,13 @@
 #include <QWidget>
 
 class QLabel;
+
+namespace calvane {
 class TButton;
 class TOpenDialog;
 class TSaveDialog;
 class TSpinEdit;
+} // namespace calvane
 
 // The program's one window: the species and first measure column numbers, and the button that
 // runs a whole summary from the choice of the input file to the saving of the result.
@@ -15,15 +18,15 @@ class TForm1 : public QWidget {
   public:
     explicit TForm1(QWidget* parent = nullptr);
 
-    TButton* Button1;
+    calvane::TButton* Button1;
     QLabel* Label1;
     QLabel* Label2;
-    TOpenDialog* OpenDialog1;
-    TSaveDialog* SaveDialog1;
-    TSpinEdit* SpinEdit1;
+    calvane::TOpenDialog* OpenDialog1;
+    calvane::TSaveDialog* SaveDialog1;
+    calvane::TSpinEdit* SpinEdit1;
     QLabel* Label3;
     QLabel* Label4;
-    TSpinEdit* SpinEdit2;
+    calvane::TSpinEdit* SpinEdit2;
 
     // One run: input file, summary, notice, output file, success; any failure on the way is
     // shown in one error box, and the window is ready for the next run.

@@ -3,6 +3,8 @@
 #include <QFontDatabase>
 #include <QStandardPaths>
 
+namespace calvane {
+
 namespace {
 
 int registerWineTahoma() {
@@ -20,3 +22,5 @@ QFont tahoma(int pixelHeight) {
     font.setPixelSize(pixelHeight);
     return font;
 }
+
+} // namespace calvane

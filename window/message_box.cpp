@@ -4,6 +4,8 @@
 
 #include <QScreen>
 
+namespace calvane {
+
 namespace {
 
 // Labels break lines only at line feeds; a carriage return alone or before a line feed is one
@@ -35,3 +37,5 @@ void ShowMessage(QWidget* owner, const QString& message) {
     TMessageBox box(owner, message, QMessageBox::NoIcon);
     box.exec();
 }
+
+} // namespace calvane

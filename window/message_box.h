@@ -3,6 +3,8 @@
 #include <QMessageBox>
 #include <QString>
 
+namespace calvane {
+
 // The program's message box: modal over its owner, captioned with the application title, the
 // given icon, one OK button that is the default, centred on the work area of the owner's screen.
 // Messages break lines with a lone carriage return ("Erreur : \r..."); the box shows every
@@ -24,3 +26,5 @@ class TMessageBox : public QMessageBox {
 
 // Shows a message without an icon and returns once the user has closed the box.
 void ShowMessage(QWidget* owner, const QString& message);
+
+} // namespace calvane

@@ -8,12 +8,14 @@
 
 #include <algorithm>
 
+namespace calvane {
+
 namespace {
 
 // The bar counts in thousandths: a file of several gigabytes does not fit its int range.
-constexpr int BarSteps = 1000;
+constexpr int barSteps = 1000;
 // Wide enough for the caption and a bar that shows its steps.
-constexpr int BarWidth = 320;
+constexpr int barWidth = 320;
 
 } // namespace
 
@@ -29,12 +31,12 @@ TProgressDialog::TProgressDialog(QWidget* owner, const QString& fileName,
     m_label->setTextFormat(Qt::PlainText);
     m_label->setText(QStringLiteral("Lecture de %1…").arg(fileName));
     m_bar->setObjectName(QStringLiteral("ProgressBar"));
-    m_bar->setMinimumWidth(BarWidth);
+    m_bar->setMinimumWidth(barWidth);
     m_cancel->setObjectName(QStringLiteral("CancelButton"));
     // Enter must not cancel by accident: only a click, Space on the button, or Escape does.
     m_cancel->setAutoDefault(false);
     if (m_totalBytes) {
-        m_bar->setRange(0, BarSteps);
+        m_bar->setRange(0, barSteps);
         m_bar->setValue(0);
     } else {
         m_bar->setRange(0, 0);
@@ -57,7 +59,7 @@ void TProgressDialog::setBytesDone(std::uint64_t bytesDone) {
         return;
     const std::uint64_t done = std::min(bytesDone, *m_totalBytes);
     // Exact in 64 bits for any file below 18 petabytes.
-    m_bar->setValue(static_cast<int>(done * BarSteps / *m_totalBytes));
+    m_bar->setValue(static_cast<int>(done * barSteps / *m_totalBytes));
 }
 
 void TProgressDialog::reject() {
@@ -68,3 +70,5 @@ void TProgressDialog::reject() {
     m_label->setText(QStringLiteral("Annulation…"));
     emit cancelled();
 }
+
+} // namespace calvane

@@ -10,6 +10,8 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 
+namespace calvane {
+
 // The dialog of a long reading: modal over its owner, it names the file being read, shows how
 // far the reading has come, and offers to stop it with « Annuler » or Escape. A file of unknown
 // size, such as a pipe, gets a busy bar. Cancelling only asks: the dialog stays, its button
@@ -38,3 +40,5 @@ class TProgressDialog : public QDialog {
     std::optional<std::uint64_t> m_totalBytes;
     bool m_cancelRequested = false;
 };
+
+} // namespace calvane

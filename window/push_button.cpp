@@ -2,6 +2,8 @@
 
 #include <QKeyEvent>
 
+namespace calvane {
+
 void TButton::keyPressEvent(QKeyEvent* event) {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     const auto chording = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
@@ -11,3 +13,5 @@ void TButton::keyPressEvent(QKeyEvent* event) {
     }
     QPushButton::keyPressEvent(event);
 }
+
+} // namespace calvane

@@ -2,6 +2,8 @@
 
 #include <QPushButton>
 
+namespace calvane {
+
 // A push button that the keyboard presses as the system's buttons are pressed: Space, as every
 // Qt button, and also Enter (main or keypad) without Shift, Ctrl or Alt while it has the focus,
 // even though it is not a window's default button.
@@ -13,3 +15,5 @@ class TButton : public QPushButton {
   protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
+
+} // namespace calvane

@@ -10,25 +10,29 @@
 
 #include <algorithm>
 
+namespace calvane {
+
 namespace {
 
-constexpr int Increment = 1;
-constexpr int ArrowWidth = 15;
-constexpr int ArrowRepeatDelayMs = 400;
-constexpr int ArrowRepeatIntervalMs = 100;
+constexpr int increment = 1;
+constexpr int arrowWidth = 15;
+constexpr int arrowRepeatDelayMs = 400;
+constexpr int arrowRepeatIntervalMs = 100;
 
 bool isAcceptedCharacter(char32_t character) {
-    return calvane::isAcceptedCharacter(character, calvane::FormatSettings.decimalSeparator);
+    return calvane::isAcceptedCharacter(character, FormatSettings.decimalSeparator);
 }
 
 } // namespace
 
 TSpinEdit::TSpinEdit(QWidget* parent, std::int32_t minValue, std::int32_t maxValue,
                      std::int32_t value)
-    : QLineEdit(parent), m_minValue(minValue), m_maxValue(maxValue),
+    : QLineEdit(parent), m_number({minValue, maxValue}, value),
       m_up(makeArrow("UpButton", Qt::UpArrow, +1)),
       m_down(makeArrow("DownButton", Qt::DownArrow, -1)) {
-    setTextMargins(0, 0, ArrowWidth, 0);
+    setTextMargins(0, 0, arrowWidth, 0);
+    connect(this, &QLineEdit::textChanged, this,
+            [this](const QString& text) { m_number.textChanged(utf16Text(text)); });
     setValue(value);
 }
 
@@ -44,26 +48,28 @@ QToolButton* TSpinEdit::makeArrow(const char* name, Qt::ArrowType arrow, int dir
     button->setAttribute(Qt::WA_NoMousePropagation);
     button->setContextMenuPolicy(Qt::PreventContextMenu);
     button->setAutoRepeat(true);
-    button->setAutoRepeatDelay(ArrowRepeatDelayMs);
-    button->setAutoRepeatInterval(ArrowRepeatIntervalMs);
+    button->setAutoRepeatDelay(arrowRepeatDelayMs);
+    button->setAutoRepeatInterval(arrowRepeatIntervalMs);
     connect(button, &QToolButton::clicked, this, [this, direction] { step(direction); });
     return button;
 }
 
 std::int32_t TSpinEdit::Value() const {
-    return integerFromText(text()).value_or(m_minValue);
+    return m_number.value(utf16Text(text()));
 }
 
 void TSpinEdit::setValue(std::int64_t value) {
-    setText(QString::number(checkValue(value)));
+    setText(QString::number(m_number.limits().checkValue(value)));
 }
 
-std::int32_t TSpinEdit::checkValue(std::int64_t value) const {
-    return calvane::NumberBoxLimits{m_minValue, m_maxValue}.checkValue(value);
+std::int32_t TSpinEdit::settle() {
+    if (const std::optional<std::int32_t> number = m_number.numberOnLeaving(utf16Text(text())))
+        setValue(*number);
+    return Value();
 }
 
 void TSpinEdit::step(int direction) {
-    setValue(std::int64_t{Value()} + direction * Increment);
+    setValue(std::int64_t{Value()} + direction * increment);
 }
 
 bool TSpinEdit::acceptsTyped(const QKeyEvent& event) const {
@@ -97,19 +103,18 @@ void TSpinEdit::refuseCharacter() {
 void TSpinEdit::focusOutEvent(QFocusEvent* event) {
     // Only a move to another control of the window checks the value, not a switch of windows.
     const Qt::FocusReason reason = event->reason();
-    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-        const std::int32_t value = Value();
-        if (checkValue(value) != value)
-            setValue(value);
-    }
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        settle();
     QLineEdit::focusOutEvent(event);
 }
 
 void TSpinEdit::resizeEvent(QResizeEvent* event) {
     QLineEdit::resizeEvent(event);
     const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
-    const int left = width() - frame - ArrowWidth;
+    const int left = width() - frame - arrowWidth;
     const int inner = height() - 2 * frame;
-    m_up->setGeometry(left, frame, ArrowWidth, inner / 2);
-    m_down->setGeometry(left, frame + inner / 2, ArrowWidth, inner - inner / 2);
+    m_up->setGeometry(left, frame, arrowWidth, inner / 2);
+    m_down->setGeometry(left, frame + inner / 2, arrowWidth, inner - inner / 2);
 }
+
+} // namespace calvane

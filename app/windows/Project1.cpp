@@ -10,6 +10,6 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
     calvane::FormatSettings = calvane::userFormatSettings();
     TForm1 mainForm;
     Form1 = &mainForm;
-    mainForm.Show(startShowCommand(showCommand));
-    return runMessageLoop(mainForm);
+    mainForm.Show(calvane::startShowCommand(showCommand));
+    return calvane::runMessageLoop(mainForm);
 }

@@ -14,8 +14,26 @@ std::string noUnicodeMappingMessage() {
            "cible";
 }
 
+namespace {
+
+std::string indexOutOfBoundsMessage(const std::string& index) {
+    return "Index de liste hors limites (" + index + ")";
+}
+
+} // namespace
+
 std::string listIndexOutOfBoundsMessage(std::int64_t index) {
-    return "Index de liste hors limites (" + std::to_string(index) + ")";
+    return indexOutOfBoundsMessage(std::to_string(index));
+}
+
+std::string columnOutOfBoundsMessage(std::int64_t columnNumber) {
+    if (columnNumber >= 1)
+        return listIndexOutOfBoundsMessage(columnNumber - 1);
+    // The magnitude of number − 1, worked out in unsigned arithmetic, which cannot overflow.
+    const std::uint64_t magnitude = 0 - static_cast<std::uint64_t>(columnNumber) + 1;
+    std::string index = "-";
+    index += std::to_string(magnitude);
+    return indexOutOfBoundsMessage(index);
 }
 
 std::string outOfMemoryMessage() {
@@ -32,7 +50,8 @@ std::string writeErrorMessage() {
 }
 
 std::string fileShortenedMessage(const std::string& path) {
-    return "Le fichier \"" + path + "\" a été raccourci par un autre programme pendant sa lecture";
+    return "Le fichier \"" + shownText(path) +
+           "\" a été raccourci par un autre programme pendant sa lecture";
 }
 
 std::string sameFileAsInputMessage(const std::string& path) {
@@ -77,9 +96,9 @@ std::size_t sequenceLength(unsigned char lead) {
 // to read; and there a file name cannot hold a control character, so "\n" in a shown path is
 // never taken for an escaped line feed.
 #ifdef _WIN32
-constexpr bool BackslashIsEscaped = false;
+constexpr bool backslashIsEscaped = false;
 #else
-constexpr bool BackslashIsEscaped = true;
+constexpr bool backslashIsEscaped = true;
 #endif
 
 } // namespace
@@ -98,7 +117,7 @@ std::string shownText(std::string_view text) {
         }
         const std::size_t start = pos;
         const char32_t character = nextCodePoint(text, pos);
-        if (character == U'\\' && BackslashIsEscaped)
+        if (character == U'\\' && backslashIsEscaped)
             out += "\\\\";
         else if (character == U'\n')
             out += "\\n";

@@ -18,6 +18,9 @@ class TableError : public std::runtime_error {
 std::string cannotOpenFileMessage(const std::string& path, int errorNumber);
 std::string noUnicodeMappingMessage();
 std::string listIndexOutOfBoundsMessage(std::int64_t index);
+// The same for a 1-based column number with no field in the list: the index shown is the
+// number − 1, also for the smallest number, whose index no std::int64_t holds.
+std::string columnOutOfBoundsMessage(std::int64_t columnNumber);
 std::string outOfMemoryMessage();
 std::string cannotCreateFileMessage(const std::string& path, int errorNumber);
 std::string writeErrorMessage();

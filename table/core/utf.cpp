@@ -25,6 +25,48 @@ const unsigned char* skipAscii(const unsigned char* p, const unsigned char* end)
     return p;
 }
 
+// What a lead byte starts: the length of its sequence (0 for a byte that starts none) and the
+// range its second byte must lie in, which rules out overlong forms, surrogates and code points
+// above U+10FFFF.
+struct LeadByte {
+    std::size_t length;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+};
+
+LeadByte leadByte(unsigned char lead) {
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return {2};
+    if (lead >= 0xE0 && lead <= 0xEF)
+        return {3, static_cast<unsigned char>(lead == 0xE0 ? 0xA0 : 0x80),
+                static_cast<unsigned char>(lead == 0xED ? 0x9F : 0xBF)};
+    if (lead >= 0xF0 && lead <= 0xF4)
+        return {4, static_cast<unsigned char>(lead == 0xF0 ? 0x90 : 0x80),
+                static_cast<unsigned char>(lead == 0xF4 ? 0x8F : 0xBF)};
+    return {0};
+}
+
+// Calls malformed(offset, length) for every malformed sequence of the bytes, each taken as the
+// Unicode Standard recommends for one U+FFFD: the longest start of a valid sequence, or the one
+// byte when none starts there.
+template <typename Malformed>
+void forEachMalformedSequence(std::string_view bytes, Malformed malformed) {
+    const auto* const begin = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* const end = begin + bytes.size();
+    for (const unsigned char* p = skipAscii(begin, end); p < end; p = skipAscii(p, end)) {
+        const LeadByte lead = leadByte(*p);
+        const auto available = static_cast<std::size_t>(end - p);
+        std::size_t length = 1;
+        if (lead.length != 0 && available > 1 && p[1] >= lead.low && p[1] <= lead.high)
+            for (length = 2; length < lead.length && length < available; ++length)
+                if (!isContinuation(p[length]))
+                    break;
+        if (length != lead.length)
+            malformed(static_cast<std::size_t>(p - begin), length);
+        p += length;
+    }
+}
+
 } // namespace
 
 bool isValidUtf8(std::string_view bytes) {
@@ -34,45 +76,47 @@ bool isValidUtf8(std::string_view bytes) {
         p = skipAscii(p, end);
         if (p == end)
             break;
-        const unsigned char lead = *p;
-        std::size_t length;
-        unsigned char low = 0x80, high = 0xBF; // allowed range of the second byte
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            if (lead == 0xE0)
-                low = 0xA0; // overlong
-            if (lead == 0xED)
-                high = 0x9F; // surrogates
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            if (lead == 0xF0)
-                low = 0x90; // overlong
-            if (lead == 0xF4)
-                high = 0x8F; // above U+10FFFF
-        } else {
+        const LeadByte lead = leadByte(*p);
+        if (lead.length == 0 || static_cast<std::size_t>(end - p) < lead.length ||
+            p[1] < lead.low || p[1] > lead.high)
             return false;
-        }
-        if (static_cast<std::size_t>(end - p) < length || p[1] < low || p[1] > high)
-            return false;
-        for (std::size_t i = 2; i < length; ++i)
+        for (std::size_t i = 2; i < lead.length; ++i)
             if (!isContinuation(p[i]))
                 return false;
-        p += length;
+        p += lead.length;
     }
     return true;
+}
+
+std::size_t malformedUtf8Sequences(std::string_view bytes) {
+    std::size_t count = 0;
+    forEachMalformedSequence(bytes, [&count](std::size_t, std::size_t) { ++count; });
+    return count;
+}
+
+std::string malformedBytesApart(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size() * 3);
+    std::size_t copied = 0;
+    forEachMalformedSequence(bytes, [&](std::size_t offset, std::size_t length) {
+        out.append(bytes, copied, offset - copied);
+        for (std::size_t i = offset; i < offset + length; ++i)
+            appendUtf8(out, 0xDC00 + static_cast<unsigned char>(bytes[i]));
+        copied = offset + length;
+    });
+    out.append(bytes, copied);
+    return out;
 }
 
 Utf8Shape utf8Shape(std::string_view bytes) {
     const auto* const begin = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* const firstHigh = skipAscii(begin, begin + bytes.size());
     if (firstHigh == begin + bytes.size())
-        return Utf8Shape::ascii;
+        return Utf8Shape::Ascii;
     // A code page text with accents usually fails at its first one, so this rarely reads far.
     return isValidUtf8(bytes.substr(static_cast<std::size_t>(firstHigh - begin)))
-               ? Utf8Shape::multiByte
-               : Utf8Shape::invalid;
+               ? Utf8Shape::MultiByte
+               : Utf8Shape::Invalid;
 }
 
 void appendUtf8(std::string& out, char32_t cp) {

@@ -14,8 +14,17 @@ bool isValidUtf8(std::string_view bytes);
 
 // What bytes read in a code page would be as UTF-8: plain ASCII, strict UTF-8 with at least one
 // multi-byte sequence (a sign that the code page was the wrong guess), or not UTF-8 at all.
-enum class Utf8Shape { ascii, multiByte, invalid };
+enum class Utf8Shape { Ascii, MultiByte, Invalid };
 Utf8Shape utf8Shape(std::string_view bytes);
+
+// How many malformed sequences bytes read as UTF-8 hold, each of which reads as one U+FFFD:
+// the longest start of a valid sequence, or a single byte where none starts.
+std::size_t malformedUtf8Sequences(std::string_view bytes);
+
+// The bytes as UTF-8 with each byte of a malformed sequence kept apart as a lone surrogate,
+// U+DC80 to U+DCFF: two texts that differ only in their malformed bytes stay different, where
+// U+FFFD would make them one.
+std::string malformedBytesApart(std::string_view bytes);
 
 void appendUtf8(std::string& out, char32_t codePoint);
 

@@ -13,6 +13,7 @@ constexpr char quotationMark = '"';
 
 void LineSplitter::split(std::string_view line, std::size_t maxFields) {
     m_fields.clear();
+    m_openQuote.reset();
     if (std::memchr(line.data(), quotationMark, line.size()) != nullptr) {
         splitQuoted(line, maxFields);
         return;
@@ -46,7 +47,11 @@ void LineSplitter::splitQuoted(std::string_view line, std::size_t maxFields) {
     bounds.clear();
     std::size_t fieldStart = 0;
     bool inQuotes = false;
-    for (std::size_t i = 0; i < line.size() && bounds.size() < maxFields; ++i) {
+    // Where the field under way, and the quoting under way, started in the line.
+    std::size_t lineFieldStart = 0;
+    std::size_t openedAt = 0;
+    std::size_t i = 0;
+    for (; i < line.size() && bounds.size() < maxFields; ++i) {
         const char c = line[i];
         if (c == quotationMark) {
             if (i + 1 < line.size() && line[i + 1] == quotationMark) {
@@ -54,13 +59,21 @@ void LineSplitter::splitQuoted(std::string_view line, std::size_t maxFields) {
                 ++i;
             } else {
                 inQuotes = !inQuotes;
+                openedAt = i;
             }
         } else if (c == separator && !inQuotes) {
             bounds.emplace_back(fieldStart, m_unquoted.size());
             fieldStart = m_unquoted.size();
+            lineFieldStart = i + 1;
         } else {
             m_unquoted += c;
         }
+    }
+    if (inQuotes && i >= line.size()) {
+        const std::size_t swallowed = line.find(separator, openedAt);
+        if (swallowed != std::string_view::npos)
+            m_openQuote = OpenQuote{
+                bounds.size(), trimText(line.substr(lineFieldStart, swallowed - lineFieldStart))};
     }
     if (bounds.size() < maxFields &&
         (m_unquoted.size() > fieldStart || (!line.empty() && line.back() == separator)))
@@ -69,10 +82,10 @@ void LineSplitter::splitQuoted(std::string_view line, std::size_t maxFields) {
         m_fields.push_back(trimText(std::string_view(m_unquoted).substr(begin, end - begin)));
 }
 
-void ParseCSVLine(std::string_view Line, FieldList& ResultList) {
+void ParseCSVLine(std::string_view line, FieldList& resultList) {
     LineSplitter splitter;
-    splitter.split(Line);
-    ResultList.assign(splitter.fields().begin(), splitter.fields().end());
+    splitter.split(line);
+    resultList.assign(splitter.fields().begin(), splitter.fields().end());
 }
 
 bool fieldNeedsQuotes(std::string_view field) {
@@ -101,11 +114,11 @@ void appendEncodedField(std::string& line, std::string_view field, bool first) {
     line += quotationMark;
 }
 
-std::string EncodeCSVLine(const FieldList& Fields) {
-    std::string Result;
-    for (std::size_t I = 0; I < Fields.size(); ++I)
-        appendEncodedField(Result, Fields[I], I == 0);
-    return Result;
+std::string EncodeCSVLine(const FieldList& fields) {
+    std::string result;
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        appendEncodedField(result, fields[i], i == 0);
+    return result;
 }
 
 } // namespace calvane

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <mutex>
+#include "table/save/interrupting_signals.h"
 
 namespace calvane {
 
@@ -17,7 +17,7 @@ class DeferredInterruptions {
     DeferredInterruptions& operator=(const DeferredInterruptions&) = delete;
 
   private:
-    std::unique_lock<std::mutex> m_lock;
+    InterruptionHandlers m_handlers;
 };
 
 } // namespace calvane

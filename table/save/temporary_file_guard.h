@@ -1,6 +1,7 @@
 #pragma once
 
-#include <mutex>
+#include "table/save/interrupting_signals.h"
+
 #include <string>
 
 namespace calvane {
@@ -20,7 +21,7 @@ class TemporaryFileGuard {
     void release();
 
   private:
-    std::unique_lock<std::mutex> m_lock;
+    InterruptionHandlers m_handlers;
     std::string m_path;
 };
 

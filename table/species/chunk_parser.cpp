@@ -4,6 +4,7 @@
 #include "table/parse/number_syntax.h"
 #include "table/parse/special_byte_finder.h"
 #include "table/species/species_key.h"
+#include "table/species/thousands_separators.h"
 
 #include <algorithm>
 
@@ -60,15 +61,22 @@ void ChunkParser::parse(std::string_view chunk, bool validate, bool readLines, b
     };
 
     // For each field index, how many fields from it on are neither the species nor a measure:
-    // their separators are passed over as a run. Past the table, the rest of the line.
-    m_skippable.assign(maxFields + 1, 0);
-    m_skippable[maxFields] = SIZE_MAX;
-    // Read through a copy of the pointer: the results written in between might alias it.
-    const std::size_t* const skippable = m_skippable.data();
-    for (std::size_t index = maxFields; index-- > 0;)
+    // their separators are passed over as a run; SIZE_MAX when no field from it on is looked
+    // at. Measures lie within the header, so past it only the species field can be looked at
+    // and the count is worked out: the table stays the header's size, whatever column number
+    // the species has.
+    const std::size_t headerEnd = m_layout.headerFieldCount;
+    const auto skippablePastHeader = [speciesIndex, speciesField](std::size_t index) {
+        return speciesIndex >= 0 && index <= speciesField ? speciesField - index : SIZE_MAX;
+    };
+    m_skippable.assign(headerEnd + 1, 0);
+    m_skippable[headerEnd] = skippablePastHeader(headerEnd);
+    for (std::size_t index = headerEnd; index-- > 0;)
         if (index != speciesField && index - firstMeasure >= measureCount)
             m_skippable[index] =
                 m_skippable[index + 1] == SIZE_MAX ? SIZE_MAX : m_skippable[index + 1] + 1;
+    // Read through a copy of the pointer: the results written in between might alias it.
+    const std::size_t* const skippable = m_skippable.data();
 
     SpecialByteFinder finder(chunk);
     const char* const end = chunk.data() + chunk.size();
@@ -84,7 +92,8 @@ void ChunkParser::parse(std::string_view chunk, bool validate, bool readLines, b
         const char* fieldStart = lineStart;
         // Passes over the fields that are not looked at, while no quotation mark is met.
         const auto skipFields = [&] {
-            const std::size_t count = skippable[std::min(fieldCount, maxFields)];
+            const std::size_t count =
+                fieldCount <= headerEnd ? skippable[fieldCount] : skippablePastHeader(fieldCount);
             const char* last = nullptr;
             if (count != 0) {
                 const std::size_t skipped = finder.skipSemicolons(count, last);
@@ -116,6 +125,9 @@ void ChunkParser::parse(std::string_view chunk, bool validate, bool readLines, b
                 result.cellValues.resize(cellsBefore);
                 m_otherCells.resize(otherCellsBefore);
                 m_splitter.split(line, maxFields);
+                if (const auto& open = m_splitter.openQuote()) [[unlikely]]
+                    result.openQuotes.add(result.lineSpecies.size() + 1, open->field + 1,
+                                          textToUtf8(open->cell, m_layout.encoding));
                 fieldCount = 0;
                 for (const std::string_view field : m_splitter.fields())
                     takeField(fieldCount++, field, false);
@@ -150,6 +162,23 @@ void ChunkParser::parse(std::string_view chunk, bool validate, bool readLines, b
     // look.
     if (lookForUtf8 && finder.sawHighByte())
         result.utf8Shape = utf8Shape(between(chunk.data(), tableEnd));
+    if (m_layout.encoding == TextEncoding::LenientUtf8 && finder.sawHighByte())
+        countMalformedUtf8(between(chunk.data(), tableEnd), result);
+}
+
+void ChunkParser::countMalformedUtf8(std::string_view table, ChunkResult& result) const {
+    if (isValidUtf8(table))
+        return;
+    // Lines end as the parser ends them: at CR LF, LF or CR.
+    std::uint64_t lineNumber = 1;
+    for (std::size_t start = 0; start < table.size(); ++lineNumber) {
+        std::size_t end = table.find_first_of("\r\n", start);
+        if (end == std::string_view::npos)
+            end = table.size();
+        result.malformedUtf8.add(lineNumber,
+                                 malformedUtf8Sequences(table.substr(start, end - start)));
+        start = end + (table.substr(end).starts_with("\r\n") ? 2 : 1);
+    }
 }
 
 void ChunkParser::summariseOtherCells(ChunkResult& result) {
@@ -161,11 +190,19 @@ void ChunkParser::summariseOtherCells(ChunkResult& result) {
     for (const OtherCell& cell : m_otherCells) {
         // Without the other separator, a cell reads the same under both: no need to try.
         double ignored;
-        const bool decimalLike = !otherSeparator.empty() &&
+        // A grouped number reads under the separator in use once its groups are joined: the
+        // other separator would not help it.
+        const bool grouped =
+            isGroupedNumber(cell.text, m_layout.decimalSeparator, m_layout.thousandsSeparators);
+        const bool decimalLike = !grouped && !otherSeparator.empty() &&
                                  cell.text.find(otherSeparator) != std::string_view::npos &&
                                  readCellNumber(cell.text, otherSeparator, ignored);
         OtherCells& column = result.otherColumns[cell.measure];
-        column.add(cell.line, decimalLike);
+        column.add(cell.line, grouped       ? OtherCells::Looks::Grouped
+                              : decimalLike ? OtherCells::Looks::DecimalLike
+                                            : OtherCells::Looks::Other);
+        if (grouped && column.groupedExamples.size() < OtherCells::maxExamples)
+            column.addGroupedExample(textToUtf8(cell.text, m_layout.encoding));
         // Examples are compared in UTF-8, and only when the text changes; other cells are
         // empty-free, so an empty last text stands for none.
         std::string& lastText = m_lastOtherText[cell.measure];
@@ -179,7 +216,7 @@ void ChunkParser::summariseOtherCells(ChunkResult& result) {
 
 void ChunkParser::addLine(std::string_view speciesName, std::uint64_t speciesHash,
                           ChunkResult& result) {
-    Spelling& species = spelling(speciesName, speciesHash);
+    Spelling& species = spelling(speciesName, speciesHash, result);
     if (species.lastPiece != m_piece) {
         species.lastPiece = m_piece;
         result.firstSpellings.push_back(
@@ -189,7 +226,7 @@ void ChunkParser::addLine(std::string_view speciesName, std::uint64_t speciesHas
     result.lineCellsEnd.push_back(static_cast<std::uint32_t>(result.cellValues.size()));
 }
 
-Spelling& ChunkParser::spelling(std::string_view name, std::uint64_t hash) {
+Spelling& ChunkParser::spelling(std::string_view name, std::uint64_t hash, ChunkResult& result) {
     // Tables tend to list a species' observations together: try the last one first.
     if (m_lastSpelling != nullptr && name == m_lastBytes)
         return *m_lastSpelling;
@@ -199,6 +236,13 @@ Spelling& ChunkParser::spelling(std::string_view name, std::uint64_t hash) {
     std::string utf8 = textToUtf8(name, m_layout.encoding);
     speciesKey(utf8, m_layout.turkicCase, m_key);
     const std::uint32_t id = m_registry.idOf(m_key);
+    // A replacement character, read or made by the reading, may join spellings that differ.
+    if (m_layout.encoding == TextEncoding::LenientUtf8 &&
+        utf8.find("\uFFFD") != std::string::npos) {
+        std::string keyApart;
+        speciesKey(malformedBytesApart(name), m_layout.turkicCase, keyApart);
+        result.replacedSpellings.push_back({id, std::move(keyApart)});
+    }
     return *(m_lastSpelling = &m_spellings.insert(name, hash, id, utf8));
 }
 

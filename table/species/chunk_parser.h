@@ -16,12 +16,14 @@ namespace calvane {
 // What every data line is read against: the species field, the measure fields and how cells
 // and names are spelled.
 struct DataLayout {
-    std::int64_t speciesIndex = 0;     // 0-based; may be negative, and then every line fails
+    std::int64_t speciesIndex = 0;     // 0-based; negative for none, and then every line fails
     std::size_t firstMeasureIndex = 0; // 0-based
     std::size_t headerFieldCount = 0;  // measures lie from firstMeasureIndex to here
     std::string decimalSeparator;      // in the text's encoding; empty when it cannot occur
     // The separator that skipped cells are tried with, to tell the user (see RunAudit).
     std::string otherDecimalSeparator;
+    // Those that grouped numbers are looked for with, to tell the user (see RunAudit).
+    std::vector<std::string> thousandsSeparators;
     TextEncoding encoding = TextEncoding::Windows1252;
     bool turkicCase = false;
 
@@ -49,9 +51,11 @@ class ChunkParser {
     // Records a line whose cells are in result already.
     // speciesHash: SpellingTable::hashOf(speciesName).
     void addLine(std::string_view speciesName, std::uint64_t speciesHash, ChunkResult& result);
-    Spelling& spelling(std::string_view name, std::uint64_t hash);
+    Spelling& spelling(std::string_view name, std::uint64_t hash, ChunkResult& result);
     // Sums up the cells kept aside in m_otherCells into result.otherColumns.
     void summariseOtherCells(ChunkResult& result);
+    // Counts the malformed sequences of lenient UTF-8 table text, line by line.
+    void countMalformedUtf8(std::string_view table, ChunkResult& result) const;
 
     const DataLayout& m_layout;
     SpeciesRegistry& m_registry;

@@ -12,7 +12,10 @@ void ChunkResult::clear() {
     cellValues.clear();
     firstSpellings.clear();
     otherColumns.clear();
-    utf8Shape = Utf8Shape::ascii;
+    utf8Shape = Utf8Shape::Ascii;
+    malformedUtf8 = {};
+    openQuotes = {};
+    replacedSpellings.clear();
 }
 
 } // namespace calvane

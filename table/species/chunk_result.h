@@ -4,6 +4,7 @@
 #include "table/species/run_audit.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -39,7 +40,18 @@ struct ChunkResult {
     // The measure cells that are neither, by measure; empty when the piece has none.
     std::vector<OtherCells> otherColumns;
     // What the piece's bytes of the table would be as UTF-8; ascii unless asked for.
-    Utf8Shape utf8Shape = Utf8Shape::ascii;
+    Utf8Shape utf8Shape = Utf8Shape::Ascii;
+    // Malformed sequences of a text read as lenient UTF-8.
+    MalformedUtf8 malformedUtf8;
+    OpenQuotes openQuotes;
+    // In lenient UTF-8, each spelling first met in the piece by its reader whose name holds
+    // U+FFFD, with the key it would have if its malformed bytes had stayed apart: a species with
+    // two of those keys was made one by the replacement.
+    struct ReplacedSpelling {
+        std::uint32_t id;
+        std::string keyApart;
+    };
+    std::vector<ReplacedSpelling> replacedSpellings;
 };
 
 } // namespace calvane

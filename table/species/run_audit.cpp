@@ -1,5 +1,6 @@
 #include "table/species/run_audit.h"
 
+#include "table/core/table_error.h"
 #include "table/core/utf.h"
 
 #include <algorithm>
@@ -24,6 +25,29 @@ void appendIfNew(std::vector<std::string>& examples, std::string example) {
         examples.push_back(std::move(example));
 }
 
+// A text of the table inside a sentence, on one line and readable, between French quotes.
+std::string quoted(std::string_view utf8Text) {
+    return "« " + shownText(utf8Text) + " »";
+}
+
+// "a", "a et b", "a, b et c".
+std::string listed(const std::vector<std::string>& items) {
+    std::string text;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == items.size() ? " et " : ", ") + items[i];
+    return text;
+}
+
+// What a list of a few leaves out: "2 autres", "1 autre".
+std::string othersText(std::uint64_t count) {
+    return std::to_string(count) + (count == 1 ? " autre" : " autres");
+}
+
+// "la première à la ligne 3" for several, "à la ligne 3" for one.
+std::string firstLineText(std::uint64_t count, std::uint64_t line) {
+    return (count == 1 ? "à la ligne " : "la première à la ligne ") + std::to_string(line);
+}
+
 std::string separatorText(char32_t separator) {
     std::string text;
     appendUtf8(text, separator);
@@ -34,14 +58,13 @@ std::string separatorText(char32_t separator) {
 std::string decimalWarning(const ColumnAudit& column, char32_t other, WarningAdvice advice) {
     const std::uint64_t cells = column.others.decimalLike;
     const std::string separator = separatorText(other);
-    std::string message = "Attention : la colonne « " + column.name + " » a " +
+    std::string message = "Attention : la colonne « " + shownText(column.name) + " » a " +
                           std::to_string(cells) +
                           (cells == 1 ? " cellule ignorée qui serait un nombre"
                                       : " cellules ignorées qui seraient des nombres") +
                           " avec le séparateur décimal « " + separator + " » (" +
-                          (cells == 1 ? "à la ligne " : "la première à la ligne ") +
-                          std::to_string(column.others.firstDecimalLikeLine) + ") ; ";
-    if (advice == WarningAdvice::commandLine)
+                          firstLineText(cells, column.others.firstDecimalLikeLine) + ") ; ";
+    if (advice == WarningAdvice::CommandLine)
         message += "essayez -d " + separator + " ou ";
     message += "changez le séparateur décimal de vos réglages régionaux.";
     return message;
@@ -51,30 +74,121 @@ std::string encodingWarning(WarningAdvice advice) {
     std::string message = "Attention : le fichier, sans marque d'ordre des octets, a été lu en "
                           "Windows-1252, mais ses octets sont de l'UTF-8 : les noms d'espèces et "
                           "de colonnes peuvent être déformés (« Ã© » pour « é ») ; ";
-    if (advice == WarningAdvice::commandLine)
+    if (advice == WarningAdvice::CommandLine)
         message += "essayez -c 65001 ou ";
     message += "enregistrez le fichier en UTF-8 avec une marque d'ordre des octets.";
     return message;
 }
 
+// "2 séquences d'octets n'y sont pas de l'UTF-8", and the species that became one through them.
+std::string malformedUtf8Warning(const RunAudit& audit, WarningAdvice advice) {
+    const MalformedUtf8& malformed = audit.malformedUtf8;
+    const bool one = malformed.sequences == 1;
+    std::string message =
+        "Attention : le fichier a été lu en UTF-8 (page de code 65001), mais " +
+        std::to_string(malformed.sequences) +
+        (one ? " séquence d'octets n'y est pas" : " séquences d'octets n'y sont pas") +
+        " de l'UTF-8 (" + firstLineText(malformed.sequences, malformed.firstLine) +
+        (one ? "), lue comme « \uFFFD »" : "), lues chacune comme « \uFFFD »");
+    if (audit.mergedSpeciesCount > 0) {
+        std::vector<std::string> names;
+        for (const std::string& name : audit.mergedSpecies)
+            names.push_back(quoted(name));
+        if (audit.mergedSpeciesCount > names.size())
+            names.push_back(othersText(audit.mergedSpeciesCount - names.size()));
+        message += audit.mergedSpeciesCount == 1
+                       ? " : l'espèce " + listed(names) + " réunit"
+                       : " : les espèces " + listed(names) + " réunissent";
+        message += " ainsi des noms différents";
+    }
+    message += advice == WarningAdvice::CommandLine
+                   ? " ; essayez -c 1252 ou enregistrez le fichier en UTF-8."
+                   : " ; enregistrez le fichier en UTF-8 avec une marque d'ordre des octets.";
+    return message;
+}
+
+std::string openQuoteWarning(const OpenQuotes& quotes) {
+    const bool one = quotes.lines == 1;
+    return "Attention : " + std::to_string(quotes.lines) + (one ? " ligne a" : " lignes ont") +
+           " un guillemet ouvert et jamais refermé (" +
+           firstLineText(quotes.lines, quotes.firstLine) + ", dans la cellule " +
+           quoted(quotes.cell) + " de la colonne " + std::to_string(quotes.column) +
+           ") : le reste de " + (one ? "la ligne" : "chacune") +
+           " a été lu comme une seule cellule, et les cellules suivantes sont perdues ; doublez "
+           "le guillemet (\"\") s'il fait partie du texte.";
+}
+
+std::string thousandsWarning(const ColumnAudit& column) {
+    const OtherCells& others = column.others;
+    const bool one = others.grouped == 1;
+    std::vector<std::string> examples;
+    for (const std::string& example : others.groupedExamples)
+        examples.push_back(quoted(example));
+    return "Attention : la colonne " + quoted(column.name) + " a " +
+           std::to_string(others.grouped) +
+           (one ? " cellule ignorée qui serait un nombre sans séparateur de milliers, "
+                : " cellules ignorées qui seraient des nombres sans séparateur de milliers, "
+                  "comme ") +
+           listed(examples) + " (" + firstLineText(others.grouped, others.firstGroupedLine) +
+           ") ; enregistrez les nombres du fichier sans séparateur de milliers.";
+}
+
+std::string lostCharactersWarning(const LostCharacters& lost, WarningAdvice advice) {
+    const bool one = lost.names == 1;
+    std::vector<std::string> names;
+    for (const LostCharacters::Name& name : lost.examples)
+        names.push_back(quoted(name.name) + " y devient " + quoted(name.written));
+    if (lost.names > names.size())
+        names.push_back(othersText(lost.names - names.size()));
+    std::string message =
+        "Attention : " + std::to_string(lost.names) +
+        (one ? " nom ne s'écrit pas tel quel" : " noms ne s'écrivent pas tels quels") +
+        " dans la page de code 1252 du résumé : " + listed(names);
+    if (lost.sharedSpeciesName || lost.sharedColumnName)
+        message += std::string(" ; des ") +
+                   (lost.sharedSpeciesName && lost.sharedColumnName
+                        ? "espèces différentes, et des colonnes différentes,"
+                    : lost.sharedSpeciesName ? "espèces différentes"
+                                             : "colonnes différentes") +
+                   " y portent donc le même nom";
+    message += advice == WarningAdvice::CommandLine
+                   ? " ; essayez -c 65001."
+                   : " ; la fenêtre écrit toujours le résumé en Windows-1252 : renommez-les dans "
+                     "le fichier, ou utilisez calvane-cli -c 65001 pour un résumé en UTF-8.";
+    return message;
+}
+
+// Grouped cells are taken for numbers only where numbers are what the column mostly holds.
+bool mostlyGroupedNumbers(const ColumnAudit& column) {
+    const OtherCells& others = column.others;
+    return others.grouped > 0 && column.numbers + others.grouped > others.count - others.grouped;
+}
+
 std::string emptyColumnWarning(const ColumnAudit& column) {
-    return "Attention : la colonne « " + column.name +
+    return "Attention : la colonne « " + shownText(column.name) +
            " » ne contient aucun nombre ; son minimum, son maximum et sa moyenne restent vides "
            "dans le résumé.";
 }
 
 } // namespace
 
-void OtherCells::add(std::uint64_t line, bool isDecimalLike) {
+void OtherCells::add(std::uint64_t line, Looks looks) {
     if (count++ == 0)
         firstLine = line;
-    if (isDecimalLike && decimalLike++ == 0)
+    if (looks == Looks::DecimalLike && decimalLike++ == 0)
         firstDecimalLikeLine = line;
+    if (looks == Looks::Grouped && grouped++ == 0)
+        firstGroupedLine = line;
 }
 
 void OtherCells::addExample(std::string_view utf8Text) {
     if (examples.size() < maxExamples)
         appendIfNew(examples, shortened(utf8Text));
+}
+
+void OtherCells::addGroupedExample(std::string_view utf8Text) {
+    if (groupedExamples.size() < maxExamples)
+        appendIfNew(groupedExamples, shortened(utf8Text));
 }
 
 void OtherCells::add(const OtherCells& later, std::uint64_t lineOffset) {
@@ -86,10 +200,44 @@ void OtherCells::add(const OtherCells& later, std::uint64_t lineOffset) {
     if (later.decimalLike > 0 && decimalLike == 0)
         firstDecimalLikeLine = later.firstDecimalLikeLine + lineOffset;
     decimalLike += later.decimalLike;
+    if (later.grouped > 0 && grouped == 0)
+        firstGroupedLine = later.firstGroupedLine + lineOffset;
+    grouped += later.grouped;
     // The later part's first distinct texts include every one the whole text still lacks,
     // since it keeps as many as the whole text can.
     for (const std::string& example : later.examples)
         appendIfNew(examples, example);
+    for (const std::string& example : later.groupedExamples)
+        appendIfNew(groupedExamples, example);
+}
+
+void MalformedUtf8::add(std::uint64_t line, std::uint64_t lineSequences) {
+    if (lineSequences > 0 && sequences == 0)
+        firstLine = line;
+    sequences += lineSequences;
+}
+
+void MalformedUtf8::add(const MalformedUtf8& later, std::uint64_t lineOffset) {
+    add(later.firstLine + lineOffset, later.sequences);
+}
+
+void OpenQuotes::add(std::uint64_t line, std::uint64_t openColumn, std::string_view utf8Cell) {
+    if (lines++ > 0)
+        return;
+    firstLine = line;
+    column = openColumn;
+    cell = shortened(utf8Cell);
+}
+
+void OpenQuotes::add(const OpenQuotes& later, std::uint64_t lineOffset) {
+    if (later.lines == 0)
+        return;
+    if (lines == 0) {
+        *this = later;
+        firstLine += lineOffset;
+    } else {
+        lines += later.lines;
+    }
 }
 
 char32_t otherDecimalSeparator(char32_t decimalSeparator) {
@@ -97,17 +245,29 @@ char32_t otherDecimalSeparator(char32_t decimalSeparator) {
 }
 
 std::vector<AuditWarning> auditWarnings(const RunAudit& audit, WarningAdvice advice) {
+    using Kind = AuditWarning::Kind;
     std::vector<AuditWarning> warnings;
     if (audit.utf8InCodePage)
-        warnings.push_back({AuditWarning::Kind::encoding, std::nullopt, encodingWarning(advice)});
+        warnings.push_back({Kind::Encoding, std::nullopt, encodingWarning(advice)});
+    if (audit.malformedUtf8.sequences > 0)
+        warnings.push_back(
+            {Kind::MalformedUtf8, std::nullopt, malformedUtf8Warning(audit, advice)});
+    if (audit.openQuotes.lines > 0)
+        warnings.push_back({Kind::OpenQuote, std::nullopt, openQuoteWarning(audit.openQuotes)});
     for (std::size_t i = 0; i < audit.columns.size(); ++i) {
         const ColumnAudit& column = audit.columns[i];
+        const std::size_t before = warnings.size();
         if (column.others.decimalLike > 0)
-            warnings.push_back({AuditWarning::Kind::decimalSeparator, i,
+            warnings.push_back({Kind::DecimalSeparator, i,
                                 decimalWarning(column, audit.otherDecimalSeparator, advice)});
-        else if (audit.lines > 0 && column.numbers == 0)
-            warnings.push_back({AuditWarning::Kind::emptyColumn, i, emptyColumnWarning(column)});
+        if (mostlyGroupedNumbers(column))
+            warnings.push_back({Kind::ThousandsSeparator, i, thousandsWarning(column)});
+        if (warnings.size() == before && audit.lines > 0 && column.numbers == 0)
+            warnings.push_back({Kind::EmptyColumn, i, emptyColumnWarning(column)});
     }
+    if (audit.lostCharacters.names > 0)
+        warnings.push_back({Kind::LostCharacters, std::nullopt,
+                            lostCharactersWarning(audit.lostCharacters, advice)});
     return warnings;
 }
 

@@ -42,6 +42,9 @@ class SpeciesStatistics {
     std::size_t speciesCount() const { return m_names.size(); }
     std::size_t measureCount() const { return m_measureCount; }
     const std::string& speciesName(std::size_t species) const { return m_names[species]; }
+    const std::vector<std::string>& speciesNames() const { return m_names; }
+    // The species, in order of first appearance, of a registry number that a line had.
+    std::size_t speciesOfId(std::uint32_t id) const { return m_rowOfSpecies[id]; }
     const Accumulator& at(std::size_t species, std::size_t measure) const {
         return row(species)[measure];
     }

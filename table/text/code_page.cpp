@@ -111,8 +111,23 @@ std::optional<std::string> exactCodePageBytes(char32_t character, CodePage codeP
 }
 
 std::string textToUtf8(std::string_view text, TextEncoding encoding) {
-    return encoding == TextEncoding::Utf8 ? std::string(text)
-                                          : decodeFromCodePage(text, CodePage::Windows1252);
+    switch (encoding) {
+    case TextEncoding::Utf8:
+        return std::string(text);
+    case TextEncoding::LenientUtf8:
+        return decodeFromCodePage(text, CodePage::Utf8);
+    case TextEncoding::Windows1252:
+        break;
+    }
+    return decodeFromCodePage(text, CodePage::Windows1252);
+}
+
+std::string characterBytes(char32_t character, TextEncoding encoding) {
+    if (encoding == TextEncoding::Windows1252)
+        return exactCodePageBytes(character, CodePage::Windows1252).value_or("");
+    std::string bytes;
+    appendUtf8(bytes, character);
+    return bytes;
 }
 
 } // namespace calvane

@@ -14,11 +14,18 @@ std::optional<CodePage> codePageFromNumber(long number);
 
 // How the bytes of a text stream spell characters. Windows-1252 text is kept as it was read,
 // since every byte that matters to the table (separators, quotation marks, digits, line
-// breaks) is the same byte as in UTF-8; names are decoded when they are kept.
-enum class TextEncoding { Windows1252, Utf8 };
+// breaks) is the same byte as in UTF-8; names are decoded when they are kept. UTF-8 read
+// without a mark under code page 65001 is kept as read too, malformed sequences included: they
+// become U+FFFD only in the names and cells that are kept, so the run can still tell which
+// bytes they were.
+enum class TextEncoding { Windows1252, Utf8, LenientUtf8 };
 
 // A name or field of the text in UTF-8, whichever encoding the text's bytes are in.
 std::string textToUtf8(std::string_view text, TextEncoding encoding);
+
+// The bytes of one character in the text's encoding; empty when that encoding lacks it, so that
+// no text holds it.
+std::string characterBytes(char32_t character, TextEncoding encoding);
 
 // Decodes bytes of the code page into UTF-8. Never fails: every Windows-1252 byte is a
 // character, and malformed UTF-8 becomes U+FFFD.

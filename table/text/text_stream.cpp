@@ -97,51 +97,13 @@ class PlainStream final : public TextStream {
     ByteReader m_reader;
 };
 
-// UTF-8 without a mark under code page 65001: malformed bytes become U+FFFD, as Windows reads
-// them; nothing fails.
-class LenientUtf8Stream final : public TextStream {
-  public:
-    explicit LenientUtf8Stream(ByteReader reader)
-        : TextStream(TextEncoding::Utf8, false, ByteOrderMark::none), m_reader(std::move(reader)) {}
-
-    bool read(std::string& out, std::size_t maxBytes) override {
-        m_raw.erase(0, m_rawUsed);
-        const bool more = m_reader.read(m_raw, maxBytes);
-        // A sequence cut by the end of this read is finished by the next one.
-        m_rawUsed = more ? completeLength(m_raw) : m_raw.size();
-        const std::string_view whole(m_raw.data(), m_rawUsed);
-        if (isValidUtf8(whole))
-            out += whole;
-        else
-            out += decodeFromCodePage(whole, CodePage::Utf8);
-        return more || m_rawUsed > 0;
-    }
-    bool cut() const override { return m_reader.cut(); }
-
-  private:
-    static std::size_t completeLength(std::string_view bytes) {
-        for (std::size_t back = 1; back <= 3 && back <= bytes.size(); ++back) {
-            const auto byte = static_cast<unsigned char>(bytes[bytes.size() - back]);
-            if ((byte & 0xC0) == 0x80)
-                continue;
-            const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
-            return length > back ? bytes.size() - back : bytes.size();
-        }
-        return bytes.size();
-    }
-
-    ByteReader m_reader;
-    std::string m_raw;
-    std::size_t m_rawUsed = 0;
-};
-
 // UTF-16 of either byte order, turned into UTF-8; an odd last byte is ignored, and a lone
 // surrogate is kept as it is.
 class Utf16Stream final : public TextStream {
   public:
     Utf16Stream(ByteReader reader, bool bigEndian)
         : TextStream(TextEncoding::Utf8, false,
-                     bigEndian ? ByteOrderMark::utf16BigEndian : ByteOrderMark::utf16LittleEndian),
+                     bigEndian ? ByteOrderMark::Utf16BigEndian : ByteOrderMark::Utf16LittleEndian),
           m_reader(std::move(reader)), m_bigEndian(bigEndian) {}
 
     bool read(std::string& out, std::size_t maxBytes) override {
@@ -191,7 +153,7 @@ std::unique_ptr<TextStream> openTextStream(int fd, const std::string& displayPat
     if (start == "\xEF\xBB\xBF") {
         reader.skip(3);
         return std::make_unique<PlainStream>(std::move(reader), TextEncoding::Utf8, true,
-                                             ByteOrderMark::utf8);
+                                             ByteOrderMark::Utf8);
     }
     if (start.starts_with("\xFF\xFE") || start.starts_with("\xFE\xFF")) {
         // A mark with a single byte after it and nothing more cannot be decoded.
@@ -200,10 +162,11 @@ std::unique_ptr<TextStream> openTextStream(int fd, const std::string& displayPat
         reader.skip(2);
         return std::make_unique<Utf16Stream>(std::move(reader), start[0] == '\xFE');
     }
-    if (codePage == CodePage::Utf8)
-        return std::make_unique<LenientUtf8Stream>(std::move(reader));
-    return std::make_unique<PlainStream>(std::move(reader), TextEncoding::Windows1252, false,
-                                         ByteOrderMark::none);
+    // Malformed UTF-8 under code page 65001 reads as U+FFFD, as Windows reads it: nothing fails.
+    return std::make_unique<PlainStream>(std::move(reader),
+                                         codePage == CodePage::Utf8 ? TextEncoding::LenientUtf8
+                                                                    : TextEncoding::Windows1252,
+                                         false, ByteOrderMark::None);
 }
 
 } // namespace calvane

@@ -11,7 +11,7 @@
 namespace calvane {
 
 // The byte-order mark a text starts with; without one, the code page decides.
-enum class ByteOrderMark { none, utf8, utf16LittleEndian, utf16BigEndian };
+enum class ByteOrderMark { None, Utf8, Utf16LittleEndian, Utf16BigEndian };
 
 // The text of an input table file, decoded as its first bytes say: EF BB BF strict UTF-8,
 // FF FE and FE FF UTF-16 (turned into UTF-8), else the code page given.

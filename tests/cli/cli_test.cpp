@@ -395,6 +395,18 @@ INSTANTIATE_TEST_SUITE_P(
         LocaleSeparatorCase{"CommaIn1252", U',', {}, "1,5", "1,5", ""}),
     testing::caseName<LocaleSeparatorCase>);
 
+TEST_F(CliTest, WarningsShowColumnNamesFromTheTableOnOneLine) {
+    // Escape sequences that would erase the line above and write another in its place.
+    const std::string input =
+        write("in.csv", "h;e;a\x1B[2K\x1B[1AErreur\x0Bz\r\n1;A;1,5\r\n").string();
+    const CliResult result = run({"-s", "2", "-m", "3", input});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err,
+              "Attention : la colonne « a\\x1B[2K\\x1B[1AErreur\\x0Bz » a 1 cellule ignorée qui "
+              "serait un nombre avec le séparateur décimal « , » (à la ligne 2) ; essayez -d , ou "
+              "changez le séparateur décimal de vos réglages régionaux.\n");
+}
+
 TEST_F(CliTest, HelpSaysNothingOfTheLocaleSeparator) {
     const CliResult help = runWithLocaleSeparator(U'\u066B', {"--help"});
     EXPECT_EQ(help.status, 0);

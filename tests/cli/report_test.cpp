@@ -3,6 +3,7 @@
 #include "cli/cli.h"
 
 #include "support/table_fixture.h"
+#include "support/trap_tables.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -31,12 +32,17 @@ struct CliRun {
     std::string err;
 };
 
+// A user's locale whose separator, U+066B, Windows-1252 lacks: the full stop is used instead.
+const std::string localeFallback = "Attention : le séparateur décimal de la langue « ٫ » n'existe "
+                                   "pas dans la page de code 1252 ; le point est utilisé.\n";
+
 class ReportTest : public testing::TableFixture {
   protected:
-    // The user's locale in these runs reads a decimal full stop, as an English one does.
-    CliRun run(std::vector<std::string> args) const {
+    // The user's locale in these runs reads a decimal full stop, as an English one does, unless
+    // another separator is given.
+    CliRun run(std::vector<std::string> args, char32_t localeSeparator = U'.') const {
         TableOptions defaults;
-        defaults.decimalSeparator = U'.';
+        defaults.decimalSeparator = localeSeparator;
         args.insert(args.begin(), {"-s", "2", "-m", "3"});
         std::ostringstream out, err;
         const int status = runCli(args, defaults, out, err);
@@ -56,6 +62,7 @@ struct ReportCase {
     std::vector<std::string> args; // before the input path
     std::string err;
     std::string out = pointSummary; // the same whatever is told
+    char32_t localeSeparator = U'.';
 };
 
 class StandardErrorTest : public ReportTest, public ::testing::WithParamInterface<ReportCase> {};
@@ -64,37 +71,45 @@ TEST_P(StandardErrorTest, TellsWhatWasSkippedAndStillSucceeds) {
     const std::string input = write("in.csv", frenchTable).string();
     std::vector<std::string> args = GetParam().args;
     args.push_back(input);
-    const CliRun result = run(args);
+    const CliRun result = run(args, GetParam().localeSeparator);
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.err, GetParam().err);
     EXPECT_EQ(result.out, GetParam().out);
 }
 
-const std::string reportTable = "Lignes de données : 3\n"
-                                "Espèces : 2\n"
-                                "Codage : Windows-1252 (page de code 1252, sans marque d'ordre "
-                                "des octets)\n"
-                                "Séparateur décimal : « . »\n"
-                                "\n"
-                                "Colonne    Nombres  Vides  Autres  Exemples\n"
-                                "Masse (g)        1      0       2  ligne 2 : « 12,5 », « 30,7 »\n"
-                                "Aile             1      0       2  ligne 2 : « NA », « ? »\n"
-                                "\n" +
-                                decimalWarning;
+const std::string reportCounts = "Lignes de données : 3\n"
+                                 "Espèces : 2\n"
+                                 "Codage : Windows-1252 (page de code 1252, sans marque d'ordre "
+                                 "des octets)\n"
+                                 "Séparateur décimal : « . »\n"
+                                 "\n"
+                                 "Colonne    Nombres  Vides  Autres  Exemples\n"
+                                 "Masse (g)        1      0       2  ligne 2 : « 12,5 », « 30,7 »\n"
+                                 "Aile             1      0       2  ligne 2 : « NA », « ? »\n";
+const std::string reportTable = reportCounts + "\n" + decimalWarning;
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, StandardErrorTest,
-    ::testing::Values(ReportCase{"warning", {}, decimalWarning}, ReportCase{"quiet", {"-q"}, ""},
-                      ReportCase{"report", {"--report"}, reportTable},
-                      ReportCase{"quiet report", {"-q", "--report"}, reportTable},
-                      ReportCase{"no trap with the right separator",
-                                 {"-d", ","},
-                                 "",
-                                 "Espece;\"Masse (g)\";Aile\r\n"
-                                 "\"Merle (Minimum)\";12,5;\r\n\"Merle (Maximum)\";20;\r\n"
-                                 "\"Merle (Moyenne)\";16,25;\r\n"
-                                 "\"Grive (Minimum)\";30,7;61\r\n\"Grive (Maximum)\";30,7;61\r\n"
-                                 "\"Grive (Moyenne)\";30,7;61\r\n"}),
+    ::testing::Values(
+        ReportCase{"warning", {}, decimalWarning}, ReportCase{"quiet", {"-q"}, ""},
+        ReportCase{"report", {"--report"}, reportTable},
+        ReportCase{"quiet report", {"-q", "--report"}, reportTable},
+        // The locale's separator, replaced by the full stop, is one more warning.
+        ReportCase{"locale fallback", {}, localeFallback + decimalWarning, pointSummary, U'\u066B'},
+        ReportCase{"quiet locale fallback", {"-q"}, "", pointSummary, U'\u066B'},
+        ReportCase{"report with the locale fallback",
+                   {"--report"},
+                   reportCounts + "\n" + localeFallback + decimalWarning,
+                   pointSummary,
+                   U'\u066B'},
+        ReportCase{"no trap with the right separator",
+                   {"-d", ","},
+                   "",
+                   "Espece;\"Masse (g)\";Aile\r\n"
+                   "\"Merle (Minimum)\";12,5;\r\n\"Merle (Maximum)\";20;\r\n"
+                   "\"Merle (Moyenne)\";16,25;\r\n"
+                   "\"Grive (Minimum)\";30,7;61\r\n\"Grive (Maximum)\";30,7;61\r\n"
+                   "\"Grive (Moyenne)\";30,7;61\r\n"}),
     testing::caseName<ReportCase>);
 
 TEST_F(ReportTest, WritesTheReportAsOneJsonObject) {
@@ -106,22 +121,116 @@ TEST_F(ReportTest, WritesTheReportAsOneJsonObject) {
     const nlohmann::json report = nlohmann::json::parse(result.err);
     EXPECT_EQ(report["lines"], 3);
     EXPECT_EQ(report["species"], 2);
-    EXPECT_EQ(report["encoding"],
-              nlohmann::json::parse(
-                  R"({"byteOrderMark": "none", "codePage": 1252, "utf8InCodePage": false})"));
+    EXPECT_EQ(report["encoding"], nlohmann::json::parse(R"({
+        "byteOrderMark": "none", "codePage": 1252, "utf8InCodePage": false,
+        "malformedUtf8": 0, "firstMalformedUtf8Line": null, "mergedSpecies": [],
+        "mergedSpeciesCount": 0})"));
     EXPECT_EQ(report["decimalSeparator"], ".");
     EXPECT_EQ(report["otherDecimalSeparator"], ",");
     EXPECT_EQ(report["columns"], nlohmann::json::parse(R"json([
         {"name": "Masse (g)", "numbers": 1, "empty": 0, "other": 2,
          "otherExamples": ["12,5", "30,7"], "firstOtherLine": 2,
-         "decimalLike": 2, "firstDecimalLikeLine": 2
-},
+         "decimalLike": 2, "firstDecimalLikeLine": 2,
+         "grouped": 0, "firstGroupedLine": null, "groupedExamples": []},
         {"name": "Aile", "numbers": 1, "empty": 0, "other": 2, "otherExamples": ["NA", "?"],
-         "firstOtherLine": 2, "decimalLike": 0, "firstDecimalLikeLine": null}])json"));
+         "firstOtherLine": 2, "decimalLike": 0, "firstDecimalLikeLine": null,
+         "grouped": 0, "firstGroupedLine": null, "groupedExamples": []}])json"));
     ASSERT_EQ(report["warnings"].size(), 1u);
     EXPECT_EQ(report["warnings"][0]["kind"], "decimal-separator");
     EXPECT_EQ(report["warnings"][0]["column"], 0);
     EXPECT_EQ(report["warnings"][0]["message"].get<std::string>() + "\n", decimalWarning);
+}
+
+TEST_F(ReportTest, PutsTheLocaleFallbackIntoTheJsonWarnings) {
+    const std::string input = write("in.csv", frenchTable).string();
+    const CliRun result = run({"--report=json", input}, U'\u066B');
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, pointSummary);
+    // Standard error is the object alone.
+    const nlohmann::json report = nlohmann::json::parse(result.err);
+    EXPECT_EQ(report["decimalSeparator"], ".");
+    ASSERT_EQ(report["warnings"].size(), 2u);
+    EXPECT_EQ(report["warnings"][0]["kind"], "locale-decimal-separator");
+    EXPECT_EQ(report["warnings"][0]["column"], nullptr);
+    EXPECT_EQ(report["warnings"][0]["message"].get<std::string>() + "\n", localeFallback);
+    EXPECT_EQ(report["warnings"][1]["kind"], "decimal-separator");
+}
+
+// Each table's trap is told once, in its own words, and silenced by -q; the summary stays the
+// one the run computed.
+class TrapTableTest : public ReportTest,
+                      public ::testing::WithParamInterface<testing::TrapTable> {};
+
+TEST_P(TrapTableTest, TellsTheTrapOnlyWhereThereIsOne) {
+    const testing::TrapTable& table = GetParam();
+    const std::string input = write("in.csv", table.bytes).string();
+    const std::vector<std::string> args = {
+        "-m", "4", "-d", ",", "-c", std::to_string(static_cast<int>(table.codePage)), input};
+    const CliRun warned = run(args);
+    EXPECT_EQ(warned.status, 0);
+    EXPECT_EQ(warned.err, table.commandLine.empty() ? "" : table.commandLine + "\n");
+    std::vector<std::string> quietArgs = args;
+    quietArgs.insert(quietArgs.begin(), "-q");
+    const CliRun quiet = run(quietArgs);
+    EXPECT_EQ(quiet.status, 0);
+    EXPECT_EQ(quiet.err, "");
+    EXPECT_EQ(quiet.out, warned.out);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, TrapTableTest, ::testing::ValuesIn(testing::trapTables()),
+                         testing::caseName<testing::TrapTable>);
+
+TEST_F(ReportTest, WritesEveryTrapIntoJson) {
+    // Under code page 65001: "é" and "è" of Windows-1252 on lines 2 and 3, an open quotation
+    // mark on line 4, and grouped numbers in the first measure.
+    const std::string utf8Input = write("utf8.csv", "h;Taxon;Masse;Aile\r\n"
+                                                    "1;Pic \xE9peiche;1 234,5;1\r\n"
+                                                    "2;Pic \xE8peiche;2;2\r\n"
+                                                    "3;Pic \"noir;3;3\r\n"
+                                                    "4;Pic noir;4;4\r\n")
+                                      .string();
+    const CliRun utf8 = run({"--report=json", "-d", ",", "-c", "65001", utf8Input});
+    EXPECT_EQ(utf8.status, 0);
+    const nlohmann::json report = nlohmann::json::parse(utf8.err);
+    EXPECT_EQ(report["encoding"], nlohmann::json::parse(R"({
+        "byteOrderMark": "none", "codePage": 65001, "utf8InCodePage": false,
+        "malformedUtf8": 2, "firstMalformedUtf8Line": 2,
+        "mergedSpecies": ["Pic \uFFFDpeiche"], "mergedSpeciesCount": 1})"));
+    EXPECT_EQ(report["openQuotes"], nlohmann::json::parse(R"({
+        "lines": 1, "firstLine": 4, "column": 2, "cell": "Pic \"noir"})"));
+    EXPECT_EQ(report["columns"][0]["grouped"], 1);
+    EXPECT_EQ(report["columns"][0]["firstGroupedLine"], 2);
+    EXPECT_EQ(report["columns"][0]["groupedExamples"], nlohmann::json::parse(R"(["1 234,5"])"));
+    EXPECT_EQ(report["columns"][1]["grouped"], 0);
+    EXPECT_EQ(report["columns"][1]["firstGroupedLine"], nullptr);
+    EXPECT_EQ(report["lostCharacters"], nlohmann::json::parse(R"({
+        "names": 0, "examples": [], "sharedSpeciesName": false, "sharedColumnName": false})"));
+    std::vector<std::pair<std::string, nlohmann::json>> kinds;
+    for (const nlohmann::json& warning : report["warnings"])
+        kinds.emplace_back(warning["kind"], warning["column"]);
+    EXPECT_EQ(kinds,
+              (std::vector<std::pair<std::string, nlohmann::json>>{{"malformed-utf8", nullptr},
+                                                                   {"open-quote", nullptr},
+                                                                   {"thousands-separator", 0}}));
+
+    // A Windows-1252 summary of names that it lacks, in a species and in a column.
+    const std::string lostInput =
+        write("lost.csv", "\xEF\xBB\xBFh;e;Masse \u9DB4\n1;\u9DB4;1\n").string();
+    const CliRun lost = run({"--report=json", "-c", "1252", lostInput});
+    EXPECT_EQ(lost.status, 0);
+    const nlohmann::json lostReport = nlohmann::json::parse(lost.err);
+    EXPECT_EQ(lostReport["lostCharacters"], nlohmann::json::parse(R"({
+        "names": 2, "examples": [{"name": "\u9DB4", "written": "?"},
+                                 {"name": "Masse \u9DB4", "written": "Masse ?"}],
+        "sharedSpeciesName": false, "sharedColumnName": false})"));
+    EXPECT_EQ(lostReport["openQuotes"], nlohmann::json::parse(R"({
+        "lines": 0, "firstLine": null, "column": null, "cell": null})"));
+    EXPECT_EQ(lostReport["encoding"]["malformedUtf8"], 0);
+    EXPECT_EQ(lostReport["encoding"]["firstMalformedUtf8Line"], nullptr);
+    EXPECT_EQ(lostReport["encoding"]["mergedSpecies"], nlohmann::json::array());
+    ASSERT_EQ(lostReport["warnings"].size(), 1u);
+    EXPECT_EQ(lostReport["warnings"][0]["kind"], "lost-characters");
+    EXPECT_EQ(lostReport["warnings"][0]["column"], nullptr);
 }
 
 TEST_F(ReportTest, EscapesNamesInJson) {

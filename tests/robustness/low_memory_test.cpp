@@ -1,7 +1,8 @@
 // A low limit on the address space (ulimit -v), as a shared server or a batch system may set:
 // threads cannot start and allocations fail. calvane-cli goes on with the threads it can start,
 // down to none but its own, and a table too large for the limit ends in one line; never in an
-// abort, never in a summary file.
+// abort, never in a summary file. Under the same limit, column numbers far past any table cost
+// no more than the table: a run that sized anything by the number would fail for memory.
 #include "cli_run.h"
 #include "support/file_bytes.h"
 #include "support/scratch_folder.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace calvane {
 namespace {
@@ -31,6 +33,24 @@ constexpr bool addressSanitizer = false;
 // small table; not enough for the stacks of a few threads, or for a large table.
 constexpr int addressSpaceKiB = 50000;
 
+// calvane-cli with args, under the limit.
+std::vector<std::string> underTheLimit(const std::vector<std::string>& args) {
+    return afterShell("ulimit -v " + std::to_string(addressSpaceKiB), cli(args));
+}
+
+// Runs of calvane-cli under the limit, with a table in a folder of their own.
+template <typename Case> class UnderTheLimitTest : public ::testing::TestWithParam<Case> {
+  protected:
+    void SetUp() override {
+        if (addressSanitizer)
+            GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space at start: no "
+                            "program built with it runs under an address-space limit";
+    }
+
+    const ScratchFolder m_folder;
+    const std::string m_table = m_folder / "table.csv";
+};
+
 // 400,000 species: their names, statistics and summary need far more than the limit leaves.
 std::string tableOfManySpecies() {
     std::string table = "Id;Taxon;Lieu;Longueur\r\n";
@@ -48,19 +68,12 @@ struct LowMemoryCase {
     bool writesSummary;
 };
 
-class LowMemoryTest : public ::testing::TestWithParam<LowMemoryCase> {};
+using LowMemoryTest = UnderTheLimitTest<LowMemoryCase>;
 
 TEST_P(LowMemoryTest, GoesOnWithFewerThreadsOrSaysSo) {
-    if (addressSanitizer)
-        GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space at start: no "
-                        "program built with it runs under an address-space limit";
-    const ScratchFolder folder;
-    const std::string table = folder / "table.csv";
-    writeBytes(table, GetParam().largeTable ? tableOfManySpecies() : exampleTable);
-    const std::string output = folder / "resume.csv";
-    const auto argv =
-        afterShell("ulimit -v " + std::to_string(addressSpaceKiB), cli({"-o", output, table}));
-    const ChildResult result = runChild(argv, folder.path());
+    writeBytes(m_table, GetParam().largeTable ? tableOfManySpecies() : exampleTable);
+    const std::string output = m_folder / "resume.csv";
+    const ChildResult result = runChild(underTheLimit({"-o", output, m_table}), m_folder.path());
     reportPeakMemory(result);
     EXPECT_EQ(result.exitCode, GetParam().exitCode) << result.err;
     EXPECT_EQ(result.err, GetParam().err);
@@ -68,7 +81,7 @@ TEST_P(LowMemoryTest, GoesOnWithFewerThreadsOrSaysSo) {
     if (GetParam().writesSummary)
         EXPECT_EQ(readBytes(output), exampleSummary);
     else
-        EXPECT_EQ(folder.names(), std::vector<std::string>{"table.csv"});
+        EXPECT_EQ(m_folder.names(), std::vector<std::string>{"table.csv"});
 }
 
 INSTANTIATE_TEST_SUITE_P(AddressSpaceLimit, LowMemoryTest,
@@ -77,6 +90,68 @@ INSTANTIATE_TEST_SUITE_P(AddressSpaceLimit, LowMemoryTest,
                                            LowMemoryCase{"TableTooLargeForTheLimit", true, 1,
                                                          errorLine("Mémoire insuffisante"), false}),
                          caseName<LowMemoryCase>);
+
+struct ColumnNumberCase {
+    std::string name;
+    std::vector<std::string> options;
+    int exitCode;
+    std::string err;
+    std::string out;
+};
+
+using ColumnNumberUnderLimitTest = UnderTheLimitTest<ColumnNumberCase>;
+
+TEST_P(ColumnNumberUnderLimitTest, FailsAtOnceOrSummarises) {
+    writeBytes(m_table, exampleTable);
+    std::vector<std::string> args = GetParam().options;
+    args.push_back(m_table);
+    const ChildResult result = runChild(underTheLimit(args), m_folder.path());
+    EXPECT_EQ(result.exitCode, GetParam().exitCode) << result.err;
+    EXPECT_EQ(result.err, GetParam().err);
+    EXPECT_EQ(result.out, GetParam().out);
+}
+
+// The example table has five columns; the options follow those of the example table.
+const std::string summaryWithoutMeasures =
+    "Espece\r\n\"Pinus (Minimum)\"\r\n\"Pinus (Maximum)\"\r\n\"Pinus (Moyenne)\"\r\n"
+    "\"Abies (Minimum)\"\r\n\"Abies (Maximum)\"\r\n\"Abies (Moyenne)\"\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    AddressSpaceLimit, ColumnNumberUnderLimitTest,
+    ::testing::Values(
+        ColumnNumberCase{"SpeciesColumnOfAThousandMillion",
+                         {"-s", "1000000000"},
+                         1,
+                         errorLine("Index de liste hors limites (999999999)"),
+                         ""},
+        ColumnNumberCase{"SpeciesColumnTwoToTheSixtySecond",
+                         {"-s", "4611686018427387904"},
+                         1,
+                         errorLine("Index de liste hors limites (4611686018427387903)"),
+                         ""},
+        ColumnNumberCase{"LargestSpeciesColumn",
+                         {"--species-column=9223372036854775807"},
+                         1,
+                         errorLine("Index de liste hors limites (9223372036854775806)"),
+                         ""},
+        ColumnNumberCase{"SpeciesColumnJustPastTheLines",
+                         {"-s", "6"},
+                         1,
+                         errorLine("Index de liste hors limites (5)"),
+                         ""},
+        ColumnNumberCase{"FirstMeasureColumnOfAThousandMillion",
+                         {"-m", "1000000000"},
+                         0,
+                         "",
+                         summaryWithoutMeasures},
+        ColumnNumberCase{"LargestFirstMeasureColumn",
+                         {"-m", "9223372036854775807"},
+                         0,
+                         "",
+                         summaryWithoutMeasures},
+        ColumnNumberCase{
+            "FirstMeasureColumnJustPastTheHeader", {"-m", "6"}, 0, "", summaryWithoutMeasures}),
+    caseName<ColumnNumberCase>);
 
 } // namespace
 } // namespace calvane

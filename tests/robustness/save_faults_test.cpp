@@ -185,9 +185,7 @@ TEST_P(SaveFault, GivesOneClearMessageAndLosesNothing) {
     }
 }
 
-constexpr auto CannotCreate = Outcome::CannotCreate;
-constexpr auto WriteError = Outcome::WriteError;
-constexpr auto Saved = Outcome::Saved;
+using enum Outcome;
 
 // A folder that takes no new file, or a target that nothing can be renamed over, leaves writing
 // the existing file in place; that needs a copy of its old content somewhere, which a file
@@ -313,10 +311,7 @@ TEST_P(InPlaceSaveFault, LeavesTheOldOrTheNewContent) {
     }
 }
 
-constexpr auto Written = InPlaceOutcome::Written;
-constexpr auto Failed = InPlaceOutcome::Failed;
-constexpr auto Refused = InPlaceOutcome::Refused;
-constexpr auto KeptAside = InPlaceOutcome::KeptAside;
+using enum InPlaceOutcome;
 
 // Each call fails every time it is made, putting back the old content included.
 const InPlaceFault inPlaceFaults[] = {

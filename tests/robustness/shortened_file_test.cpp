@@ -38,7 +38,8 @@ class ShortenedFile : public ::testing::TestWithParam<Shortening> {};
 TEST_P(ShortenedFile, FailsWithOneClearMessage) {
     const Shortening& shortening = GetParam();
     const ScratchFolder folder;
-    const std::string table = folder / "table.csv";
+    // A line break in the name must not split the message.
+    const std::string table = folder / "table\n1.csv";
     const std::string bytes = manyPieces();
     writeBytes(table, bytes);
 
@@ -60,9 +61,9 @@ TEST_P(ShortenedFile, FailsWithOneClearMessage) {
         ProcessCSVFile(table, summary, options);
         ADD_FAILURE() << "the shortened file was summarised";
     } catch (const TableError& error) {
-        EXPECT_EQ(std::string(error.what()), "Le fichier \"" + table +
-                                                 "\" a été raccourci par un autre programme "
-                                                 "pendant sa lecture");
+        EXPECT_EQ(std::string(error.what()), "Le fichier \"" + folder.path() +
+                                                 "/table\\n1.csv\" a été raccourci par un autre "
+                                                 "programme pendant sa lecture");
     }
     EXPECT_EQ(summary, FieldList{"earlier"});
 }

@@ -81,13 +81,25 @@ std::string noSuchFolderText() {
 #endif
 
 std::string auditText(const RunAudit& audit) {
-    std::string text = "lines " + std::to_string(audit.lines) + ", species " +
-                       std::to_string(audit.species) + ", mark " +
-                       std::to_string(static_cast<int>(audit.mark)) + ", code page " +
-                       std::to_string(static_cast<int>(audit.codePage)) + ", UTF-8 in it " +
-                       std::to_string(audit.utf8InCodePage) + ", separators " +
-                       std::to_string(audit.decimalSeparator) + " " +
-                       std::to_string(audit.otherDecimalSeparator) + "\n";
+    std::string text =
+        "lines " + std::to_string(audit.lines) + ", species " + std::to_string(audit.species) +
+        ", mark " + std::to_string(static_cast<int>(audit.mark)) + ", code page " +
+        std::to_string(static_cast<int>(audit.codePage)) + ", UTF-8 in it " +
+        std::to_string(audit.utf8InCodePage) + ", separators " +
+        std::to_string(audit.decimalSeparator) + " " + std::to_string(audit.otherDecimalSeparator) +
+        "\n" + "malformed UTF-8 " + std::to_string(audit.malformedUtf8.sequences) + " from line " +
+        std::to_string(audit.malformedUtf8.firstLine) + ", " +
+        std::to_string(audit.mergedSpeciesCount) + " species merged (";
+    for (const std::string& name : audit.mergedSpecies)
+        text += "[" + name + "]";
+    text += "), open quotes on " + std::to_string(audit.openQuotes.lines) + " lines from line " +
+            std::to_string(audit.openQuotes.firstLine) + " in column " +
+            std::to_string(audit.openQuotes.column) + " [" + audit.openQuotes.cell + "], " +
+            std::to_string(audit.lostCharacters.names) + " names lost characters (";
+    for (const LostCharacters::Name& name : audit.lostCharacters.examples)
+        text += "[" + name.name + "->" + name.written + "]";
+    text += ") shared " + std::to_string(audit.lostCharacters.sharedSpeciesName) + " " +
+            std::to_string(audit.lostCharacters.sharedColumnName) + "\n";
     for (const ColumnAudit& column : audit.columns) {
         text += column.name + ": " + std::to_string(column.numbers) + " numbers, " +
                 std::to_string(column.empty) + " empty, " + std::to_string(column.others.count) +
@@ -95,7 +107,12 @@ std::string auditText(const RunAudit& audit) {
         for (const std::string& example : column.others.examples)
             text += "[" + example + "]";
         text += "), " + std::to_string(column.others.decimalLike) + " decimal-like from line " +
-                std::to_string(column.others.firstDecimalLikeLine) + "\n";
+                std::to_string(column.others.firstDecimalLikeLine) + ", " +
+                std::to_string(column.others.grouped) + " grouped from line " +
+                std::to_string(column.others.firstGroupedLine) + " (";
+        for (const std::string& example : column.others.groupedExamples)
+            text += "[" + example + "]";
+        text += ")\n";
     }
     return text;
 }

@@ -194,6 +194,49 @@ TEST_F(ChunkingTest, Utf8WithoutMarkIsFoundWhateverThePieces) {
             .utf8InCodePage);
 }
 
+TEST_F(ChunkingTest, TrapsAreCountedWhateverThePieces) {
+    // Under code page 65001: two spellings that malformed bytes make one species, open quotation
+    // marks and grouped numbers, among ordinary lines and every kind of line break.
+    struct Line {
+        const char* text;
+        std::uint64_t malformed, openQuotes, grouped;
+    };
+    const Line lines[] = {{"1;Pic \xE9peiche;1 234,5;2\r\n", 1, 0, 1},
+                          {"2;Pic \xE8peiche;3;4\n", 1, 0, 0},
+                          {"3;Pic \"noir;5;6\r", 0, 1, 0},
+                          {"4;Turdus;1.234;\"7\"\r\n", 0, 0, 1},
+                          {"5;Turdus;8;9\n", 0, 0, 0},
+                          {"6;Sitta;NA;\xFF\xFF\n", 2, 0, 0}};
+    std::mt19937 random(7);
+    std::string table = "id;espece;m1;m2\r\n";
+    std::uint64_t malformed = 0, openQuotes = 0, grouped = 0;
+    for (int i = 0; i < 1500; ++i) {
+        const Line& line = lines[random() % std::size(lines)];
+        table += line.text;
+        malformed += line.malformed;
+        openQuotes += line.openQuotes;
+        grouped += line.grouped;
+    }
+    TableOptions options = testing::smallTableOptions();
+    options.codePage = CodePage::Utf8;
+    const RunAudit audit = expectSameEverywhere(table, options);
+    EXPECT_EQ(audit.malformedUtf8.sequences, malformed);
+    EXPECT_EQ(audit.mergedSpecies, std::vector<std::string>{"Pic \uFFFDpeiche"});
+    EXPECT_EQ(audit.openQuotes.lines, openQuotes);
+    EXPECT_EQ(audit.openQuotes.cell, "Pic \"noir");
+    ASSERT_EQ(audit.columns.size(), 2u);
+    EXPECT_EQ(audit.columns[0].others.grouped, grouped);
+    std::vector<std::string> examples = audit.columns[0].others.groupedExamples;
+    std::sort(examples.begin(), examples.end());
+    EXPECT_EQ(examples, (std::vector<std::string>{"1 234,5", "1.234"}));
+
+    // Names that a Windows-1252 summary loses, first met in different pieces.
+    const RunAudit lost = expectSameEverywhere(
+        "\xEF\xBB\xBFid;espece;m\n1;A;1\n2;\u9DB4;2\n3;B;3\n4;\u9E1B;4\n5;\u9DB4;5\n");
+    EXPECT_EQ(lost.lostCharacters.names, 2u);
+    EXPECT_TRUE(lost.lostCharacters.sharedSpeciesName);
+}
+
 TEST_F(ChunkingTest, FirstFailureDoesNotDependOnPiecesOrThreads) {
     const std::string table = variedTable(2, 500);
     // A line without a species field two thirds in, then more lines.
@@ -216,7 +259,7 @@ TEST_F(ChunkingTest, Utf16AndRepairedUtf8DoNotDependOnPieces) {
         utf16 += c;
         utf16 += '\0';
     }
-    utf16 += "\x3D\xD8\x00\xDE"; // a surrogate pair (U+1F600) at the very end
+    utf16 += std::string("\x3D\xD8\x00\xDE", 4); // a surrogate pair (U+1F600) at the very end
     expectSameEverywhere(utf16);
 }
 

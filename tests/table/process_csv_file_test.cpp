@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 namespace calvane {
 namespace {
 
@@ -117,6 +120,67 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"utf8_surrogate", "\xEF\xBB\xBFh;e;m\nA;\xED\xA0\x80;1\n", 2, 3, noMapping},
         FailureCase{"utf16_mark_and_one_byte", "\xFF\xFEh", 2, 3, noMapping}),
     testing::caseName<FailureCase>);
+
+// Whatever a column number is, the run costs what the table costs: a number past every line
+// fails at the first data line, with the index the number asks for, and a first measure column
+// past the header gives no measures. Nothing is sized or counted by the number itself.
+struct ColumnNumberCase {
+    std::string name;
+    std::string bytes;
+    std::int64_t speciesColumn;
+    std::int64_t firstMeasureColumn;
+    std::string summary; // or "error: " and the message
+};
+
+class ColumnNumberTest : public testing::TableFixture,
+                         public ::testing::WithParamInterface<ColumnNumberCase> {};
+
+TEST_P(ColumnNumberTest, CostsWhatTheTableCosts) {
+    for (const unsigned threads : {1u, 2u}) {
+        TableOptions options = smallTableOptions();
+        options.speciesColumn = GetParam().speciesColumn;
+        options.firstMeasureColumn = GetParam().firstMeasureColumn;
+        options.threads = threads;
+        EXPECT_EQ(summarise(GetParam().bytes, options), GetParam().summary)
+            << threads << " threads";
+    }
+}
+
+constexpr std::int64_t hugeColumn = std::int64_t{1} << 62;
+constexpr std::int64_t largestColumn = std::numeric_limits<std::int64_t>::max();
+constexpr std::int64_t smallestColumn = std::numeric_limits<std::int64_t>::min();
+const std::string threeColumns = "h;e;m\n1;A;2\n2;B;3\n";
+const std::string noMeasures = "Espece\r\n\"A (Minimum)\"\r\n\"A (Maximum)\"\r\n\"A (Moyenne)\"\r\n"
+                               "\"B (Minimum)\"\r\n\"B (Maximum)\"\r\n\"B (Moyenne)\"\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Columns, ColumnNumberTest,
+    ::testing::Values(
+        ColumnNumberCase{"HugeSpeciesColumn", threeColumns, hugeColumn, 3,
+                         "error: Index de liste hors limites (4611686018427387903)"},
+        ColumnNumberCase{"HugeSpeciesColumnInAQuotedLine", "h;e;m\n1;\"A\";2\n", hugeColumn, 3,
+                         "error: Index de liste hors limites (4611686018427387903)"},
+        ColumnNumberCase{"LargestSpeciesColumn", threeColumns, largestColumn, 3,
+                         "error: Index de liste hors limites (9223372036854775806)"},
+        ColumnNumberCase{"SmallestSpeciesColumn", threeColumns, smallestColumn, 3,
+                         "error: Index de liste hors limites (-9223372036854775809)"},
+        ColumnNumberCase{"SpeciesColumnJustPastTheLine", threeColumns, 4, 3,
+                         "error: Index de liste hors limites (3)"},
+        // Data lines may have more fields than the header: the species may lie past it.
+        ColumnNumberCase{"SpeciesColumnPastTheHeader", "h;m\n1;2;A\n2;4;A;x\n", 3, 2,
+                         "Espece;m\r\n\"A (Minimum)\";2\r\n\"A (Maximum)\";4\r\n"
+                         "\"A (Moyenne)\";3\r\n"},
+        ColumnNumberCase{"SpeciesColumnFarPastTheHeader", "h;m\n1;2;x;y;A\n", 5, 2,
+                         "Espece;m\r\n\"A (Minimum)\";2\r\n\"A (Maximum)\";2\r\n"
+                         "\"A (Moyenne)\";2\r\n"},
+        ColumnNumberCase{"HugeFirstMeasureColumn", threeColumns, 2, hugeColumn, noMeasures},
+        ColumnNumberCase{"LargestFirstMeasureColumn", threeColumns, 2, largestColumn, noMeasures},
+        ColumnNumberCase{"SmallestFirstMeasureColumn", threeColumns, 2, smallestColumn,
+                         "error: Index de liste hors limites (-9223372036854775809)"},
+        ColumnNumberCase{"FirstMeasureColumnJustPastTheHeader", threeColumns, 2, 4, noMeasures},
+        ColumnNumberCase{"BothHuge", threeColumns, hugeColumn, hugeColumn,
+                         "error: Index de liste hors limites (4611686018427387903)"}),
+    testing::caseName<ColumnNumberCase>);
 
 TEST_F(ProcessCSVFileTest, ReportsFilesThatCannotBeOpened) {
     FieldList output{"kept"};

@@ -1,6 +1,7 @@
 #include "support/table_fixture.h"
 
 #include "table/species/run_audit.h"
+#include "table/text/code_page.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,14 @@ namespace {
 
 using namespace std::string_literals;
 using testing::smallTableOptions;
+
+// The system's best-fit table writes "Ł" as "L" and "ź" as "z" in Windows-1252; ICU's writes
+// "?".
+#ifdef _WIN32
+constexpr bool bestFitCharacters = true;
+#else
+constexpr bool bestFitCharacters = false;
+#endif
 
 class RunAuditTest : public testing::TableFixture {
   protected:
@@ -37,8 +46,9 @@ TEST_P(TrapTest, FindsTheTrapsOfTheTable) {
     options.codePage = GetParam().codePage;
     std::string traps;
     for (const AuditWarning& warning :
-         auditWarnings(audit(GetParam().bytes, options), WarningAdvice::commandLine)) {
-        const char* kinds[] = {"decimal", "encoding", "empty"};
+         auditWarnings(audit(GetParam().bytes, options), WarningAdvice::CommandLine)) {
+        const char* kinds[] = {"decimal", "encoding",  "empty", "malformed",
+                               "quote",   "thousands", "lost"};
         if (!traps.empty())
             traps += ' ';
         traps += kinds[static_cast<int>(warning.kind)];
@@ -86,8 +96,165 @@ INSTANTIATE_TEST_SUITE_P(
                  ""},
         TrapCase{"UTF-8 without mark under 65001", "h;e;m\n1;Épicéa;1\n", U',', CodePage::Utf8, ""},
         TrapCase{"every trap at once", "h;e;m;n;o\n1;Épicéa;2.5;;3\n", U',', CodePage::Windows1252,
-                 "encoding decimal 0 empty 1"}),
+                 "encoding decimal 0 empty 1"},
+        TrapCase{"malformed UTF-8 under 65001", "h;e;m\n1;Pic \xE9peiche;1\n", U',', CodePage::Utf8,
+                 "malformed"},
+        TrapCase{"malformed UTF-8 in the header under 65001", "h;e;\xE9t\xE9\n1;A;1\n", U',',
+                 CodePage::Utf8, "malformed"},
+        TrapCase{"replacement character itself under 65001", "h;e;m\n1;Pic \uFFFDpeiche;1\n", U',',
+                 CodePage::Utf8, ""},
+        TrapCase{"malformed UTF-8 past the end of the text", "h;e;m\n1;A;1\n\0\xE9"s, U',',
+                 CodePage::Utf8, ""},
+        TrapCase{"open quote in the species", "h;e;m;n\n1;Pic \"noir;3;4\n2;A;1;2\n", U',',
+                 CodePage::Windows1252, "quote"},
+        TrapCase{"open quote in a measure", "h;e;m;n\n1;A;5\" x;4\n2;A;1;2\n", U',',
+                 CodePage::Windows1252, "quote"},
+        TrapCase{"open quote in the header", "h;e;\"m;n\n1;A;1;2\n", U',', CodePage::Windows1252,
+                 "quote"},
+        TrapCase{"closed quote", "h;e;m;n\n1;A;\"5;x\";4\n2;A;1;2\n", U',', CodePage::Windows1252,
+                 ""},
+        TrapCase{"open quote that swallows no semicolon", "h;e;m;n\n1;A;1;4\" x\n2;A;1;2\n", U',',
+                 CodePage::Windows1252, ""},
+        TrapCase{"open quote past the fields read", "h;e;m\n1;A;1;note \"x;y\n", U',',
+                 CodePage::Windows1252, ""},
+        TrapCase{"space grouping", "h;e;m\n1;A;1 234,5\n2;A;3\n", U',', CodePage::Windows1252,
+                 "thousands 0"},
+        TrapCase{"no-break space grouping in Windows-1252",
+                 "h;e;m\n1;A;-1\xA0"
+                 "234\n",
+                 U',', CodePage::Windows1252, "thousands 0"},
+        TrapCase{"no-break space grouping in UTF-8",
+                 "\xEF\xBB\xBFh;e;m\n1;A;1\u00A0"
+                 "234,5\n",
+                 U',', CodePage::Windows1252, "thousands 0"},
+        TrapCase{"narrow no-break space grouping under 65001",
+                 "h;e;m\n1;A;1\u202F"
+                 "234,5\n",
+                 U',', CodePage::Utf8, "thousands 0"},
+        TrapCase{"full stop grouping with a decimal comma", "h;e;m\n1;A;12.345.678,5\n", U',',
+                 CodePage::Windows1252, "thousands 0"},
+        TrapCase{"full stop grouping is no decimal trap", "h;e;m\n1;A;1.234\n2;A;3\n", U',',
+                 CodePage::Windows1252, "thousands 0"},
+        TrapCase{"comma grouping with a decimal point", "h;e;m\n1;A;+1,234.5\n", U'.',
+                 CodePage::Windows1252, "thousands 0"},
+        TrapCase{"a decimal below one is no grouping", "h;e;m\n1;A;0.123\n2;A;3\n", U',',
+                 CodePage::Windows1252, "decimal 0"},
+        TrapCase{"two group separators", "h;e;m\n1;A;1 234.567\n2;A;3\n", U',',
+                 CodePage::Windows1252, ""},
+        TrapCase{"groups of two digits", "h;e;m\n1;A;12 34\n2;A;3\n", U',', CodePage::Windows1252,
+                 ""},
+        TrapCase{"group separator that is the decimal separator", "h;e;m\n1;A;1,234,5\n2;A;3\n",
+                 U',', CodePage::Windows1252, ""},
+        TrapCase{"grouped numbers in half a column", "h;e;m\n1;A;1 234\n2;A;x\n3;A;3\n", U',',
+                 CodePage::Windows1252, "thousands 0"},
+        TrapCase{"grouped code among text codes", "h;e;m\n1;A;1 234\n2;A;x\n3;A;y\n4;A;3\n", U',',
+                 CodePage::Windows1252, ""},
+        TrapCase{"names Windows-1252 lacks", "\xEF\xBB\xBFh;e;m\n1;\u9DB4;1\n", U',',
+                 CodePage::Windows1252, "lost"},
+        TrapCase{"a column name Windows-1252 lacks", "\xEF\xBB\xBFh;e;\u9DB4\n1;A;1\n", U',',
+                 CodePage::Windows1252, "lost"},
+        TrapCase{"names in a UTF-8 summary", "\xEF\xBB\xBFh;e;\u9DB4\n1;\u9DB4;1\n", U',',
+                 CodePage::Utf8, ""}),
     testing::caseName<TrapCase>);
+
+// The sentences of the traps in their other forms (the trap tables of calvane-cli's and the
+// window's tests show the usual ones): one warning each, species in column 2, measures from 3.
+struct MessageCase {
+    std::string name;
+    std::string bytes;
+    CodePage codePage;
+    WarningAdvice advice;
+    std::string message;
+};
+
+class MessageTest : public RunAuditTest, public ::testing::WithParamInterface<MessageCase> {};
+
+TEST_P(MessageTest, SaysWhatWasFoundInFrench) {
+    TableOptions options = smallTableOptions();
+    options.codePage = GetParam().codePage;
+    const std::vector<AuditWarning> warnings =
+        auditWarnings(audit(GetParam().bytes, options), GetParam().advice);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].message, GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sentences, MessageTest,
+    ::testing::Values(
+        MessageCase{
+            "one malformed sequence for the window", "h;e;m\n1;A;1\n2;B\xFF;2\n", CodePage::Utf8,
+            WarningAdvice::Window,
+            "Attention : le fichier a été lu en UTF-8 (page de code 65001), mais 1 "
+            "séquence d'octets n'y est pas de l'UTF-8 (à la ligne 3), lue comme « \uFFFD » ; "
+            "enregistrez le fichier en UTF-8 avec une marque d'ordre des octets."},
+        // A cut sequence is one, however many of its bytes there are; "\xC3" and "\xC3\xA9"
+        // stay apart from "\xE9", and a real U+FFFD joins them.
+        MessageCase{
+            "four species merged",
+            "h;e;m\n"
+            "1;a\xE9;1\n2;a\xE8;2\n"
+            "3;b\xE2\x82;3\n4;b\xE9;4\n"
+            "5;c\xFF;5\n6;c\uFFFD;6\n"
+            "7;d\xC0;7\n8;D\xC1;8\n"
+            "9;e\xE9;9\n10;E\xE9;10\n",
+            CodePage::Utf8, WarningAdvice::CommandLine,
+            "Attention : le fichier a été lu en UTF-8 (page de code 65001), mais 9 "
+            "séquences d'octets n'y sont pas de l'UTF-8 (la première à la ligne 2), lues "
+            "chacune comme « \uFFFD » : les espèces « a\uFFFD », « b\uFFFD », « c\uFFFD » et 1 "
+            "autre réunissent ainsi des noms différents ; essayez -c 1252 ou enregistrez "
+            "le fichier en UTF-8."},
+        MessageCase{"open quotes on two lines",
+                    "h;e;m;n\n1;A;1;2\n2;A;\t\"x\x01z;y;2\n"
+                    "3;A;1;2\n4;A;\"z;3\n",
+                    CodePage::Windows1252, WarningAdvice::CommandLine,
+                    "Attention : 2 lignes ont un guillemet ouvert et jamais refermé (la première à "
+                    "la ligne 3, dans la cellule « \"x\\x01z » de la colonne 3) : le reste de "
+                    "chacune a été lu comme une seule cellule, et les cellules suivantes sont "
+                    "perdues ; doublez le guillemet (\"\") s'il fait partie du texte."},
+        MessageCase{
+            "one grouped number", "h;e;Masse\tg\n1;A;1 234\n2;A;5\n", CodePage::Windows1252,
+            WarningAdvice::CommandLine,
+            "Attention : la colonne « Masse\\tg » a 1 cellule ignorée qui serait un "
+            "nombre sans séparateur de milliers, « 1 234 » (à la ligne 2) ; enregistrez les "
+            "nombres du fichier sans séparateur de milliers."},
+        MessageCase{"one lost name", "\xEF\xBB\xBFh;e;m\n1;\u0141\u00F3d\u017A;1\n",
+                    CodePage::Windows1252, WarningAdvice::CommandLine,
+                    bestFitCharacters
+                        ? "Attention : 1 nom ne s'écrit pas tel quel dans la page de code 1252 du "
+                          "résumé : « \u0141\u00F3d\u017A » y devient « L\u00F3dz » ; essayez -c "
+                          "65001."
+                        : "Attention : 1 nom ne s'écrit pas tel quel dans la page de code 1252 du "
+                          "résumé : « \u0141\u00F3d\u017A » y devient « ?\u00F3d? » ; essayez -c "
+                          "65001."},
+        MessageCase{"more lost names than shown, columns alike",
+                    "\xEF\xBB\xBFh;e;\u9DB4;\u9E1B;m;m\n1;\u9DB4;1;2;3;4\n2;\u9E1B\u9E1B;1;2;3;4\n",
+                    CodePage::Windows1252, WarningAdvice::Window,
+                    "Attention : 4 noms ne s'écrivent pas tels quels dans la page de code 1252 du "
+                    "résumé : « \u9DB4 » y devient « ? », « \u9E1B\u9E1B » y devient « ?? », "
+                    "« \u9DB4 » y devient « ? » et 1 autre ; des colonnes différentes y portent "
+                    "donc le même nom ; la fenêtre écrit toujours le résumé en Windows-1252 : "
+                    "renommez-les dans le fichier, ou utilisez calvane-cli -c 65001 pour un résumé "
+                    "en UTF-8."},
+        MessageCase{"species and columns alike",
+                    "\xEF\xBB\xBFh;e;\u9DB4;\u9E1B\n1;\u9DB4;1;2\n2;?;1;2\n", CodePage::Windows1252,
+                    WarningAdvice::CommandLine,
+                    "Attention : 3 noms ne s'écrivent pas tels quels dans la page de code 1252 du "
+                    "résumé : « \u9DB4 » y devient « ? », « \u9DB4 » y devient « ? » et « \u9E1B » "
+                    "y devient « ? » ; des espèces différentes, et des colonnes différentes, y "
+                    "portent donc le même nom ; essayez -c 65001."}),
+    testing::caseName<MessageCase>);
+
+// Names read from Windows-1252 text are not looked at for lost characters, since none of its
+// bytes can be lost on the way back.
+TEST(WindowsCodePageTest, WritesEveryByteBackAsItself) {
+    for (int byte = 0; byte < 256; ++byte) {
+        const std::string text(1, static_cast<char>(byte));
+        EXPECT_EQ(encodeToCodePage(decodeFromCodePage(text, CodePage::Windows1252),
+                                   CodePage::Windows1252),
+                  text)
+            << "byte " << byte;
+    }
+}
 
 TEST_F(RunAuditTest, CountsEveryCellOfEveryMeasure) {
     const std::string longText(70, 'z');
@@ -101,7 +268,7 @@ TEST_F(RunAuditTest, CountsEveryCellOfEveryMeasure) {
                                 longText + ";\r\n" + "7;A;w;4\r\n" + "8;A;1.5;5\r\n");
     EXPECT_EQ(read.lines, 8u);
     EXPECT_EQ(read.species, 3u);
-    EXPECT_EQ(read.mark, ByteOrderMark::none);
+    EXPECT_EQ(read.mark, ByteOrderMark::None);
     EXPECT_EQ(read.codePage, CodePage::Windows1252);
     EXPECT_FALSE(read.utf8InCodePage);
     ASSERT_EQ(read.columns.size(), 2u);
@@ -128,12 +295,12 @@ TEST_F(RunAuditTest, CountsEveryCellOfEveryMeasure) {
 
 TEST_F(RunAuditTest, TellsHowTheTextWasRead) {
     TableOptions options = smallTableOptions();
-    EXPECT_EQ(audit("\xEF\xBB\xBFh;e;m\n1;A;1\n").mark, ByteOrderMark::utf8);
-    EXPECT_EQ(audit("\xFF\xFEh\0;\0e\0"s).mark, ByteOrderMark::utf16LittleEndian);
-    EXPECT_EQ(audit("\xFE\xFF\0h\0;\0e"s).mark, ByteOrderMark::utf16BigEndian);
+    EXPECT_EQ(audit("\xEF\xBB\xBFh;e;m\n1;A;1\n").mark, ByteOrderMark::Utf8);
+    EXPECT_EQ(audit("\xFF\xFEh\0;\0e\0"s).mark, ByteOrderMark::Utf16LittleEndian);
+    EXPECT_EQ(audit("\xFE\xFF\0h\0;\0e"s).mark, ByteOrderMark::Utf16BigEndian);
     options.codePage = CodePage::Utf8;
     const RunAudit utf8 = audit("h;e;m\n1;A;1\n", options);
-    EXPECT_EQ(utf8.mark, ByteOrderMark::none);
+    EXPECT_EQ(utf8.mark, ByteOrderMark::None);
     EXPECT_EQ(utf8.codePage, CodePage::Utf8);
     // Names are in UTF-8 whatever the text's encoding.
     EXPECT_EQ(audit("h;e;\xC9t\xE9\n1;A;\xE9\n").columns[0].others.examples,
@@ -158,7 +325,7 @@ TEST_F(RunAuditTest, WarnsInFrenchWithAdviceForWhereTheRunCameFrom) {
             texts.push_back(warning.message);
         return texts;
     };
-    EXPECT_EQ(messages(WarningAdvice::commandLine),
+    EXPECT_EQ(messages(WarningAdvice::CommandLine),
               (std::vector<std::string>{
                   "Attention : le fichier, sans marque d'ordre des octets, a été lu en "
                   "Windows-1252, mais ses octets sont de l'UTF-8 : les noms d'espèces et de "
@@ -172,7 +339,7 @@ TEST_F(RunAuditTest, WarnsInFrenchWithAdviceForWhereTheRunCameFrom) {
                   "Attention : la colonne « Bec » a 1 cellule ignorée qui serait un nombre avec "
                   "le séparateur décimal « . » (à la ligne 2) ; essayez -d . ou changez le "
                   "séparateur décimal de vos réglages régionaux."}));
-    EXPECT_EQ(messages(WarningAdvice::window),
+    EXPECT_EQ(messages(WarningAdvice::Window),
               (std::vector<std::string>{
                   "Attention : le fichier, sans marque d'ordre des octets, a été lu en "
                   "Windows-1252, mais ses octets sont de l'UTF-8 : les noms d'espèces et de "
@@ -186,6 +353,27 @@ TEST_F(RunAuditTest, WarnsInFrenchWithAdviceForWhereTheRunCameFrom) {
                   "Attention : la colonne « Bec » a 1 cellule ignorée qui serait un nombre avec "
                   "le séparateur décimal « . » (à la ligne 2) ; changez le séparateur décimal de "
                   "vos réglages régionaux."}));
+}
+
+TEST_F(RunAuditTest, ShowsColumnNamesOnOneReadableLine) {
+    // Names from the data could move the terminal's cursor or break the warning's line.
+    RunAudit read;
+    read.lines = 1;
+    ColumnAudit& decimal = read.columns.emplace_back();
+    decimal.name = "a\x1B[2K\x1B[1A\nb";
+    decimal.others.add(2, OtherCells::Looks::DecimalLike);
+    ColumnAudit& empty = read.columns.emplace_back();
+    empty.name = "c\rd\u0085\t";
+    std::vector<std::string> messages;
+    for (const AuditWarning& warning : auditWarnings(read, WarningAdvice::CommandLine))
+        messages.push_back(warning.message);
+    EXPECT_EQ(messages,
+              (std::vector<std::string>{
+                  "Attention : la colonne « a\\x1B[2K\\x1B[1A\\nb » a 1 cellule ignorée qui "
+                  "serait un nombre avec le séparateur décimal « . » (à la ligne 2) ; essayez -d "
+                  ". ou changez le séparateur décimal de vos réglages régionaux.",
+                  "Attention : la colonne « c\\rd\\u0085\\t » ne contient aucun nombre ; son "
+                  "minimum, son maximum et sa moyenne restent vides dans le résumé."}));
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <clocale>
+#include <string>
 
 namespace calvane {
 namespace {
@@ -63,7 +65,28 @@ TEST(PathMessages, ShowThePathOnOneLine) {
               "Impossible d'ouvrir le fichier \"/tmp/a\\nb.csv\". " + systemErrorText(ENOENT));
     EXPECT_EQ(cannotCreateFileMessage("/tmp/a\tb.csv", EACCES),
               "Impossible de créer le fichier \"/tmp/a\\tb.csv\". " + systemErrorText(EACCES));
+    EXPECT_EQ(fileShortenedMessage("/tmp/a\nb\x1B[2K.csv"),
+              "Le fichier \"/tmp/a\\nb\\x1B[2K.csv\" a été raccourci par un autre programme "
+              "pendant sa lecture");
 }
+
+#ifndef _WIN32
+// The system's reason comes in the code set of the user's locale, ours in UTF-8: the message
+// must be UTF-8 throughout, whatever the locale.
+TEST(PathMessages, GiveTheSystemsReasonInUtf8UnderALatin1Locale) {
+    const std::string userLocale = std::setlocale(LC_ALL, nullptr);
+    if (std::setlocale(LC_ALL, "fr_FR.ISO-8859-1") == nullptr)
+        GTEST_SKIP() << "the locale fr_FR.ISO-8859-1 is not there: scripts/install-deps.sh "
+                        "generates it";
+    const std::string reason = systemErrorText(EACCES);
+    const std::string message = cannotOpenFileMessage("/tmp/relevés.csv", EACCES);
+    std::setlocale(LC_ALL, userLocale.c_str());
+    if (reason == "Permission denied")
+        GTEST_SKIP() << "the C library's French messages are not there (package libc-l10n)";
+    EXPECT_EQ(message, "Impossible d'ouvrir le fichier \"/tmp/relevés.csv\". Permission non "
+                       "accordée");
+}
+#endif
 
 } // namespace
 } // namespace calvane

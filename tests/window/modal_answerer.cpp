@@ -19,7 +19,7 @@ void ModalAnswerer::answerActiveModal() {
     // A user answers a dialog once it is up and has the keyboard.
     if (!modal || !modal->isVisible() || QApplication::activeWindow() != modal)
         return;
-    if (auto* progress = qobject_cast<TProgressDialog*>(modal)) {
+    if (auto* progress = qobject_cast<calvane::TProgressDialog*>(modal)) {
         if (progress == m_progressSeen)
             return;
         m_progressSeen = progress;
@@ -49,7 +49,7 @@ void ModalAnswerer::answerActiveModal() {
         fileName->setText(*answer);
         static_cast<QDialog*>(dialog)->accept(); // what the dialog's Open or Save button does
     } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-        auto* ours = qobject_cast<TMessageBox*>(box);
+        auto* ours = qobject_cast<calvane::TMessageBox*>(box);
         seen << (ours ? ours->message() : box->text());
         if (QAbstractButton* button = box->defaultButton())
             button->click();

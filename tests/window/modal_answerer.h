@@ -9,7 +9,10 @@
 #include <optional>
 
 class QWidget;
+
+namespace calvane {
 class TProgressDialog;
+} // namespace calvane
 
 // Plays the user in front of the modal dialogs and message boxes that the code under test
 // opens: while it lives, it answers each one as soon as it is the active modal widget.
@@ -25,7 +28,7 @@ class ModalAnswerer : public QObject {
     // dialog once, when it first shows.
     std::function<void(QWidget*)> inspect;
     // What the user does on seeing a progress dialog, if anything: cancel it, for example.
-    std::function<void(TProgressDialog*)> onProgress;
+    std::function<void(calvane::TProgressDialog*)> onProgress;
 
     // One line per modal widget answered: the file dialog's objectName, or the message as the
     // box was given it.

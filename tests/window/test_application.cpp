@@ -41,7 +41,7 @@ void ApplicationTest::reportText_data() {
 
 void ApplicationTest::reportText() {
     QFETCH(QString, message);
-    QTEST(exceptionReportText(message), "report");
+    QTEST(calvane::exceptionReportText(message), "report");
 }
 
 void ApplicationTest::reportsAndGoesOn() {
@@ -65,7 +65,7 @@ void ApplicationTest::reportsAndGoesOn() {
 }
 
 int main(int argc, char* argv[]) {
-    TApplication application(argc, argv);
+    calvane::TApplication application(argc, argv);
     ApplicationTest test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -35,7 +35,7 @@ void MessageBoxTest::titleFromProgramPath_data() {
 
 void MessageBoxTest::titleFromProgramPath() {
     QFETCH(QString, path);
-    QTEST(::titleFromProgramPath(path), "title");
+    QTEST(calvane::titleFromProgramPath(path), "title");
 }
 
 void MessageBoxTest::showsTheMessageInAPlainBox() {
@@ -61,7 +61,7 @@ void MessageBoxTest::showsTheMessageInAPlainBox() {
             box->frameGeometry().center() - owner.screen()->availableGeometry().center();
         QVERIFY2(offCentre.manhattanLength() <= 2, "centred on the work area");
     };
-    ShowMessage(&owner, message);
+    calvane::ShowMessage(&owner, message);
     QVERIFY(looked);
     QCOMPARE(user.seen, QStringList{message});
 }

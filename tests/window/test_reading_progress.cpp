@@ -39,12 +39,12 @@ using namespace std::chrono_literals;
 using namespace runTexts;
 using Answers = QList<std::optional<QString>>;
 
-const QString Progress = QStringLiteral("ProgressDialog");
+const QString progressDialog = QStringLiteral("ProgressDialog");
 
-const QByteArray Header = "Id;Taxon;Lieu;Longueur;Largeur aile\r\n";
+const QByteArray header = "Id;Taxon;Lieu;Longueur;Largeur aile\r\n";
 // Fed again and again: the mean stays exactly 5 however many times it comes.
-const QByteArray Lines = "1;Pinus;A;4;2\r\n2;Pinus;B;6;2\r\n";
-const QByteArray Summary = "Espece;Longueur;\"Largeur aile\"\r\n"
+const QByteArray lines = "1;Pinus;A;4;2\r\n2;Pinus;B;6;2\r\n";
+const QByteArray summary = "Espece;Longueur;\"Largeur aile\"\r\n"
                            "\"Pinus (Minimum)\";4;2\r\n"
                            "\"Pinus (Maximum)\";6;2\r\n"
                            "\"Pinus (Moyenne)\";5;2\r\n";
@@ -83,8 +83,8 @@ class SlowFifoWriter {
             return calvane::testing::writeAll(
                 fd, std::string_view(bytes.constData(), std::size_t(bytes.size())));
         };
-        const QByteArray batch = Lines.repeated(20);
-        bool written = writeAll(Header);
+        const QByteArray batch = lines.repeated(20);
+        bool written = writeAll(header);
         const auto end = std::chrono::steady_clock::now() + feeding;
         while (written && !m_stop && std::chrono::steady_clock::now() < end) {
             written = writeAll(batch);
@@ -192,8 +192,8 @@ void ReadingProgressTest::barShowsTheShareRead_data() {
 void ReadingProgressTest::barShowsTheShareRead() {
     QFETCH(qint64, total);
     QFETCH(qint64, done);
-    TProgressDialog dialog(m_form, QStringLiteral("table.csv"),
-                           total < 0 ? std::nullopt : std::optional<std::uint64_t>(total));
+    calvane::TProgressDialog dialog(m_form, QStringLiteral("table.csv"),
+                                    total < 0 ? std::nullopt : std::optional<std::uint64_t>(total));
     dialog.setBytesDone(std::uint64_t(done));
     auto* bar = dialog.findChild<QProgressBar*>(QStringLiteral("ProgressBar"));
     QTEST(bar->maximum(), "maximum");
@@ -206,7 +206,7 @@ void ReadingProgressTest::slowInputShowsTheDialogWhileTheWindowPaints() {
     const EventCounter paints(m_form, QEvent::Paint);
     bool paintedWhileShown = false;
     ModalAnswerer user({fifo, inRoot("out.csv")});
-    user.onProgress = [&](TProgressDialog* dialog) {
+    user.onProgress = [&](calvane::TProgressDialog* dialog) {
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Lecture en cours"));
         QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("ProgressLabel"))->text(),
                  QStringLiteral("Lecture de slow.fifo…"));
@@ -223,10 +223,10 @@ void ReadingProgressTest::slowInputShowsTheDialogWhileTheWindowPaints() {
     };
     QTest::mouseClick(m_form->Button1, Qt::LeftButton);
 
-    QCOMPARE(user.seen, (QStringList{Open, Progress, Notice, Save, Success}));
+    QCOMPARE(user.seen, (QStringList{openDialog, progressDialog, notice, saveDialog, success}));
     QVERIFY(writer.fedEverything());
     QVERIFY(paintedWhileShown);
-    QCOMPARE(written(), Summary);
+    QCOMPARE(written(), summary);
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
 }
 
@@ -249,37 +249,37 @@ void ReadingProgressTest::inputDoesNotReachTheWindowDuringTheRun() {
     };
     ModalAnswerer user({fifo, inRoot("out.csv")});
     user.inspect = [&](QWidget* modal) {
-        if (modal->objectName() == Open && focusAfterFidgets.isEmpty()) {
+        if (modal->objectName() == openDialog && focusAfterFidgets.isEmpty()) {
             // Before the dialog shows, while the engine has just started reading.
             QTimer::singleShot(150ms, m_form, fidget);
         }
     };
-    user.onProgress = [&](TProgressDialog*) { fidget(); };
+    user.onProgress = [&](calvane::TProgressDialog*) { fidget(); };
     QTest::mouseClick(m_form->Button1, Qt::LeftButton);
 
     QCOMPARE(focusAfterFidgets, (QList<QWidget*>{m_form->Button1, m_form->Button1}));
-    QCOMPARE(user.seen, (QStringList{Open, Progress, Notice, Save, Success}));
+    QCOMPARE(user.seen, (QStringList{openDialog, progressDialog, notice, saveDialog, success}));
     QCOMPARE(m_form->SpinEdit1->text(), QStringLiteral("2"));
     QCOMPARE(m_form->SpinEdit2->text(), QStringLiteral("4"));
     QVERIFY(m_form->isVisible());
-    QCOMPARE(written(), Summary);
+    QCOMPARE(written(), summary);
 }
 
 void ReadingProgressTest::cancelEndsTheRunWithoutATrace_data() {
-    QTest::addColumn<std::function<void(TProgressDialog*)>>("cancel");
+    QTest::addColumn<std::function<void(calvane::TProgressDialog*)>>("cancel");
     QTest::newRow("Annuler clicked")
-        << std::function<void(TProgressDialog*)>([](TProgressDialog* dialog) {
+        << std::function<void(calvane::TProgressDialog*)>([](calvane::TProgressDialog* dialog) {
                QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("CancelButton")),
                                  Qt::LeftButton);
            });
-    QTest::newRow("Escape pressed") << std::function<void(TProgressDialog*)>(
-        [](TProgressDialog* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
-    QTest::newRow("dialog closed")
-        << std::function<void(TProgressDialog*)>([](TProgressDialog* dialog) { dialog->close(); });
+    QTest::newRow("Escape pressed") << std::function<void(calvane::TProgressDialog*)>(
+        [](calvane::TProgressDialog* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
+    QTest::newRow("dialog closed") << std::function<void(calvane::TProgressDialog*)>(
+        [](calvane::TProgressDialog* dialog) { dialog->close(); });
 }
 
 void ReadingProgressTest::cancelEndsTheRunWithoutATrace() {
-    QFETCH(std::function<void(TProgressDialog*)>, cancel);
+    QFETCH(std::function<void(calvane::TProgressDialog*)>, cancel);
     const QString fifo = inRoot("slow.fifo");
     {
         // Fed far longer than any test may last: only cancelling ends this run.
@@ -288,19 +288,19 @@ void ReadingProgressTest::cancelEndsTheRunWithoutATrace() {
         user.onProgress = cancel;
         QTest::mouseClick(m_form->Button1, Qt::LeftButton);
 
-        QCOMPARE(user.seen, (QStringList{Open, Progress}));
+        QCOMPARE(user.seen, (QStringList{openDialog, progressDialog}));
         QVERIFY(!writer.fedEverything());
         QVERIFY(written().isNull());
         QVERIFY(m_form->isEnabled());
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
     }
     // Ready for the next run, which opens on the input of the cancelled one.
-    write(inRoot("table.csv"), Header + Lines);
+    write(inRoot("table.csv"), header + lines);
     ModalAnswerer user({inRoot("table.csv"), inRoot("out.csv")});
     QTest::mouseClick(m_form->Button1, Qt::LeftButton);
-    QCOMPARE(user.seen, (QStringList{Open, Notice, Save, Success}));
+    QCOMPARE(user.seen, (QStringList{openDialog, notice, saveDialog, success}));
     QCOMPARE(user.shownFiles.value(0), fifo);
-    QCOMPARE(written(), Summary);
+    QCOMPARE(written(), summary);
 }
 
 void ReadingProgressTest::engineErrorAfterTheDialogShowsItsBox() {
@@ -311,22 +311,22 @@ void ReadingProgressTest::engineErrorAfterTheDialogShowsItsBox() {
     QTest::mouseClick(m_form->Button1, Qt::LeftButton);
 
     QVERIFY(writer.fedEverything());
-    QCOMPARE(user.seen,
-             (QStringList{Open, Progress, error(calvane::listIndexOutOfBoundsMessage(1))}));
+    QCOMPARE(user.seen, (QStringList{openDialog, progressDialog,
+                                     error(calvane::listIndexOutOfBoundsMessage(1))}));
     QVERIFY(written().isNull());
 }
 
 void ReadingProgressTest::shortInputNeverShowsTheDialog() {
     // Some thousands of lines, read in a few milliseconds.
     const QString table = inRoot("short.csv");
-    write(table, Header + Lines.repeated(10000));
-    const EventCounter shown(QApplication::instance(), QEvent::Show, "TProgressDialog");
+    write(table, header + lines.repeated(10000));
+    const EventCounter shown(QApplication::instance(), QEvent::Show, "calvane::TProgressDialog");
     ModalAnswerer user({table, inRoot("out.csv")});
     QTest::mouseClick(m_form->Button1, Qt::LeftButton);
 
-    QCOMPARE(user.seen, (QStringList{Open, Notice, Save, Success}));
+    QCOMPARE(user.seen, (QStringList{openDialog, notice, saveDialog, success}));
     QCOMPARE(shown.count, 0);
-    QCOMPARE(written(), Summary);
+    QCOMPARE(written(), summary);
 }
 
 QTEST_MAIN(ReadingProgressTest)

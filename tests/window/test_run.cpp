@@ -11,6 +11,8 @@
 #include "window/run/format_settings.h"
 #include "window/spin_edit.h"
 
+#include "support/trap_tables.h"
+
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -26,30 +28,37 @@ namespace {
 using namespace runTexts;
 using Answers = QList<std::optional<QString>>;
 
-const QByteArray GoodTable = "Id;Taxon;Lieu;Longueur;Largeur aile\r\n"
+const QByteArray goodTable = "Id;Taxon;Lieu;Longueur;Largeur aile\r\n"
                              "1;Pinus;A;5,1;2\r\n"
                              "2;Pinus;C;4,9;\r\n";
-const QByteArray GoodSummary = "Espece;Longueur;\"Largeur aile\"\r\n"
+const QByteArray goodSummary = "Espece;Longueur;\"Largeur aile\"\r\n"
                                "\"Pinus (Minimum)\";4,9;2\r\n"
                                "\"Pinus (Maximum)\";5,1;2\r\n"
                                "\"Pinus (Moyenne)\";5;2\r\n";
 
 // A decimal full stop in a table read with the comma: the cell is skipped, and said to be.
-const QByteArray DecimalTrapTable = "Id;Taxon;Lieu;Longueur;Largeur aile\r\n"
+const QByteArray decimalTrapTable = "Id;Taxon;Lieu;Longueur;Largeur aile\r\n"
                                     "1;Pinus;A;5.1;2\r\n"
                                     "2;Pinus;C;4,9;\r\n";
-const QByteArray DecimalTrapSummary = "Espece;Longueur;\"Largeur aile\"\r\n"
+const QByteArray decimalTrapSummary = "Espece;Longueur;\"Largeur aile\"\r\n"
                                       "\"Pinus (Minimum)\";4,9;2\r\n"
                                       "\"Pinus (Maximum)\";4,9;2\r\n"
                                       "\"Pinus (Moyenne)\";4,9;2\r\n";
-const QString DecimalTrap = QStringLiteral(
+const QString decimalTrap = QStringLiteral(
     "Attention : la colonne « Longueur » a 1 cellule ignorée qui serait un nombre avec le "
     "séparateur décimal « . » (à la ligne 2) ; changez le séparateur décimal de vos réglages "
     "régionaux.");
+// A column name with an escape sequence: shown as every message shows it, on its line.
+const QByteArray escapeTrapTable = "Id;Taxon;Lieu;Lon\x1B[2Kgueur\r\n"
+                                   "1;Pinus;A;5.1\r\n";
+const QString escapeTrap = QStringLiteral(
+    "Attention : la colonne « Lon\\x1B[2Kgueur » a 1 cellule ignorée qui serait un nombre avec "
+    "le séparateur décimal « . » (à la ligne 2) ; changez le séparateur décimal de vos réglages "
+    "régionaux.");
 // UTF-8 without a mark, and a column without a number: two sentences, one box.
-const QByteArray TwoTrapsTable = "Id;Taxon;Lieu;Longueur;Largeur aile\r\n"
+const QByteArray twoTrapsTable = "Id;Taxon;Lieu;Longueur;Largeur aile\r\n"
                                  "1;\xC3\x89pic\xC3\xA9\x61;A;5,1;NA\r\n";
-const QString TwoTraps = QStringLiteral(
+const QString twoTraps = QStringLiteral(
     "Attention : le fichier, sans marque d'ordre des octets, a été lu en Windows-1252, mais ses "
     "octets sont de l'UTF-8 : les noms d'espèces et de colonnes peuvent être déformés (« Ã© » "
     "pour « é ») ; enregistrez le fichier en UTF-8 avec une marque d'ordre des octets.\r"
@@ -71,6 +80,8 @@ class RunTest : public QObject {
     void buttonKeys_data();
     void buttonKeys();
     void boxLeftByClickingTheButtonIsClampedFirst();
+    void unreadableBoxGoesBackBeforeTheRun_data();
+    void unreadableBoxGoesBackBeforeTheRun();
 
   private:
     QString inRoot(const QString& name) const { return m_root.filePath(name); }
@@ -84,12 +95,16 @@ void RunTest::initTestCase() {
     QStandardPaths::setTestModeEnabled(true);
     QVERIFY(m_root.isValid());
     calvane::FormatSettings.decimalSeparator = U',';
-    write(inRoot("table.csv"), GoodTable);
+    write(inRoot("table.csv"), goodTable);
     write(inRoot("short.csv"), "Id;Taxon;Lieu;Longueur\r\n1;Pinus;A;3\r\n2\r\n");
-    write(inRoot("decimal-trap.csv"), DecimalTrapTable);
-    write(inRoot("two-traps.csv"), TwoTrapsTable);
+    write(inRoot("decimal-trap.csv"), decimalTrapTable);
+    write(inRoot("two-traps.csv"), twoTrapsTable);
+    write(inRoot("escape-trap.csv"), escapeTrapTable);
     write(inRoot("not-a-folder"), "");
     QCOMPARE(::mkfifo(QFile::encodeName(inRoot("pipe.csv")).constData(), 0600), 0);
+    for (const calvane::testing::TrapTable& table : calvane::testing::trapTables())
+        write(inRoot(QString::fromStdString(table.name) + ".csv"),
+              QByteArray::fromStdString(table.bytes));
 }
 
 void RunTest::init() {
@@ -121,45 +136,62 @@ void RunTest::run_data() {
     };
     const QByteArray none;
     const QByteArray old = "old";
-    const QStringList succeeded{Open, Notice, Save, Success};
+    const QStringList succeeded{openDialog, notice, saveDialog, success};
 
-    QTest::newRow("open cancelled") << Answers{std::nullopt} << QStringList{Open} << old << old;
-    QTest::newRow("saved") << Answers{table, out} << succeeded << none << GoodSummary;
-    QTest::newRow("saved over a file") << Answers{table, out} << succeeded << old << GoodSummary;
+    QTest::newRow("open cancelled")
+        << Answers{std::nullopt} << QStringList{openDialog} << old << old;
+    QTest::newRow("saved") << Answers{table, out} << succeeded << none << goodSummary;
+    QTest::newRow("saved over a file") << Answers{table, out} << succeeded << old << goodSummary;
     QTest::newRow("saved without extension")
-        << Answers{table, inRoot("out")} << succeeded << none << GoodSummary;
+        << Answers{table, inRoot("out")} << succeeded << none << goodSummary;
     QTest::newRow("save cancelled") << Answers{table, std::nullopt} << succeeded << none << none;
     QTest::newRow("saved with a trap")
-        << Answers{inRoot("decimal-trap.csv"), out} << (succeeded + QStringList{DecimalTrap})
-        << none << DecimalTrapSummary;
-    QTest::newRow("save cancelled with two traps")
-        << Answers{inRoot("two-traps.csv"), std::nullopt} << (succeeded + QStringList{TwoTraps})
+        << Answers{inRoot("decimal-trap.csv"), out} << (succeeded + QStringList{decimalTrap})
+        << none << decimalTrapSummary;
+    QTest::newRow("escape sequence in a column name")
+        << Answers{inRoot("escape-trap.csv"), std::nullopt} << (succeeded + QStringList{escapeTrap})
         << none << none;
+    QTest::newRow("save cancelled with two traps")
+        << Answers{inRoot("two-traps.csv"), std::nullopt} << (succeeded + QStringList{twoTraps})
+        << none << none;
+    // The window reads and writes Windows-1252 whatever code page calvane-cli was given.
+    for (const calvane::testing::TrapTable& trap : calvane::testing::trapTables()) {
+        const QString name = QString::fromStdString(trap.name);
+        QTest::addRow("trap table %s", qPrintable(name))
+            << Answers{inRoot(name + ".csv"), std::nullopt}
+            << (trap.window.empty() ? succeeded
+                                    : succeeded + QStringList{QString::fromStdString(trap.window)})
+            << none << none;
+    }
     QTest::newRow("input missing")
         << Answers{missing}
-        << QStringList{Open, error(calvane::cannotOpenFileMessage(missing.toStdString(), ENOENT))}
+        << QStringList{openDialog,
+                       error(calvane::cannotOpenFileMessage(missing.toStdString(), ENOENT))}
         << none << none;
     QTest::newRow("data line without species")
         << Answers{inRoot("short.csv")}
-        << QStringList{Open, error(calvane::listIndexOutOfBoundsMessage(1))} << old << old;
+        << QStringList{openDialog, error(calvane::listIndexOutOfBoundsMessage(1))} << old << old;
     QTest::newRow("output folder is a file")
         << Answers{table, underFile}
-        << QStringList{Open, Notice, Save, cannotCreate(underFile, ENOTDIR)} << none << none;
+        << QStringList{openDialog, notice, saveDialog, cannotCreate(underFile, ENOTDIR)} << none
+        << none;
     // Whatever the dialog was given, the table read is never replaced by its summary.
     QTest::newRow("saved over the table read")
         << Answers{out, out}
-        << QStringList{Open, Notice, Save,
+        << QStringList{openDialog, notice, saveDialog,
                        error(calvane::sameFileAsInputMessage(out.toStdString()))}
-        << GoodTable << GoodTable;
+        << goodTable << goodTable;
     // The window stays responsive: a pipe that nobody reads is refused at once.
     const QString pipe = inRoot("pipe.csv");
     QTest::newRow("pipe nobody reads")
         << Answers{table, pipe}
-        << QStringList{Open, Notice, Save, error(calvane::noPipeReaderMessage(pipe.toStdString()))}
+        << QStringList{openDialog, notice, saveDialog,
+                       error(calvane::noPipeReaderMessage(pipe.toStdString()))}
         << none << none;
     QTest::newRow("output folder missing")
         << Answers{table, underNothing}
-        << QStringList{Open, Notice, Save, cannotCreate(underNothing, ENOENT)} << none << none;
+        << QStringList{openDialog, notice, saveDialog, cannotCreate(underNothing, ENOENT)} << none
+        << none;
 }
 
 void RunTest::run() {
@@ -231,7 +263,7 @@ void RunTest::buttonKeys() {
     QCOMPARE(QApplication::focusWidget(), m_form->Button1);
     ModalAnswerer user({std::nullopt});
     QTest::keyClick(m_form->Button1, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-    QCOMPARE(user.seen, runs ? QStringList{Open} : QStringList{});
+    QCOMPARE(user.seen, runs ? QStringList{openDialog} : QStringList{});
 }
 
 void RunTest::boxLeftByClickingTheButtonIsClampedFirst() {
@@ -241,7 +273,39 @@ void RunTest::boxLeftByClickingTheButtonIsClampedFirst() {
     ModalAnswerer user({inRoot("table.csv")});
     QTest::mouseClick(m_form->Button1, Qt::LeftButton);
     QCOMPARE(m_form->SpinEdit1->text(), QStringLiteral("1000"));
-    QCOMPARE(user.seen, (QStringList{Open, error(calvane::listIndexOutOfBoundsMessage(999))}));
+    QCOMPARE(user.seen,
+             (QStringList{openDialog, error(calvane::listIndexOutOfBoundsMessage(999))}));
+}
+
+void RunTest::unreadableBoxGoesBackBeforeTheRun_data() {
+    // The species box shows "2"; then the text is changed to one that reads as no integer.
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("focusStaysInTheBox");
+    QTest::newRow("trailing separator, button clicked") << "2," << false;
+    QTest::newRow("empty, button clicked") << "" << false;
+    QTest::newRow("letters, button clicked") << "abc" << false;
+    // The button pressed without taking the focus: the run settles the box itself.
+    QTest::newRow("trailing separator, focus in the box") << "2," << true;
+    QTest::newRow("empty, focus in the box") << "" << true;
+}
+
+void RunTest::unreadableBoxGoesBackBeforeTheRun() {
+    QFETCH(QString, text);
+    QFETCH(bool, focusStaysInTheBox);
+    QTest::mouseClick(m_form->SpinEdit1, Qt::LeftButton);
+    m_form->SpinEdit1->setText(text);
+    ModalAnswerer user({inRoot("table.csv"), inRoot("out.csv")});
+    if (focusStaysInTheBox) {
+        m_form->Button1->click();
+    } else {
+        QTest::mouseClick(m_form->Button1, Qt::LeftButton);
+    }
+    // The run used column 2, the number the box shows.
+    QCOMPARE(m_form->SpinEdit1->text(), QStringLiteral("2"));
+    QCOMPARE(user.seen, (QStringList{openDialog, notice, saveDialog, success}));
+    QFile out(inRoot("out.csv"));
+    QVERIFY(out.open(QIODevice::ReadOnly));
+    QCOMPARE(out.readAll(), goodSummary);
 }
 
 QTEST_MAIN(RunTest)

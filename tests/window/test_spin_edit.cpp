@@ -17,9 +17,9 @@
 namespace {
 
 // Counts the beeps instead of sounding them.
-class CountingSpinEdit : public TSpinEdit {
+class CountingSpinEdit : public calvane::TSpinEdit {
   public:
-    using TSpinEdit::TSpinEdit;
+    using calvane::TSpinEdit::TSpinEdit;
     int beeps = 0;
 
   protected:
@@ -102,7 +102,7 @@ void SpinEditTest::readsIntegers() {
     QFETCH(QString, text);
     QFETCH(bool, reads);
     QFETCH(int, value);
-    const std::optional<std::int32_t> read = integerFromText(text);
+    const std::optional<std::int32_t> read = calvane::integerFromText(text);
     QCOMPARE(read.has_value(), reads);
     if (reads)
         QCOMPARE(*read, value);
@@ -124,20 +124,21 @@ void SpinEditTest::edits_data() {
     // Columns: start, pasted, typed, key, arrow clicks; then the text, Value and beeps.
     QTest::newRow("digit typed")                 << "5"          << ""    << "0"    << none                   << 0  << "50"    << 50    << 0;
     QTest::newRow("no clamping while typing")    << "1000"       << ""    << "0"    << none                   << 0  << "10000" << 10000 << 0;
-    QTest::newRow("signs and decimal separator") << ""           << ""    << "-,5+" << none                   << 0  << "-,5+"  << 1     << 0;
+    QTest::newRow("signs and decimal separator") << ""           << ""    << "-,5+" << none                   << 0  << "-,5+"  << 5     << 0;
     QTest::newRow("letters refused")             << "5"          << ""    << "a$x"  << none                   << 0  << "5"     << 5     << 3;
     QTest::newRow("other decimal point refused") << "5"          << ""    << ".5"   << none                   << 0  << "55"    << 55    << 1;
     QTest::newRow("blank refused")               << "5"          << ""    << " "    << none                   << 0  << "5"     << 5     << 1;
     QTest::newRow("Enter refused")               << "5"          << ""    << ""     << int(Qt::Key_Return)    << 0  << "5"     << 5     << 1;
     QTest::newRow("keypad Enter refused")        << "5"          << ""    << ""     << int(Qt::Key_Enter)     << 0  << "5"     << 5     << 1;
     QTest::newRow("Backspace")                   << "52"         << ""    << ""     << int(Qt::Key_Backspace) << 0  << "5"     << 5     << 0;
-    QTest::newRow("paste not filtered")          << ""           << "abc" << ""     << none                   << 0  << "abc"   << 1     << 0;
+    QTest::newRow("paste not filtered")          << ""           << "abc" << ""     << none                   << 0  << "abc"   << 5     << 0;
     QTest::newRow("pasted hexadecimal")          << ""           << "$1F" << ""     << none                   << 0  << "$1F"   << 31    << 0;
     QTest::newRow("Up")                          << "5"          << ""    << ""     << int(Qt::Key_Up)        << 0  << "6"     << 6     << 0;
     QTest::newRow("Down")                        << "5"          << ""    << ""     << int(Qt::Key_Down)      << 0  << "4"     << 4     << 0;
     QTest::newRow("Up at maximum")               << "1000"       << ""    << ""     << int(Qt::Key_Up)        << 0  << "1000"  << 1000  << 0;
     QTest::newRow("Down at minimum")             << "1"          << ""    << ""     << int(Qt::Key_Down)      << 0  << "1"     << 1     << 0;
-    QTest::newRow("Up in empty box")             << ""           << ""    << ""     << int(Qt::Key_Up)        << 0  << "2"     << 2     << 0;
+    QTest::newRow("Up in empty box")             << ""           << ""    << ""     << int(Qt::Key_Up)        << 0  << "6"     << 6     << 0;
+    QTest::newRow("Up after a bad text")         << "12"         << ""    << ","    << int(Qt::Key_Up)        << 0  << "13"    << 13    << 0;
     QTest::newRow("Down above maximum")          << "1500"       << ""    << ""     << int(Qt::Key_Down)      << 0  << "1000"  << 1000  << 0;
     QTest::newRow("Up from hexadecimal")         << "$10"        << ""    << ""     << int(Qt::Key_Up)        << 0  << "17"    << 17    << 0;
     QTest::newRow("Up from the largest integer") << "2147483647" << ""    << ""     << int(Qt::Key_Up)        << 0  << "1000"  << 1000  << 0;
@@ -173,35 +174,38 @@ void SpinEditTest::edits() {
 }
 
 void SpinEditTest::clampsWhenTheFocusLeaves_data() {
+    // The box shows "5", then the number typed, then the text it holds when the focus leaves.
     QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("left");
-    QTest::newRow("above maximum") << "1500"
-                                   << "1000";
-    QTest::newRow("zero") << "0"
-                          << "1";
-    QTest::newRow("negative") << "-4"
-                              << "1";
-    QTest::newRow("hexadecimal above maximum") << "$FFF"
-                                               << "1000";
-    QTest::newRow("hexadecimal within range stays") << "$10"
-                                                    << "$10";
-    QTest::newRow("within range stays") << "007"
-                                        << "007";
-    QTest::newRow("empty stays") << ""
-                                 << "";
-    QTest::newRow("decimal number stays") << "5,5"
-                                          << "5,5";
-    QTest::newRow("beyond 32 bits stays") << "99999999999"
-                                          << "99999999999";
+    // clang-format off
+    QTest::newRow("above maximum")                  << ""    << "1500"        << "1000";
+    QTest::newRow("zero")                           << ""    << "0"           << "1";
+    QTest::newRow("negative")                       << ""    << "-4"          << "1";
+    QTest::newRow("hexadecimal above maximum")      << ""    << "$FFF"        << "1000";
+    QTest::newRow("hexadecimal within range stays") << ""    << "$10"         << "$10";
+    QTest::newRow("within range stays")             << ""    << "007"         << "007";
+    // A text that does not read as an integer goes back to the last number the box held.
+    QTest::newRow("empty goes back")                << ""    << ""            << "5";
+    QTest::newRow("decimal number goes back")       << ""    << "5,5"         << "5";
+    QTest::newRow("beyond 32 bits goes back")       << ""    << "99999999999" << "5";
+    QTest::newRow("back to the number typed")       << "12"  << "12,"         << "12";
+    QTest::newRow("back within the limits")         << "1500"<< "1500,"       << "1000";
+    // clang-format on
 }
 
 void SpinEditTest::clampsWhenTheFocusLeaves() {
     QFETCH(QString, typed);
+    QFETCH(QString, text);
     Host host;
     QVERIFY(QTest::qWaitForWindowActive(&host.window));
     host.box->setFocus(Qt::TabFocusReason);
-    host.box->setText(typed);
-    QCOMPARE(host.box->text(), typed);
+    if (!typed.isEmpty()) {
+        host.box->selectAll();
+        QTest::keyClicks(host.box, typed);
+    }
+    host.box->setText(text);
+    QCOMPARE(host.box->text(), text);
     host.other->setFocus(Qt::TabFocusReason);
     QTEST(host.box->text(), "left");
 }

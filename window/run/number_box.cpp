@@ -69,4 +69,24 @@ std::int32_t NumberBoxLimits::checkValue(std::int64_t value) const {
     return static_cast<std::int32_t>(value);
 }
 
+NumberBoxValue::NumberBoxValue(NumberBoxLimits limits, std::int32_t value)
+    : m_limits(limits), m_lastNumber(limits.checkValue(value)) {}
+
+void NumberBoxValue::textChanged(std::u16string_view text) {
+    if (const std::optional<std::int32_t> number = integerFromText(text))
+        m_lastNumber = *number;
+}
+
+std::int32_t NumberBoxValue::value(std::u16string_view text) const {
+    return integerFromText(text).value_or(m_lastNumber);
+}
+
+std::optional<std::int32_t> NumberBoxValue::numberOnLeaving(std::u16string_view text) const {
+    const std::optional<std::int32_t> number = integerFromText(text);
+    const std::int32_t checked = m_limits.checkValue(number.value_or(m_lastNumber));
+    if (number == checked)
+        return std::nullopt;
+    return checked;
+}
+
 } // namespace calvane

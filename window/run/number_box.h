@@ -26,4 +26,28 @@ struct NumberBoxLimits {
     std::int32_t checkValue(std::int64_t value) const;
 };
 
+// The number a box stands for. Its text is the truth while it reads as an integer; a text that
+// does not ("5,", an empty box) stands for the last number the text read as, and goes back to
+// it when the box is left, as a spin box's text does. So a box never stands for a number it
+// does not show once it is left, and a run never reads a number the user did not give.
+class NumberBoxValue {
+  public:
+    // value: the number the box starts with, brought within the limits.
+    NumberBoxValue(NumberBoxLimits limits, std::int32_t value);
+
+    const NumberBoxLimits& limits() const { return m_limits; }
+    // To be told of every change of the box's text.
+    void textChanged(std::u16string_view text);
+    // The text read as an integer, not clamped; the last number it read as when it reads as
+    // none.
+    std::int32_t value(std::u16string_view text) const;
+    // The number to write into the box when the focus leaves it: its value brought within the
+    // limits; none when the text reads as a number within them and stays as it is ("007").
+    std::optional<std::int32_t> numberOnLeaving(std::u16string_view text) const;
+
+  private:
+    NumberBoxLimits m_limits;
+    std::int32_t m_lastNumber;
+};
+
 } // namespace calvane

@@ -8,9 +8,9 @@
 
 namespace calvane {
 
-bool RunFront::readTable(const std::string& InputFileName, FieldList& output,
+bool RunFront::readTable(const std::string& inputFileName, FieldList& output,
                          const TableOptions& options, RunAudit& audit) {
-    ProcessCSVFile(InputFileName, output, options, &audit);
+    ProcessCSVFile(inputFileName, output, options, &audit);
     return true;
 }
 
@@ -33,18 +33,18 @@ void Button1Click(RunFront& front) {
         // A cancelled reading ends the run as a cancelled open dialog does: without a trace.
         if (!front.readTable(*input, output, options, audit))
             return;
-        front.showMessage(SavingNotice);
+        front.showMessage(savingNotice);
         if (const std::optional<std::string> saveTo = front.askOutputFile())
             SaveToFile(output, *saveTo, options.codePage, rules);
-        front.showMessage(SuccessMessage);
+        front.showMessage(successMessage);
         // What the run skipped but most likely should not have, one sentence a line.
         std::string warnings;
-        for (const AuditWarning& warning : auditWarnings(audit, WarningAdvice::window))
+        for (const AuditWarning& warning : auditWarnings(audit, WarningAdvice::Window))
             warnings += (warnings.empty() ? "" : "\r") + warning.message;
         if (!warnings.empty())
             front.showMessage(warnings);
-    } catch (const std::exception& E) {
-        front.showMessage(errorMessage(E.what()));
+    } catch (const std::exception& error) {
+        front.showMessage(errorMessage(error.what()));
     }
 }
 

@@ -17,8 +17,8 @@ class RunFront {
   public:
     virtual ~RunFront() = default;
 
-    // The number boxes' values as they read now: the species column and the first measure
-    // column, 1-based.
+    // The number boxes' values, 1-based: the species column and the first measure column. Each
+    // box is first settled as leaving it settles it, so that the run uses the number it shows.
     virtual std::int64_t speciesColumn() = 0;
     virtual std::int64_t firstMeasureColumn() = 0;
     // The file dialogs: the chosen path as the engine opens it, or nothing when cancelled.
@@ -30,14 +30,14 @@ class RunFront {
     // Reads the table into output. False when the user stopped the reading (output untouched);
     // the engine's failures are thrown as they came. The plain reading runs the engine on the
     // calling thread.
-    virtual bool readTable(const std::string& InputFileName, FieldList& output,
+    virtual bool readTable(const std::string& inputFileName, FieldList& output,
                            const TableOptions& options, RunAudit& audit);
 };
 
 // The texts a run shows besides the engine's own.
-inline constexpr const char* SavingNotice =
+inline constexpr const char* savingNotice =
     "On va passer maintenant à l'enregistrement du résultat !";
-inline constexpr const char* SuccessMessage = "Le fichier a été traité avec succès.";
+inline constexpr const char* successMessage = "Le fichier a été traité avec succès.";
 // The error box: "Erreur : ", a lone carriage return, then the failure's message as it is.
 std::string errorMessage(const std::string& failure);
 

@@ -4,10 +4,12 @@
 
 #include <vector>
 
+namespace calvane {
+
 namespace {
 
 // The longest path the wide file calls take.
-constexpr std::size_t PathCapacity = 32768;
+constexpr std::size_t pathCapacity = 32768;
 
 thread_local const TFileDialog* shownDialog = nullptr;
 
@@ -29,7 +31,7 @@ class ShownWhileAlive {
 TFileDialog::TFileDialog(HWND owner, const char* name, bool save)
     : m_owner(owner), m_name(name), m_save(save) {}
 
-const TFileDialog* TFileDialog::Shown() {
+const TFileDialog* TFileDialog::shown() {
     return shownDialog;
 }
 
@@ -38,8 +40,8 @@ void TFileDialog::setDefaultExt(const std::wstring& extension) {
 }
 
 bool TFileDialog::Execute() {
-    std::vector<wchar_t> file(PathCapacity, L'\0');
-    m_fileName.copy(file.data(), std::min(m_fileName.size(), PathCapacity - 1));
+    std::vector<wchar_t> file(pathCapacity, L'\0');
+    m_fileName.copy(file.data(), std::min(m_fileName.size(), pathCapacity - 1));
 
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;
@@ -61,3 +63,5 @@ bool TFileDialog::Execute() {
     m_fileName = file.data();
     return true;
 }
+
+} // namespace calvane

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace calvane {
+
 // The system's open or save dialog, remembering the file the user last confirmed: Execute shows
 // it modally over its owner with that file filled in (and so in its folder), and on
 // confirmation keeps the chosen full path in FileName. A cancelled dialog changes nothing. No
@@ -27,7 +29,7 @@ class TFileDialog {
 
     // The dialog whose Execute is running on this thread, if any: what a user, or a program
     // standing in for one, is looking at.
-    static const TFileDialog* Shown();
+    static const TFileDialog* shown();
 
   protected:
     TFileDialog(HWND owner, const char* name, bool save);
@@ -49,3 +51,5 @@ class TSaveDialog : public TFileDialog {
   public:
     TSaveDialog(HWND owner, const char* name) : TFileDialog(owner, name, true) {}
 };
+
+} // namespace calvane

@@ -14,20 +14,20 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
-constexpr wchar_t ClassName[] = L"TForm1";
-constexpr wchar_t Caption[] = L"Calvane - par Rezaroze";
+constexpr wchar_t windowClassName[] = L"TForm1";
+constexpr wchar_t caption[] = L"Calvane - par Rezaroze";
 // The layout is drawn at 96 dpi in pixels with a text height of 13, Tahoma at 11 pixels.
-constexpr UINT DesignDpi = 96;
-constexpr SIZE ClientSize{733, 383};
-constexpr int FontHeight = 11;
-constexpr int TitleFontHeight = 48;
-constexpr int ArrowWidth = 17;
-constexpr DWORD WindowStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+constexpr UINT designDpi = 96;
+constexpr SIZE clientSize{733, 383};
+constexpr int fontHeight = 11;
+constexpr int titleFontHeight = 48;
+constexpr int arrowWidth = 17;
+constexpr DWORD windowStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 // Sent by Windows 8.1 and later when the window moves to a monitor of another resolution.
-constexpr UINT DpiChangedMessage = 0x02E0;
+constexpr UINT dpiChangedMessage = 0x02E0;
 
 int scaled(int pixels, UINT dpi) {
-    return ::MulDiv(pixels, static_cast<int>(dpi), static_cast<int>(DesignDpi));
+    return ::MulDiv(pixels, static_cast<int>(dpi), static_cast<int>(designDpi));
 }
 
 // GetDpiForWindow and AdjustWindowRectExForDpi came with Windows 10; before it, the system's
@@ -44,7 +44,7 @@ UINT dpiOf(HWND window) {
     const HDC screen = ::GetDC(nullptr);
     const int dpi = ::GetDeviceCaps(screen, LOGPIXELSY);
     ::ReleaseDC(nullptr, screen);
-    return dpi > 0 ? static_cast<UINT>(dpi) : DesignDpi;
+    return dpi > 0 ? static_cast<UINT>(dpi) : designDpi;
 }
 
 RECT frameForClient(SIZE client, UINT dpi) {
@@ -53,9 +53,9 @@ RECT frameForClient(SIZE client, UINT dpi) {
     static const auto adjustForDpi = reinterpret_cast<AdjustFunction>(reinterpret_cast<void*>(
         ::GetProcAddress(::GetModuleHandleW(L"user32.dll"), "AdjustWindowRectExForDpi")));
     if (adjustForDpi != nullptr)
-        adjustForDpi(&frame, WindowStyle, FALSE, 0, dpi);
+        adjustForDpi(&frame, windowStyle, FALSE, 0, dpi);
     else
-        ::AdjustWindowRectEx(&frame, WindowStyle, FALSE, 0);
+        ::AdjustWindowRectEx(&frame, windowStyle, FALSE, 0);
     return frame;
 }
 
@@ -93,14 +93,16 @@ class WindowsRunFront : public calvane::RunFront {
   public:
     explicit WindowsRunFront(TForm1& form) : m_form(form) {}
 
-    std::int64_t speciesColumn() override { return m_form.SpinEdit1->Value(); }
-    std::int64_t firstMeasureColumn() override { return m_form.SpinEdit2->Value(); }
+    std::int64_t speciesColumn() override { return m_form.SpinEdit1->settle(); }
+    std::int64_t firstMeasureColumn() override { return m_form.SpinEdit2->settle(); }
     std::optional<std::string> askInputFile() override { return ask(*m_form.OpenDialog1); }
     std::optional<std::string> askOutputFile() override { return ask(*m_form.SaveDialog1); }
-    void showMessage(const std::string& message) override { ShowMessage(m_form.Handle, message); }
+    void showMessage(const std::string& message) override {
+        calvane::ShowMessage(m_form.Handle, message);
+    }
 
   private:
-    static std::optional<std::string> ask(TFileDialog& dialog) {
+    static std::optional<std::string> ask(calvane::TFileDialog& dialog) {
         if (!dialog.Execute())
             return std::nullopt;
         return calvane::utf8Text(dialog.FileName());
@@ -122,7 +124,7 @@ void registerClass() {
                          ::GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
         windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
         windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        windowClass.lpszClassName = ClassName;
+        windowClass.lpszClassName = windowClassName;
         return ::RegisterClassExW(&windowClass);
     }();
     (void)registered;
@@ -134,8 +136,8 @@ TForm1::TForm1() {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_UPDOWN_CLASS};
     ::InitCommonControlsEx(&controls);
     registerClass();
-    Handle = ::CreateWindowExW(0, ClassName, Caption, WindowStyle, CW_USEDEFAULT, CW_USEDEFAULT,
-                               ClientSize.cx, ClientSize.cy, nullptr, nullptr,
+    Handle = ::CreateWindowExW(0, windowClassName, caption, windowStyle, CW_USEDEFAULT,
+                               CW_USEDEFAULT, clientSize.cx, clientSize.cy, nullptr, nullptr,
                                ::GetModuleHandleW(nullptr), nullptr);
     ::SetWindowLongPtrW(Handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     ::SetWindowLongPtrW(Handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(windowProcedure));
@@ -144,7 +146,7 @@ TForm1::TForm1() {
 
     // Centred on the monitor, at the size that gives the laid-out client area.
     const RECT frame =
-        frameForClient({scaled(ClientSize.cx, m_dpi), scaled(ClientSize.cy, m_dpi)}, m_dpi);
+        frameForClient({scaled(clientSize.cx, m_dpi), scaled(clientSize.cy, m_dpi)}, m_dpi);
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
     ::GetMonitorInfoW(::MonitorFromWindow(Handle, MONITOR_DEFAULTTOPRIMARY), &monitor);
@@ -176,17 +178,17 @@ void TForm1::createControls() {
                          L"Format du fichier CSV d'entr\u00E9e : s\u00E9parateur point-virgule",
                          SS_LEFT | SS_NOPREFIX);
     Label2 = makeControl(Handle, WC_STATICW, L"Rezaroze", SS_LEFT | SS_NOPREFIX);
-    OpenDialog1 = std::make_unique<TOpenDialog>(Handle, "OpenDialog1");
-    SaveDialog1 = std::make_unique<TSaveDialog>(Handle, "SaveDialog1");
+    OpenDialog1 = std::make_unique<calvane::TOpenDialog>(Handle, "OpenDialog1");
+    SaveDialog1 = std::make_unique<calvane::TSaveDialog>(Handle, "SaveDialog1");
     SaveDialog1->setDefaultExt(L".csv");
     SaveDialog1->setFileName(L"Output.csv");
-    SpinEdit1 = std::make_unique<TSpinEdit>(Handle, 1, 1000, 5);
+    SpinEdit1 = std::make_unique<calvane::TSpinEdit>(Handle, 1, 1000, 5);
     Label3 = makeControl(Handle, WC_STATICW, L"Num\u00E9ro de la colonne de l'esp\u00E8ce : ",
                          SS_LEFT | SS_NOPREFIX);
     Label4 =
         makeControl(Handle, WC_STATICW, L"Num\u00E9ro de la premi\u00E8re colonne des mesures : ",
                     SS_LEFT | SS_NOPREFIX);
-    SpinEdit2 = std::make_unique<TSpinEdit>(Handle, 1, 1000, 22);
+    SpinEdit2 = std::make_unique<calvane::TSpinEdit>(Handle, 1, 1000, 22);
     // Labels lie under the controls, as text drawn on the window itself would.
     for (HWND label : {Label1, Label2, Label3, Label4})
         ::SetWindowPos(label, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -196,8 +198,8 @@ void TForm1::layOut(UINT dpi) {
     m_dpi = dpi;
     const HFONT oldFont = m_font;
     const HFONT oldTitleFont = m_titleFont;
-    m_font = tahoma(scaled(FontHeight, dpi));
-    m_titleFont = tahoma(scaled(TitleFontHeight, dpi));
+    m_font = tahoma(scaled(fontHeight, dpi));
+    m_titleFont = tahoma(scaled(titleFontHeight, dpi));
     const auto px = [dpi](int pixels) { return scaled(pixels, dpi); };
 
     ::SendMessageW(Button1, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), TRUE);
@@ -206,10 +208,10 @@ void TForm1::layOut(UINT dpi) {
     placeLabel(Label2, m_titleFont, px(192), px(24));
     placeLabel(Label3, m_font, px(24), px(235));
     placeLabel(Label4, m_font, px(24), px(288));
-    for (TSpinEdit* box : {SpinEdit1.get(), SpinEdit2.get()})
+    for (calvane::TSpinEdit* box : {SpinEdit1.get(), SpinEdit2.get()})
         ::SendMessageW(box->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(m_font), TRUE);
-    SpinEdit1->setBounds(px(199), px(232), px(121), px(22), px(ArrowWidth));
-    SpinEdit2->setBounds(px(251), px(285), px(121), px(22), px(ArrowWidth));
+    SpinEdit1->setBounds(px(199), px(232), px(121), px(22), px(arrowWidth));
+    SpinEdit2->setBounds(px(251), px(285), px(121), px(22), px(arrowWidth));
     ::InvalidateRect(Handle, nullptr, TRUE);
     if (oldFont != nullptr)
         ::DeleteObject(oldFont);
@@ -249,9 +251,9 @@ LRESULT CALLBACK TForm1::windowProcedure(HWND window, UINT message, WPARAM wPara
     try {
         return form->handle(message, wParam, lParam);
     } catch (const std::exception& error) {
-        ShowErrorReport(window, calvane::exceptionReportText(error.what()));
+        calvane::showErrorReport(window, calvane::exceptionReportText(error.what()));
     } catch (...) {
-        ShowErrorReport(window, calvane::exceptionReportText("Exception inconnue"));
+        calvane::showErrorReport(window, calvane::exceptionReportText("Exception inconnue"));
     }
     return 0;
 }
@@ -263,13 +265,19 @@ LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             Button1Click();
             return 0;
         }
+        if (HIWORD(wParam) == EN_CHANGE) {
+            for (calvane::TSpinEdit* box : {SpinEdit1.get(), SpinEdit2.get()})
+                if (box != nullptr && reinterpret_cast<HWND>(lParam) == box->Handle())
+                    box->textChanged();
+            return 0;
+        }
         break;
     case WM_NOTIFY: {
         const auto* header = reinterpret_cast<const NMHDR*>(lParam);
         if (header->code == UDN_DELTAPOS) {
             const auto* change = reinterpret_cast<const NMUPDOWN*>(lParam);
-            for (TSpinEdit* box : {SpinEdit1.get(), SpinEdit2.get()})
-                if (header->hwndFrom == box->UpDown())
+            for (calvane::TSpinEdit* box : {SpinEdit1.get(), SpinEdit2.get()})
+                if (header->hwndFrom == box->upDown())
                     box->upDownDelta(change->iDelta);
             // The up-down control keeps its own position: the box's text is the value.
             return TRUE;
@@ -298,7 +306,7 @@ LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         if (lParam != 0 && std::wstring_view(reinterpret_cast<const wchar_t*>(lParam)) == L"intl")
             calvane::FormatSettings = calvane::userFormatSettings();
         break;
-    case DpiChangedMessage: {
+    case dpiChangedMessage: {
         layOut(HIWORD(wParam));
         const auto* suggested = reinterpret_cast<const RECT*>(lParam);
         ::SetWindowPos(Handle, nullptr, suggested->left, suggested->top,
@@ -314,6 +322,8 @@ LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     return ::DefWindowProcW(Handle, message, wParam, lParam);
 }
+
+namespace calvane {
 
 int startShowCommand(int processShowCommand) {
     switch (processShowCommand) {
@@ -336,3 +346,5 @@ int runMessageLoop(TForm1& form) {
     }
     return 0;
 }
+
+} // namespace calvane

@@ -21,12 +21,12 @@ class TForm1 {
     HWND Button1 = nullptr;
     HWND Label1 = nullptr;
     HWND Label2 = nullptr;
-    std::unique_ptr<TOpenDialog> OpenDialog1;
-    std::unique_ptr<TSaveDialog> SaveDialog1;
-    std::unique_ptr<TSpinEdit> SpinEdit1;
+    std::unique_ptr<calvane::TOpenDialog> OpenDialog1;
+    std::unique_ptr<calvane::TSaveDialog> SaveDialog1;
+    std::unique_ptr<calvane::TSpinEdit> SpinEdit1;
     HWND Label3 = nullptr;
     HWND Label4 = nullptr;
-    std::unique_ptr<TSpinEdit> SpinEdit2;
+    std::unique_ptr<calvane::TSpinEdit> SpinEdit2;
 
     // One run: input file, summary, notice, output file, success; any failure on the way is
     // shown in one error box, and the window is ready for the next run.
@@ -58,9 +58,13 @@ class TForm1 {
 // The main window, created by start-up.
 extern TForm1* Form1;
 
+namespace calvane {
+
 // The show command the window starts with, for the one the process was started with:
 // maximised (3) or minimised without activation (7), else its normal size and place.
 int startShowCommand(int processShowCommand);
 
 // The window's message loop, until the window is closed; returns the exit code.
 int runMessageLoop(TForm1& form);
+
+} // namespace calvane

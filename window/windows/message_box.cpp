@@ -2,6 +2,8 @@
 
 #include "table/windows/wide_text.h"
 
+namespace calvane {
+
 namespace {
 
 // The box about to show, and the window whose monitor it is centred on. Message boxes open one
@@ -38,8 +40,7 @@ LRESULT CALLBACK centreOnActivation(int code, WPARAM wParam, LPARAM lParam) {
 void showBox(HWND owner, const std::string& message, UINT icon) {
     centringOwner = owner;
     centringHook = ::SetWindowsHookExW(WH_CBT, centreOnActivation, nullptr, ::GetCurrentThreadId());
-    ::MessageBoxW(owner, calvane::wideText(message).c_str(), applicationTitle().c_str(),
-                  MB_OK | icon);
+    ::MessageBoxW(owner, wideText(message).c_str(), applicationTitle().c_str(), MB_OK | icon);
     if (centringHook != nullptr) {
         ::UnhookWindowsHookEx(centringHook);
         centringHook = nullptr;
@@ -75,6 +76,8 @@ void ShowMessage(HWND owner, const std::string& message) {
     showBox(owner, message, 0);
 }
 
-void ShowErrorReport(HWND owner, const std::string& message) {
+void showErrorReport(HWND owner, const std::string& message) {
     showBox(owner, message, MB_ICONERROR);
 }
+
+} // namespace calvane

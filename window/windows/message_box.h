@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace calvane {
+
 // The title that captions the program's message boxes, taken from the program file's name:
 // no folder, nothing from the first period on, and every character after the first in lower
 // case, so "C:\Program Files\Calvane\CALVANE.EXE" gives "Calvane".
@@ -18,4 +20,6 @@ std::wstring applicationTitle();
 // or the error icon for the report of a failure that escaped its handler. Returns once the user
 // has closed it. A lone carriage return breaks a line.
 void ShowMessage(HWND owner, const std::string& message);
-void ShowErrorReport(HWND owner, const std::string& message);
+void showErrorReport(HWND owner, const std::string& message);
+
+} // namespace calvane

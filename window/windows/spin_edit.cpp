@@ -6,15 +6,22 @@
 
 #include <string_view>
 
+namespace calvane {
+
 namespace {
 
-constexpr int Increment = 1;
-constexpr UINT_PTR SubclassId = 1;
+constexpr int increment = 1;
+constexpr UINT_PTR subclassId = 1;
+
+// wchar_t is UTF-16 on Windows.
+std::u16string_view utf16Text(const std::wstring& text) {
+    return std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size());
+}
 
 } // namespace
 
 TSpinEdit::TSpinEdit(HWND parent, std::int32_t minValue, std::int32_t maxValue, std::int32_t value)
-    : m_limits{minValue, maxValue},
+    : m_number({minValue, maxValue}, value),
       m_edit(
           ::CreateWindowExW(WS_EX_CLIENTEDGE, WC_EDITW, L"",
                             WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP | ES_AUTOHSCROLL,
@@ -30,14 +37,14 @@ TSpinEdit::TSpinEdit(HWND parent, std::int32_t minValue, std::int32_t maxValue, 
     // Its own position stays in the middle, so that neither arrow ever stops at a limit of its
     // own: the box's text decides.
     ::SendMessageW(m_upDown, UDM_SETPOS32, 0, (LPARAM{minValue} + LPARAM{maxValue}) / 2);
-    UDACCEL oneAtATime{0, Increment};
+    UDACCEL oneAtATime{0, increment};
     ::SendMessageW(m_upDown, UDM_SETACCEL, 1, reinterpret_cast<LPARAM>(&oneAtATime));
-    ::SetWindowSubclass(m_edit, editProcedure, SubclassId, reinterpret_cast<DWORD_PTR>(this));
+    ::SetWindowSubclass(m_edit, editProcedure, subclassId, reinterpret_cast<DWORD_PTR>(this));
     setValue(value);
 }
 
 TSpinEdit::~TSpinEdit() {
-    ::RemoveWindowSubclass(m_edit, editProcedure, SubclassId);
+    ::RemoveWindowSubclass(m_edit, editProcedure, subclassId);
 }
 
 std::wstring TSpinEdit::text() const {
@@ -49,22 +56,30 @@ std::wstring TSpinEdit::text() const {
 
 void TSpinEdit::setText(const std::wstring& text) {
     ::SetWindowTextW(m_edit, text.c_str());
+    // Whether or not the edit control tells its parent of a text it is given.
+    textChanged();
+}
+
+void TSpinEdit::textChanged() {
+    m_number.textChanged(utf16Text(text()));
 }
 
 std::int32_t TSpinEdit::Value() const {
-    const std::wstring current = text();
-    // wchar_t is UTF-16 on Windows.
-    const std::u16string_view utf16(reinterpret_cast<const char16_t*>(current.data()),
-                                    current.size());
-    return calvane::integerFromText(utf16).value_or(m_limits.minValue);
+    return m_number.value(utf16Text(text()));
 }
 
 void TSpinEdit::setValue(std::int64_t value) {
-    setText(std::to_wstring(m_limits.checkValue(value)));
+    setText(std::to_wstring(m_number.limits().checkValue(value)));
+}
+
+std::int32_t TSpinEdit::settle() {
+    if (const std::optional<std::int32_t> number = m_number.numberOnLeaving(utf16Text(text())))
+        setValue(*number);
+    return Value();
 }
 
 void TSpinEdit::step(int direction) {
-    setValue(std::int64_t{Value()} + direction * Increment);
+    setValue(std::int64_t{Value()} + direction * increment);
 }
 
 void TSpinEdit::setBounds(int left, int top, int width, int height, int arrowWidth) {
@@ -92,8 +107,7 @@ LRESULT TSpinEdit::editMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CHAR:
         // Typed characters only; pasted text is not filtered. A refused one, Enter included,
         // is dropped with the system's default beep.
-        if (!calvane::isAcceptedCharacter(static_cast<char32_t>(wParam),
-                                          calvane::FormatSettings.decimalSeparator)) {
+        if (!isAcceptedCharacter(static_cast<char32_t>(wParam), FormatSettings.decimalSeparator)) {
             ::MessageBeep(MB_OK);
             return 0;
         }
@@ -108,11 +122,8 @@ LRESULT TSpinEdit::editMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         // Only a move to another control of the window checks the value, not a switch of
         // windows.
         const auto focus = reinterpret_cast<HWND>(wParam);
-        if (focus != nullptr && ::GetAncestor(focus, GA_ROOT) == ::GetAncestor(m_edit, GA_ROOT)) {
-            const std::int32_t value = Value();
-            if (m_limits.checkValue(value) != value)
-                setValue(value);
-        }
+        if (focus != nullptr && ::GetAncestor(focus, GA_ROOT) == ::GetAncestor(m_edit, GA_ROOT))
+            settle();
         break;
     }
     default:
@@ -120,3 +131,5 @@ LRESULT TSpinEdit::editMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     return ::DefSubclassProc(m_edit, message, wParam, lParam);
 }
+
+} // namespace calvane

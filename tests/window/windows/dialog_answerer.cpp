@@ -10,9 +10,9 @@
 namespace {
 
 // Message boxes give their text this number.
-constexpr int MessageTextId = 0xFFFF;
-constexpr int MessageIconId = 0x14;
-constexpr UINT PollMs = 50;
+constexpr int messageTextId = 0xFFFF;
+constexpr int messageIconId = 0x14;
+constexpr UINT pollMs = 50;
 
 DialogAnswerer* current = nullptr;
 
@@ -75,7 +75,7 @@ void press(HWND dialog, int id) {
 } // namespace
 
 DialogAnswerer::DialogAnswerer(std::vector<std::optional<std::wstring>> fileAnswers)
-    : m_fileAnswers(std::move(fileAnswers)), m_timer(::SetTimer(nullptr, 0, PollMs, poll)) {
+    : m_fileAnswers(std::move(fileAnswers)), m_timer(::SetTimer(nullptr, 0, pollMs, poll)) {
     current = this;
 }
 
@@ -98,7 +98,7 @@ void DialogAnswerer::answer(HWND window) {
     std::erase_if(m_answered, [](HWND answered) { return !::IsWindow(answered); });
     if (!m_answered.insert(window).second)
         return;
-    if (const TFileDialog* fileDialog = TFileDialog::Shown()) {
+    if (const calvane::TFileDialog* fileDialog = calvane::TFileDialog::shown()) {
         const HWND box = fileNameBox(window);
         if (box == nullptr) {
             // Not laid out yet: next time.
@@ -120,9 +120,9 @@ void DialogAnswerer::answer(HWND window) {
         }
         return;
     }
-    const HWND text = ::GetDlgItem(window, MessageTextId);
+    const HWND text = ::GetDlgItem(window, messageTextId);
     seen.push_back(calvane::utf8Text(text ? textOf(text) : L""));
-    const HWND icon = ::GetDlgItem(window, MessageIconId);
+    const HWND icon = ::GetDlgItem(window, messageIconId);
     boxes.push_back({textOf(window), icon != nullptr && ::IsWindowVisible(icon) != FALSE,
                      countButtons(window)});
     press(window, IDOK);

@@ -44,12 +44,12 @@ class WindowsFormTest : public ::testing::Test {
     }
 
     // Types the characters into a box, as the keyboard would send them.
-    static void type(TSpinEdit& box, std::wstring_view characters) {
+    static void type(calvane::TSpinEdit& box, std::wstring_view characters) {
         ::SetFocus(box.Handle());
         for (wchar_t character : characters)
             ::SendMessageW(box.Handle(), WM_CHAR, character, 0);
     }
-    static void key(TSpinEdit& box, WPARAM virtualKey) {
+    static void key(calvane::TSpinEdit& box, WPARAM virtualKey) {
         ::SendMessageW(box.Handle(), WM_KEYDOWN, virtualKey, 0);
     }
 
@@ -69,7 +69,7 @@ TEST_F(WindowsFormTest, IsLaidOutAtNinetySixDotsPerInch) {
     EXPECT_EQ(textOf(m_form.Button1), L"Ouvrir un fichier CSV");
     // The edit and its arrows together fill the box's place.
     const RECT box = placeOf(m_form.SpinEdit1->Handle());
-    const RECT arrows = placeOf(m_form.SpinEdit1->UpDown());
+    const RECT arrows = placeOf(m_form.SpinEdit1->upDown());
     EXPECT_EQ((std::vector<LONG>{box.left, box.top, arrows.right, arrows.bottom}),
               (std::vector<LONG>{199, 232, 320, 254}));
     const RECT box2 = placeOf(m_form.SpinEdit2->Handle());
@@ -126,7 +126,7 @@ class WindowsSpinEditTest : public WindowsFormTest,
 
 TEST_P(WindowsSpinEditTest, TakesTheNumberBoxesKeys) {
     const EditCase& edit = GetParam();
-    TSpinEdit& box = *m_form.SpinEdit1;
+    calvane::TSpinEdit& box = *m_form.SpinEdit1;
     box.setText(edit.start);
     ::SendMessageW(box.Handle(), EM_SETSEL, edit.start.size(), edit.start.size());
     type(box, edit.typed);
@@ -138,12 +138,13 @@ TEST_P(WindowsSpinEditTest, TakesTheNumberBoxesKeys) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, WindowsSpinEditTest,
-    ::testing::Values(EditCase{"DigitsAndSigns", L"", L"-12+", 0, L"-12+", 1},
+    ::testing::Values(EditCase{"DigitsAndSigns", L"", L"-12+", 0, L"-12+", -12},
                       EditCase{"LettersAndBlanksRefused", L"4", L"a 2.x", 0, L"42", 42},
-                      EditCase{"DecimalSeparatorTaken", L"5", L",5", 0, L"5,5", 1},
+                      EditCase{"DecimalSeparatorTaken", L"5", L",5", 0, L"5,5", 5},
                       EditCase{"EnterRefused", L"7", L"\r", 0, L"7", 7},
                       EditCase{"BackspaceTaken", L"12", L"\b", 0, L"1", 1},
-                      EditCase{"UpInAnEmptyBoxGivesTwo", L"", L"", 1, L"2", 2},
+                      EditCase{"UpInAnEmptyBoxStepsFromTheLastNumber", L"", L"", 1, L"6", 6},
+                      EditCase{"UpAfterABadText", L"12", L",", 1, L"13", 13},
                       EditCase{"UpStopsAtAThousand", L"999", L"", 3, L"1000", 1000},
                       EditCase{"DownStopsAtOne", L"2", L"", -2, L"1", 1},
                       EditCase{"TypedValueIsNotClampedUntilLeft", L"", L"1500", 0, L"1500", 1500},
@@ -160,9 +161,10 @@ class WindowsSpinEditLeaving : public WindowsFormTest,
                                public ::testing::WithParamInterface<LeaveCase> {};
 
 TEST_P(WindowsSpinEditLeaving, ClampsWhenTheFocusMovesOn) {
-    TSpinEdit& box = *m_form.SpinEdit2;
-    ::SetFocus(box.Handle());
-    box.setText(GetParam().text);
+    // The box shows "22"; it is emptied, then the text is typed.
+    calvane::TSpinEdit& box = *m_form.SpinEdit2;
+    box.setText(L"");
+    type(box, GetParam().text);
     ::SetFocus(m_form.Button1);
     EXPECT_EQ(box.text(), GetParam().shown);
 }
@@ -171,20 +173,21 @@ INSTANTIATE_TEST_SUITE_P(Leaving, WindowsSpinEditLeaving,
                          ::testing::Values(LeaveCase{"Above", L"1500", L"1000"},
                                            LeaveCase{"Zero", L"0", L"1"},
                                            LeaveCase{"Negative", L"-7", L"1"},
-                                           LeaveCase{"NotANumberStays", L"5,5", L"5,5"},
-                                           LeaveCase{"EmptyStays", L"", L""},
+                                           LeaveCase{"NotANumberGoesBack", L"5,5", L"5"},
+                                           LeaveCase{"EmptyGoesBack", L"", L"22"},
+                                           LeaveCase{"BackToTheNumberTyped", L"30,", L"30"},
                                            LeaveCase{"WithinStays", L"+30", L"+30"}),
                          calvane::testing::caseName<LeaveCase>);
 
 TEST_F(WindowsFormTest, ArrowButtonsStepAndTakeTheFocus) {
-    TSpinEdit& box = *m_form.SpinEdit2;
+    calvane::TSpinEdit& box = *m_form.SpinEdit2;
     RECT arrows{};
-    ::GetClientRect(box.UpDown(), &arrows);
+    ::GetClientRect(box.upDown(), &arrows);
     // A click on the upper arrow, then one on the lower arrow, twice.
     const auto click = [&](LONG y) {
         const LPARAM at = MAKELPARAM(arrows.right / 2, y);
-        ::SendMessageW(box.UpDown(), WM_LBUTTONDOWN, MK_LBUTTON, at);
-        ::SendMessageW(box.UpDown(), WM_LBUTTONUP, 0, at);
+        ::SendMessageW(box.upDown(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+        ::SendMessageW(box.upDown(), WM_LBUTTONUP, 0, at);
     };
     click(arrows.bottom / 4);
     EXPECT_EQ(box.text(), L"23");
@@ -203,7 +206,7 @@ struct TitleCase {
 class TitleTest : public ::testing::TestWithParam<TitleCase> {};
 
 TEST_P(TitleTest, ComesFromTheProgramFilesName) {
-    EXPECT_EQ(titleFromProgramPath(GetParam().path), GetParam().title);
+    EXPECT_EQ(calvane::titleFromProgramPath(GetParam().path), GetParam().title);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -216,11 +219,11 @@ INSTANTIATE_TEST_SUITE_P(
     calvane::testing::caseName<TitleCase>);
 
 TEST(StartShowCommand, FollowsTheShortcutForMaximisedAndMinimisedOnly) {
-    EXPECT_EQ(startShowCommand(SW_SHOWMAXIMIZED), SW_SHOWMAXIMIZED);
-    EXPECT_EQ(startShowCommand(SW_SHOWMINNOACTIVE), SW_SHOWMINNOACTIVE);
-    EXPECT_EQ(startShowCommand(SW_SHOWDEFAULT), SW_SHOWNORMAL);
-    EXPECT_EQ(startShowCommand(SW_SHOWMINIMIZED), SW_SHOWNORMAL);
-    EXPECT_EQ(startShowCommand(SW_HIDE), SW_SHOWNORMAL);
+    EXPECT_EQ(calvane::startShowCommand(SW_SHOWMAXIMIZED), SW_SHOWMAXIMIZED);
+    EXPECT_EQ(calvane::startShowCommand(SW_SHOWMINNOACTIVE), SW_SHOWMINNOACTIVE);
+    EXPECT_EQ(calvane::startShowCommand(SW_SHOWDEFAULT), SW_SHOWNORMAL);
+    EXPECT_EQ(calvane::startShowCommand(SW_SHOWMINIMIZED), SW_SHOWNORMAL);
+    EXPECT_EQ(calvane::startShowCommand(SW_HIDE), SW_SHOWNORMAL);
 }
 
 } // namespace

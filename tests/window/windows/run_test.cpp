@@ -10,6 +10,7 @@
 #include "window/windows/form1.h"
 
 #include "support/table_fixture.h"
+#include "support/trap_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -23,34 +24,34 @@ namespace {
 namespace fs = std::filesystem;
 using Answers = std::vector<std::optional<std::wstring>>;
 
-const std::string GoodTable = "Id;Taxon;Lieu;Longueur;Largeur aile\r\n"
+const std::string goodTable = "Id;Taxon;Lieu;Longueur;Largeur aile\r\n"
                               "1;Pinus;A;5,1;2\r\n"
                               "2;Pinus;C;4,9;\r\n";
-const std::string GoodSummary = "Espece;Longueur;\"Largeur aile\"\r\n"
+const std::string goodSummary = "Espece;Longueur;\"Largeur aile\"\r\n"
                                 "\"Pinus (Minimum)\";4,9;2\r\n"
                                 "\"Pinus (Maximum)\";5,1;2\r\n"
                                 "\"Pinus (Moyenne)\";5;2\r\n";
-const std::string DecimalTrapTable = "Id;Taxon;Lieu;Longueur;Largeur aile\r\n"
+const std::string decimalTrapTable = "Id;Taxon;Lieu;Longueur;Largeur aile\r\n"
                                      "1;Pinus;A;5.1;2\r\n"
                                      "2;Pinus;C;4,9;\r\n";
-const std::string DecimalTrapSummary = "Espece;Longueur;\"Largeur aile\"\r\n"
+const std::string decimalTrapSummary = "Espece;Longueur;\"Largeur aile\"\r\n"
                                        "\"Pinus (Minimum)\";4,9;2\r\n"
                                        "\"Pinus (Maximum)\";4,9;2\r\n"
                                        "\"Pinus (Moyenne)\";4,9;2\r\n";
-const std::string DecimalTrap =
+const std::string decimalTrap =
     "Attention : la colonne « Longueur » a 1 cellule ignorée qui serait un nombre avec le "
     "séparateur décimal « . » (à la ligne 2) ; changez le séparateur décimal de vos réglages "
     "régionaux.";
-const std::string TwoTrapsTable = "Id;Taxon;Lieu;Longueur;Largeur aile\r\n"
+const std::string twoTrapsTable = "Id;Taxon;Lieu;Longueur;Largeur aile\r\n"
                                   "1;\xC3\x89pic\xC3\xA9\x61;A;5,1;NA\r\n";
-const std::string TwoTraps =
+const std::string twoTraps =
     "Attention : le fichier, sans marque d'ordre des octets, a été lu en Windows-1252, mais ses "
     "octets sont de l'UTF-8 : les noms d'espèces et de colonnes peuvent être déformés (« Ã© » "
     "pour « é ») ; enregistrez le fichier en UTF-8 avec une marque d'ordre des octets.\r"
     "Attention : la colonne « Largeur aile » ne contient aucun nombre ; son minimum, son maximum "
     "et sa moyenne restent vides dans le résumé.";
-const std::string Open = "OpenDialog1";
-const std::string Save = "SaveDialog1";
+const std::string openDialog = "OpenDialog1";
+const std::string saveDialog = "SaveDialog1";
 
 std::string error(const std::string& message) {
     return calvane::errorMessage(message);
@@ -78,11 +79,13 @@ class WindowsRunTest : public ::testing::Test {
                  ("calvane-run-" + std::to_string(::GetCurrentProcessId()) + "-" + name);
         fs::remove_all(m_root);
         fs::create_directories(m_root);
-        write(in(L"table.csv"), GoodTable);
+        write(in(L"table.csv"), goodTable);
         write(in(L"short.csv"), "Id;Taxon;Lieu;Longueur\r\n1;Pinus;A;3\r\n2\r\n");
-        write(in(L"decimal-trap.csv"), DecimalTrapTable);
-        write(in(L"two-traps.csv"), TwoTrapsTable);
+        write(in(L"decimal-trap.csv"), decimalTrapTable);
+        write(in(L"two-traps.csv"), twoTrapsTable);
         write(in(L"not-a-folder"), "");
+        for (const calvane::testing::TrapTable& table : calvane::testing::trapTables())
+            write(in(calvane::wideText(table.name + ".csv")), table.bytes);
         m_form = std::make_unique<TForm1>();
         m_form->SpinEdit1->setText(L"2");
         m_form->SpinEdit2->setText(L"4");
@@ -116,8 +119,8 @@ struct RunCase {
 
 class WindowsRunCases : public WindowsRunTest, public ::testing::WithParamInterface<RunCase> {};
 
-const std::vector<std::string> Succeeded{Open, calvane::SavingNotice, Save,
-                                         calvane::SuccessMessage};
+const std::vector<std::string> succeeded{openDialog, calvane::savingNotice, saveDialog,
+                                         calvane::successMessage};
 
 std::vector<std::string> plus(std::vector<std::string> seen, const std::string& more) {
     seen.push_back(more);
@@ -167,46 +170,64 @@ TEST_P(WindowsRunCases, ShowsWhatItShouldAndWritesWhatItShould) {
     EXPECT_TRUE(::IsWindowEnabled(m_form->Handle));
 }
 
-const std::string Old = "old";
+const std::string old = "old";
 
 INSTANTIATE_TEST_SUITE_P(
     Run, WindowsRunCases,
     ::testing::Values(
-        RunCase{"OpenCancelled", {std::nullopt}, {Open}, Old, Old},
-        RunCase{"Saved", {L"table.csv", L"out.csv"}, Succeeded, std::nullopt, GoodSummary},
-        RunCase{"SavedOverAFile", {L"table.csv", L"out.csv"}, Succeeded, Old, GoodSummary},
+        RunCase{"OpenCancelled", {std::nullopt}, {openDialog}, old, old},
+        RunCase{"Saved", {L"table.csv", L"out.csv"}, succeeded, std::nullopt, goodSummary},
+        RunCase{"SavedOverAFile", {L"table.csv", L"out.csv"}, succeeded, old, goodSummary},
         RunCase{
-            "SavedWithoutExtension", {L"table.csv", L"out"}, Succeeded, std::nullopt, GoodSummary},
+            "SavedWithoutExtension", {L"table.csv", L"out"}, succeeded, std::nullopt, goodSummary},
         RunCase{
-            "SaveCancelled", {L"table.csv", std::nullopt}, Succeeded, std::nullopt, std::nullopt},
+            "SaveCancelled", {L"table.csv", std::nullopt}, succeeded, std::nullopt, std::nullopt},
         RunCase{"SavedWithATrap",
                 {L"decimal-trap.csv", L"out.csv"},
-                plus(Succeeded, DecimalTrap),
+                plus(succeeded, decimalTrap),
                 std::nullopt,
-                DecimalTrapSummary},
+                decimalTrapSummary},
         RunCase{"SaveCancelledWithTwoTraps",
                 {L"two-traps.csv", std::nullopt},
-                plus(Succeeded, TwoTraps),
+                plus(succeeded, twoTraps),
                 std::nullopt,
                 std::nullopt},
         RunCase{"InputMissing",
                 {L"missing.csv"},
-                {Open, std::string(1, MissingInput)},
+                {openDialog, std::string(1, MissingInput)},
                 std::nullopt,
                 std::nullopt},
-        RunCase{
-            "DataLineWithoutSpecies", {L"short.csv"}, {Open, std::string(1, ShortLine)}, Old, Old},
+        RunCase{"DataLineWithoutSpecies",
+                {L"short.csv"},
+                {openDialog, std::string(1, ShortLine)},
+                old,
+                old},
         RunCase{"OutputFolderIsAFile",
                 {L"table.csv", L"not-a-folder\\out.csv"},
-                {Open, calvane::SavingNotice, Save, std::string(1, OutputUnderFile)},
+                {openDialog, calvane::savingNotice, saveDialog, std::string(1, OutputUnderFile)},
                 std::nullopt,
                 std::nullopt},
         RunCase{"OutputFolderMissing",
                 {L"table.csv", L"no-folder\\out.csv"},
-                {Open, calvane::SavingNotice, Save, std::string(1, OutputUnderNothing)},
+                {openDialog, calvane::savingNotice, saveDialog, std::string(1, OutputUnderNothing)},
                 std::nullopt,
                 std::nullopt}),
     calvane::testing::caseName<RunCase>);
+
+// The window reads and writes Windows-1252 whatever code page calvane-cli was given.
+std::vector<RunCase> trapRuns() {
+    std::vector<RunCase> runs;
+    for (const calvane::testing::TrapTable& trap : calvane::testing::trapTables())
+        runs.push_back({"TrapTable" + trap.name,
+                        {calvane::wideText(trap.name + ".csv"), std::nullopt},
+                        trap.window.empty() ? succeeded : plus(succeeded, trap.window),
+                        std::nullopt,
+                        std::nullopt});
+    return runs;
+}
+
+INSTANTIATE_TEST_SUITE_P(Traps, WindowsRunCases, ::testing::ValuesIn(trapRuns()),
+                         calvane::testing::caseName<RunCase>);
 
 TEST_F(WindowsRunTest, DialogsOpenOnTheLastConfirmedPaths) {
     {
@@ -272,7 +293,8 @@ TEST_P(WindowsButtonKeys, PressTheButtonOrNot) {
     if (key.modifier != 0)
         keys[key.modifier] = 0;
     ::SetKeyboardState(keys);
-    EXPECT_EQ(user.seen, key.runs ? std::vector<std::string>{Open} : std::vector<std::string>{});
+    EXPECT_EQ(user.seen,
+              key.runs ? std::vector<std::string>{openDialog} : std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, WindowsButtonKeys,
@@ -291,8 +313,27 @@ TEST_F(WindowsRunTest, BoxLeftForTheButtonIsClampedFirst) {
     DialogAnswerer user({inText(L"table.csv")});
     click();
     EXPECT_EQ(m_form->SpinEdit1->text(), L"1000");
-    EXPECT_EQ(user.seen,
-              (std::vector<std::string>{Open, error(calvane::listIndexOutOfBoundsMessage(999))}));
+    EXPECT_EQ(user.seen, (std::vector<std::string>{
+                             openDialog, error(calvane::listIndexOutOfBoundsMessage(999))}));
+}
+
+// A text that reads as no integer goes back to the box's last number before the run uses it,
+// also when the button is pressed with the focus still in the box.
+TEST_F(WindowsRunTest, UnreadableBoxGoesBackBeforeTheRun) {
+    for (const std::wstring text : {L"2,", L"", L"abc"}) {
+        SCOPED_TRACE(calvane::utf8Text(text));
+        fs::remove(in(L"out.csv"));
+        m_form->SpinEdit1->setText(L"2");
+        ::SetForegroundWindow(m_form->Handle);
+        ::SetFocus(m_form->SpinEdit1->Handle());
+        m_form->SpinEdit1->setText(text);
+        DialogAnswerer user({inText(L"table.csv"), inText(L"out.csv")});
+        ::SendMessageW(m_form->Handle, WM_COMMAND, MAKEWPARAM(0, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(m_form->Button1));
+        EXPECT_EQ(m_form->SpinEdit1->text(), L"2");
+        EXPECT_EQ(user.seen, succeeded);
+        EXPECT_EQ(read(in(L"out.csv")), goodSummary);
+    }
 }
 
 } // namespace

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "table/species/run_audit.h"
+
+#include <string>
+#include <vector>
+
+namespace calvane {
+
+// The species and column names that a Windows-1252 summary cannot hold: each written and read
+// back differs from the name. Species names are distinct, so two that are written alike were
+// made alike; columns may repeat a name, so only different names written alike count.
+LostCharacters findLostCharacters(const std::vector<std::string>& speciesNames,
+                                  const std::vector<std::string>& columnNames);
+
+} // namespace calvane
