@@ -145,9 +145,7 @@ constexpr std::pair<std::string_view, Statistic> statisticNames[] = {
 
 std::vector<Statistic> statisticList(const std::string& option, const std::string& text) {
     if (text == "all")
-        return {Statistic::Minimum,       Statistic::Maximum,           Statistic::Mean,
-                Statistic::Count,         Statistic::StandardDeviation, Statistic::Median,
-                Statistic::FirstQuartile, Statistic::ThirdQuartile};
+        return allStatistics();
     std::vector<Statistic> statistics;
     for (std::size_t start = 0;;) {
         const std::size_t comma = text.find(',', start);

@@ -21,4 +21,11 @@ inline std::vector<Statistic> defaultStatistics() {
     return {Statistic::Minimum, Statistic::Maximum, Statistic::Mean};
 }
 
+// Every statistic: the default rows first, in their order, then the detailed ones.
+inline std::vector<Statistic> allStatistics() {
+    return {Statistic::Minimum,       Statistic::Maximum,           Statistic::Mean,
+            Statistic::Count,         Statistic::StandardDeviation, Statistic::Median,
+            Statistic::FirstQuartile, Statistic::ThirdQuartile};
+}
+
 } // namespace calvane

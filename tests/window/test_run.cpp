@@ -13,6 +13,7 @@
 
 #include "support/trap_tables.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -35,6 +36,20 @@ const QByteArray goodSummary = "Espece;Longueur;\"Largeur aile\"\r\n"
                                "\"Pinus (Minimum)\";4,9;2\r\n"
                                "\"Pinus (Maximum)\";5,1;2\r\n"
                                "\"Pinus (Moyenne)\";5;2\r\n";
+
+// The same table with the detailed statistics: the values of an exact computation (two numbers
+// in Longueur, one in Largeur aile, whose standard deviation is then undefined).
+const QByteArray detailedSummary = "Espece;Longueur;\"Largeur aile\"\r\n"
+                                   "\"Pinus (Minimum)\";4,9;2\r\n"
+                                   "\"Pinus (Maximum)\";5,1;2\r\n"
+                                   "\"Pinus (Moyenne)\";5;2\r\n"
+                                   "\"Pinus (Effectif)\";2;1\r\n"
+                                   "\"Pinus (\xC9"
+                                   "cart-type)\";0,141421356237309;\r\n"
+                                   "\"Pinus (M\xE9"
+                                   "diane)\";5;2\r\n"
+                                   "\"Pinus (1er quartile)\";4,95;2\r\n"
+                                   "\"Pinus (3e quartile)\";5,05;2\r\n";
 
 // A decimal full stop in a table read with the comma: the cell is skipped, and said to be.
 const QByteArray decimalTrapTable = "Id;Taxon;Lieu;Longueur;Largeur aile\r\n"
@@ -80,6 +95,8 @@ class RunTest : public QObject {
     void buttonKeys_data();
     void buttonKeys();
     void boxLeftByClickingTheButtonIsClampedFirst();
+    void detailedStatisticsBox_data();
+    void detailedStatisticsBox();
     void unreadableBoxGoesBackBeforeTheRun_data();
     void unreadableBoxGoesBackBeforeTheRun();
 
@@ -275,6 +292,41 @@ void RunTest::boxLeftByClickingTheButtonIsClampedFirst() {
     QCOMPARE(m_form->SpinEdit1->text(), QStringLiteral("1000"));
     QCOMPARE(user.seen,
              (QStringList{openDialog, error(calvane::listIndexOutOfBoundsMessage(999))}));
+}
+
+// What the user does with the check box before pressing the button: each action toggles it.
+enum class BoxAction { AltS, Click };
+
+void RunTest::detailedStatisticsBox_data() {
+    QTest::addColumn<QList<BoxAction>>("actions");
+    QTest::addColumn<QByteArray>("written");
+    QTest::newRow("left unticked") << QList<BoxAction>{} << goodSummary;
+    QTest::newRow("ticked with the mouse") << QList<BoxAction>{BoxAction::Click} << detailedSummary;
+    QTest::newRow("ticked with Alt+S") << QList<BoxAction>{BoxAction::AltS} << detailedSummary;
+    QTest::newRow("ticked and unticked")
+        << QList<BoxAction>{BoxAction::AltS, BoxAction::Click} << goodSummary;
+}
+
+void RunTest::detailedStatisticsBox() {
+    QFETCH(QList<BoxAction>, actions);
+    QFETCH(QByteArray, written);
+    bool ticked = false;
+    QVERIFY(!m_form->CheckBox1->isChecked());
+    for (BoxAction action : actions) {
+        if (action == BoxAction::AltS)
+            QTest::keyClick(m_form, Qt::Key_S, Qt::AltModifier);
+        else
+            QTest::mouseClick(m_form->CheckBox1, Qt::LeftButton);
+        // An accelerator presses the box as a short click does, a moment later.
+        ticked = !ticked;
+        QTRY_COMPARE(m_form->CheckBox1->isChecked(), ticked);
+    }
+    ModalAnswerer user({inRoot("table.csv"), inRoot("out.csv")});
+    QTest::mouseClick(m_form->Button1, Qt::LeftButton);
+    QCOMPARE(user.seen, (QStringList{openDialog, notice, saveDialog, success}));
+    QFile out(inRoot("out.csv"));
+    QVERIFY(out.open(QIODevice::ReadOnly));
+    QCOMPARE(out.readAll(), written);
 }
 
 void RunTest::unreadableBoxGoesBackBeforeTheRun_data() {

@@ -31,6 +31,19 @@ const std::string goodSummary = "Espece;Longueur;\"Largeur aile\"\r\n"
                                 "\"Pinus (Minimum)\";4,9;2\r\n"
                                 "\"Pinus (Maximum)\";5,1;2\r\n"
                                 "\"Pinus (Moyenne)\";5;2\r\n";
+// The same table with the detailed statistics: the values of an exact computation (two numbers
+// in Longueur, one in Largeur aile, whose standard deviation is then undefined).
+const std::string detailedSummary = "Espece;Longueur;\"Largeur aile\"\r\n"
+                                    "\"Pinus (Minimum)\";4,9;2\r\n"
+                                    "\"Pinus (Maximum)\";5,1;2\r\n"
+                                    "\"Pinus (Moyenne)\";5;2\r\n"
+                                    "\"Pinus (Effectif)\";2;1\r\n"
+                                    "\"Pinus (\xC9"
+                                    "cart-type)\";0,141421356237309;\r\n"
+                                    "\"Pinus (M\xE9"
+                                    "diane)\";5;2\r\n"
+                                    "\"Pinus (1er quartile)\";4,95;2\r\n"
+                                    "\"Pinus (3e quartile)\";5,05;2\r\n";
 const std::string decimalTrapTable = "Id;Taxon;Lieu;Longueur;Largeur aile\r\n"
                                      "1;Pinus;A;5.1;2\r\n"
                                      "2;Pinus;C;4,9;\r\n";
@@ -316,6 +329,44 @@ TEST_F(WindowsRunTest, BoxLeftForTheButtonIsClampedFirst) {
     EXPECT_EQ(user.seen, (std::vector<std::string>{
                              openDialog, error(calvane::listIndexOutOfBoundsMessage(999))}));
 }
+
+// What the user does with the check box before pressing the button: each action toggles it.
+enum class BoxAction { AltS, Click };
+
+struct BoxCase {
+    std::string name;
+    std::vector<BoxAction> actions;
+    std::string written;
+};
+
+class WindowsDetailedStatistics : public WindowsRunTest,
+                                  public ::testing::WithParamInterface<BoxCase> {};
+
+TEST_P(WindowsDetailedStatistics, TickedBoxWritesEveryStatistic) {
+    ::SetForegroundWindow(m_form->Handle);
+    ::SetFocus(m_form->Button1);
+    for (BoxAction action : GetParam().actions) {
+        if (action == BoxAction::AltS) {
+            MSG altS{m_form->Button1, WM_SYSCHAR, L's', LPARAM{1} << 29, 0, {}};
+            EXPECT_TRUE(m_form->handleKeyboard(altS));
+        } else {
+            ::SendMessageW(m_form->CheckBox1, BM_CLICK, 0, 0);
+        }
+    }
+    DialogAnswerer user({inText(L"table.csv"), inText(L"out.csv")});
+    click();
+    EXPECT_EQ(user.seen, succeeded);
+    EXPECT_EQ(read(in(L"out.csv")), GetParam().written);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Box, WindowsDetailedStatistics,
+    ::testing::Values(BoxCase{"LeftUnticked", {}, goodSummary},
+                      BoxCase{"TickedWithTheMouse", {BoxAction::Click}, detailedSummary},
+                      BoxCase{"TickedWithAltS", {BoxAction::AltS}, detailedSummary},
+                      BoxCase{
+                          "TickedAndUnticked", {BoxAction::AltS, BoxAction::Click}, goodSummary}),
+    calvane::testing::caseName<BoxCase>);
 
 // A text that reads as no integer goes back to the box's last number before the run uses it,
 // also when the button is pressed with the focus still in the box.
