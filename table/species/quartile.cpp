@@ -6,7 +6,7 @@
 
 namespace calvane {
 
-double quartile(std::vector<double>& numbers, unsigned quarter) {
+double quartile(KeptNumbers& numbers, unsigned quarter) {
     // The position in quarters: below it lies the lower number, frac quarters of the way on.
     const std::size_t position = (numbers.size() - 1) * quarter;
     const std::size_t lower = position / 4;

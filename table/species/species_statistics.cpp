@@ -121,7 +121,7 @@ std::optional<double> SpeciesStatistics::standardDeviation(std::size_t species,
 
 std::optional<double> SpeciesStatistics::quartile(std::size_t species, std::size_t measure,
                                                   unsigned quarter) {
-    std::vector<double>& numbers = m_numbers[species * m_measureCount + measure];
+    KeptNumbers& numbers = m_numbers[species * m_measureCount + measure];
     if (numbers.empty())
         return std::nullopt;
     return calvane::quartile(numbers, quarter);

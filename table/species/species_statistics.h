@@ -2,6 +2,7 @@
 
 #include "table/core/field_list.h"
 #include "table/species/chunk_result.h"
+#include "table/species/kept_numbers.h"
 #include "table/species/spread_sums.h"
 #include "table/species/statistic.h"
 
@@ -79,7 +80,7 @@ class SpeciesStatistics {
     bool m_keepsSpread;
     bool m_keepsNumbers;
     std::deque<SpreadSums> m_spreads;
-    std::deque<std::vector<double>> m_numbers;
+    std::deque<KeptNumbers> m_numbers;
 };
 
 } // namespace calvane

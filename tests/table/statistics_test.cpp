@@ -25,11 +25,11 @@ struct StatisticsCase {
     std::string thirdQuartile;
 };
 
-// 1000 numbers from 0,0 to 999,9 in no order, for a species spread over many pieces.
-std::vector<std::string> scatteredCells() {
+// count numbers from 0,0 to count - 0,1 in no order, for a species spread over many pieces.
+std::vector<std::string> scatteredCells(int count) {
     std::vector<std::string> cells;
-    for (int i = 0; i < 1000; ++i)
-        cells.push_back(std::to_string(i * 7919 % 1000) + "," + std::to_string(i % 10));
+    for (int i = 0; i < count; ++i)
+        cells.push_back(std::to_string(i * 7919 % count) + "," + std::to_string(i % 10));
     return cells;
 }
 
@@ -155,8 +155,11 @@ INSTANTIATE_TEST_SUITE_P(
             "1000000000,3",
             "1000000000,2",
             "1000000000,4"},
-        StatisticsCase{"spread over many pieces", scatteredCells(), "1000", "288,818279370435",
+        StatisticsCase{"spread over many pieces", scatteredCells(1000), "1000", "288,818279370435",
                        "499,55", "249,775", "749,325"},
+        // More numbers than one block of those kept for the quartiles holds.
+        StatisticsCase{"spread over several blocks", scatteredCells(10000), "10000",
+                       "2886,89556428699", "4999,55", "2499,775", "7499,325"},
         StatisticsCase{"iris setosa sepal length", irisSetosaSepalLength, "50", "0,352489687213451",
                        "5", "4,8", "5,2"}),
     testing::caseName<StatisticsCase>);
