@@ -17,7 +17,7 @@ class KeptNumbers {
     static constexpr std::size_t blockShift = 12;
     static constexpr std::size_t blockSize = std::size_t{1} << blockShift;
 
-    void push_back(double number) {
+    void add(double number) {
         if (m_size == m_capacity)
             grow();
         m_blocks.back()[m_size & (blockSize - 1)] = number;

@@ -89,7 +89,7 @@ void SpeciesStatistics::addValue(Accumulator& accumulator, std::size_t index, do
     if (m_keepsSpread)
         m_spreads[index].add(value);
     if (m_keepsNumbers)
-        m_numbers[index].push_back(value);
+        m_numbers[index].add(value);
     if (std::isnan(accumulator.sum)) {
         m_extendedSums[index] += value;
         return;

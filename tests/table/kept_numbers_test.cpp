@@ -18,7 +18,7 @@ class KeptNumbersTest : public ::testing::TestWithParam<std::size_t> {
     void keepScattered() {
         const std::size_t count = GetParam();
         for (std::size_t i = 0; i < count; ++i) {
-            m_numbers.push_back(static_cast<double>(i * 7919 % count));
+            m_numbers.add(static_cast<double>(i * 7919 % count));
             ASSERT_LE(m_numbers.capacity(), m_numbers.size() + block) << "after " << i + 1;
         }
     }
@@ -42,9 +42,10 @@ TEST_P(KeptNumbersTest, AreReorderedInPlaceByTheStandardAlgorithms) {
     keepScattered();
     const std::size_t count = GetParam();
     // The middle number, then the whole list in order, across the blocks' edges.
-    const auto middle = m_numbers.begin() + static_cast<std::ptrdiff_t>(count / 2);
+    const std::size_t half = count / 2;
+    const auto middle = m_numbers.begin() + static_cast<std::ptrdiff_t>(half);
     std::nth_element(m_numbers.begin(), middle, m_numbers.end());
-    EXPECT_EQ(*middle, static_cast<double>(count / 2));
+    EXPECT_EQ(*middle, static_cast<double>(half));
     std::sort(m_numbers.begin(), m_numbers.end());
     for (std::size_t i = 0; i < count; ++i)
         ASSERT_EQ(m_numbers[i], static_cast<double>(i)) << "number " << i;
