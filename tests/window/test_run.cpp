@@ -11,6 +11,7 @@
 #include "window/run/format_settings.h"
 #include "window/spin_edit.h"
 
+#include "support/table_fixture.h"
 #include "support/trap_tables.h"
 
 #include <QCheckBox>
@@ -36,20 +37,6 @@ const QByteArray goodSummary = "Espece;Longueur;\"Largeur aile\"\r\n"
                                "\"Pinus (Minimum)\";4,9;2\r\n"
                                "\"Pinus (Maximum)\";5,1;2\r\n"
                                "\"Pinus (Moyenne)\";5;2\r\n";
-
-// The same table with the detailed statistics: the values of an exact computation (two numbers
-// in Longueur, one in Largeur aile, whose standard deviation is then undefined).
-const QByteArray detailedSummary = "Espece;Longueur;\"Largeur aile\"\r\n"
-                                   "\"Pinus (Minimum)\";4,9;2\r\n"
-                                   "\"Pinus (Maximum)\";5,1;2\r\n"
-                                   "\"Pinus (Moyenne)\";5;2\r\n"
-                                   "\"Pinus (Effectif)\";2;1\r\n"
-                                   "\"Pinus (\xC9"
-                                   "cart-type)\";0,141421356237309;\r\n"
-                                   "\"Pinus (M\xE9"
-                                   "diane)\";5;2\r\n"
-                                   "\"Pinus (1er quartile)\";4,95;2\r\n"
-                                   "\"Pinus (3e quartile)\";5,05;2\r\n";
 
 // A decimal full stop in a table read with the comma: the cell is skipped, and said to be.
 const QByteArray decimalTrapTable = "Id;Taxon;Lieu;Longueur;Largeur aile\r\n"
@@ -301,6 +288,8 @@ void RunTest::detailedStatisticsBox_data() {
     QTest::addColumn<QList<BoxAction>>("actions");
     QTest::addColumn<QByteArray>("written");
     QTest::newRow("left unticked") << QList<BoxAction>{} << goodSummary;
+    const QByteArray detailedSummary =
+        QByteArray::fromStdString(calvane::testing::pinusDetailedSummary());
     QTest::newRow("ticked with the mouse") << QList<BoxAction>{BoxAction::Click} << detailedSummary;
     QTest::newRow("ticked with Alt+S") << QList<BoxAction>{BoxAction::AltS} << detailedSummary;
     QTest::newRow("ticked and unticked")

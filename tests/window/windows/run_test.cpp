@@ -31,19 +31,6 @@ const std::string goodSummary = "Espece;Longueur;\"Largeur aile\"\r\n"
                                 "\"Pinus (Minimum)\";4,9;2\r\n"
                                 "\"Pinus (Maximum)\";5,1;2\r\n"
                                 "\"Pinus (Moyenne)\";5;2\r\n";
-// The same table with the detailed statistics: the values of an exact computation (two numbers
-// in Longueur, one in Largeur aile, whose standard deviation is then undefined).
-const std::string detailedSummary = "Espece;Longueur;\"Largeur aile\"\r\n"
-                                    "\"Pinus (Minimum)\";4,9;2\r\n"
-                                    "\"Pinus (Maximum)\";5,1;2\r\n"
-                                    "\"Pinus (Moyenne)\";5;2\r\n"
-                                    "\"Pinus (Effectif)\";2;1\r\n"
-                                    "\"Pinus (\xC9"
-                                    "cart-type)\";0,141421356237309;\r\n"
-                                    "\"Pinus (M\xE9"
-                                    "diane)\";5;2\r\n"
-                                    "\"Pinus (1er quartile)\";4,95;2\r\n"
-                                    "\"Pinus (3e quartile)\";5,05;2\r\n";
 const std::string decimalTrapTable = "Id;Taxon;Lieu;Longueur;Largeur aile\r\n"
                                      "1;Pinus;A;5.1;2\r\n"
                                      "2;Pinus;C;4,9;\r\n";
@@ -361,11 +348,11 @@ TEST_P(WindowsDetailedStatistics, TickedBoxWritesEveryStatistic) {
 
 INSTANTIATE_TEST_SUITE_P(
     Box, WindowsDetailedStatistics,
-    ::testing::Values(BoxCase{"LeftUnticked", {}, goodSummary},
-                      BoxCase{"TickedWithTheMouse", {BoxAction::Click}, detailedSummary},
-                      BoxCase{"TickedWithAltS", {BoxAction::AltS}, detailedSummary},
-                      BoxCase{
-                          "TickedAndUnticked", {BoxAction::AltS, BoxAction::Click}, goodSummary}),
+    ::testing::Values(
+        BoxCase{"LeftUnticked", {}, goodSummary},
+        BoxCase{"TickedWithTheMouse", {BoxAction::Click}, calvane::testing::pinusDetailedSummary()},
+        BoxCase{"TickedWithAltS", {BoxAction::AltS}, calvane::testing::pinusDetailedSummary()},
+        BoxCase{"TickedAndUnticked", {BoxAction::AltS, BoxAction::Click}, goodSummary}),
     calvane::testing::caseName<BoxCase>);
 
 // A text that reads as no integer goes back to the box's last number before the run uses it,
