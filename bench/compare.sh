@@ -11,6 +11,9 @@
 #   ROUNDS=3             timed runs per tool and table, tools alternating within each round
 #   SLOW_ROUNDS=1        rounds for the slow tools (datamash, Miller), at most ROUNDS
 #   TOOLS="calvane duckdb duckdb-auto polars datamash miller duckdb-utf8 polars-utf8"
+#   STATS=all            every statistic (calvane-cli --stats all: also count, standard
+#                        deviation, median and quartiles) against the peers that give them:
+#                        DuckDB and Polars, the default tools then (unset: minimum, maximum, mean)
 #   SEED=1               seed of the generated tables
 #   WORK_DIR=/tmp/calvane-bench   tables, npm packages, builds and results; outside the repository
 #   CALVANE_CLI=PATH     a calvane-cli to time instead of building one
@@ -18,6 +21,7 @@
 #                        at most this many cores busy (unset: never wait)
 #   QUIET_WAIT=300       ... but no longer than this many seconds per run
 # Quick smoke run: SIZES=10M SPECIES=50 ROUNDS=1 bench/compare.sh
+# and with every statistic: STATS=all SIZES=10M SPECIES=50 ROUNDS=1 bench/compare.sh
 #
 # Installs what it needs: Debian packages with apt-get, DuckDB and Polars for node with npm
 # (into WORK_DIR). Run it on an otherwise idle machine: the figures are only as quiet as the
@@ -32,7 +36,12 @@ SIZES=${SIZES:-100M 1G}
 SPECIES=${SPECIES:-50 20000}
 ROUNDS=${ROUNDS:-3}
 SLOW_ROUNDS=${SLOW_ROUNDS:-1}
-TOOLS=${TOOLS:-calvane duckdb duckdb-auto polars datamash miller duckdb-utf8 polars-utf8}
+STATS=${STATS:-}
+case $STATS in
+"") TOOLS=${TOOLS:-calvane duckdb duckdb-auto polars datamash miller duckdb-utf8 polars-utf8} ;;
+all) TOOLS=${TOOLS:-calvane duckdb duckdb-auto polars duckdb-utf8 polars-utf8} ;;
+*) printf 'compare.sh: STATS=%s: use all, or leave it unset\n' "$STATS" >&2 && exit 1 ;;
+esac
 SEED=${SEED:-1}
 WORK_DIR=${WORK_DIR:-/tmp/calvane-bench}
 slow_tools=" datamash miller "
@@ -172,14 +181,18 @@ prepare_table() {
 
 # Sets cmd to the command line that runs one tool on one table.
 set_command() {
-    local tool=$1 file=$2
+    local tool=$1 file=$2 stats=()
+    if [[ -n $STATS ]]; then
+        [[ $slow_tools != *" $tool "* ]] || die "$tool gives no standard deviation or quartiles to compare"
+        stats=(--stats)
+    fi
     case $tool in
-    calvane) cmd=("$calvane_cli" -s 5 -m 22 -d , -c 1252 "$file") ;;
-    duckdb) cmd=(node "$bench/peers/duckdb.cjs" "$file") ;;
-    duckdb-auto) cmd=(node "$bench/peers/duckdb.cjs" --auto "$file") ;;
-    duckdb-utf8) cmd=(node "$bench/peers/duckdb.cjs" --utf8 "$file.utf8") ;;
-    polars) cmd=(node "$bench/peers/polars.cjs" "$file") ;;
-    polars-utf8) cmd=(node "$bench/peers/polars.cjs" --utf8 "$file.utf8") ;;
+    calvane) cmd=("$calvane_cli" -s 5 -m 22 -d , -c 1252 ${STATS:+--stats "$STATS"} "$file") ;;
+    duckdb) cmd=(node "$bench/peers/duckdb.cjs" "${stats[@]}" "$file") ;;
+    duckdb-auto) cmd=(node "$bench/peers/duckdb.cjs" "${stats[@]}" --auto "$file") ;;
+    duckdb-utf8) cmd=(node "$bench/peers/duckdb.cjs" "${stats[@]}" --utf8 "$file.utf8") ;;
+    polars) cmd=(node "$bench/peers/polars.cjs" "${stats[@]}" "$file") ;;
+    polars-utf8) cmd=(node "$bench/peers/polars.cjs" "${stats[@]}" --utf8 "$file.utf8") ;;
     datamash) cmd=("$bench/peers/datamash.sh" "$file") ;;
     miller) cmd=("$bench/peers/miller.sh" "$file") ;;
     *) die "unknown tool $tool" ;;
@@ -358,6 +371,11 @@ report="$WORK_DIR/report.txt"
         "$(awk '/MemTotal/ { printf "%.0f GiB", $2 / 1048576 }' /proc/meminfo);" \
         "load average before $load_before, after $(cut -d' ' -f1-3 /proc/loadavg)"
     echo "Rounds: $ROUNDS ($SLOW_ROUNDS for datamash and Miller); warm page cache; seed $SEED"
+    if [[ -n $STATS ]]; then
+        echo "Statistics: calvane-cli --stats $STATS, and the same from each peer"
+    else
+        echo "Statistics: minimum, maximum, mean"
+    fi
     echo "Tools: calvane-cli $([[ -n ${calvane_missing:-} ]] && echo 'NOT AVAILABLE' || echo "${calvane_cli:-not timed}"), $(datamash --version | head -n 1)," \
         "$(mlr --version), DuckDB node $duckdb_version, nodejs-polars $polars_version, node $(node --version)"
     echo ""

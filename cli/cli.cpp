@@ -21,8 +21,10 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 namespace calvane {
 
@@ -47,6 +49,12 @@ constexpr const char* usage =
     "                                    octets et du résumé : 1252 (défaut) ou 65001 (UTF-8)\n"
     "  -o FICHIER, --output FICHIER      fichier du résumé, - pour la sortie standard\n"
     "                                    (défaut : la sortie standard)\n"
+    "      --stats LISTE                 les lignes de chaque espèce, dans l'ordre de la liste\n"
+    "                                    séparée par des virgules : n (effectif), min, max,\n"
+    "                                    mean (moyenne), sd (écart-type), median, q1, q3\n"
+    "                                    (quartiles) ; all pour les huit (défaut : min,max,mean).\n"
+    "                                    median, q1 et q3 gardent chaque nombre en mémoire,\n"
+    "                                    8 octets par nombre\n"
     "  -q, --quiet                       n'affiche ni l'avancement ni les avertissements\n"
     "      --report[=json]               décrit sur la sortie d'erreur ce que le traitement a\n"
     "                                    lu et ignoré : un tableau, ou un objet JSON\n"
@@ -124,10 +132,42 @@ CodePage codePage(const std::string& option, const std::string& text) {
     return *page;
 }
 
+// The statistics --stats accepts, by the names the user writes.
+constexpr std::pair<std::string_view, Statistic> statisticNames[] = {
+    {"n", Statistic::Count},
+    {"min", Statistic::Minimum},
+    {"max", Statistic::Maximum},
+    {"mean", Statistic::Mean},
+    {"sd", Statistic::StandardDeviation},
+    {"median", Statistic::Median},
+    {"q1", Statistic::FirstQuartile},
+    {"q3", Statistic::ThirdQuartile},
+};
+
+std::vector<Statistic> statisticList(const std::string& option, const std::string& text) {
+    if (text == "all")
+        return allStatistics();
+    std::vector<Statistic> statistics;
+    for (std::size_t start = 0;;) {
+        const std::size_t comma = text.find(',', start);
+        const std::string_view name = std::string_view(text).substr(start, comma - start);
+        const auto known =
+            std::ranges::find(statisticNames, name, &std::pair<std::string_view, Statistic>::first);
+        if (known == std::end(statisticNames))
+            throw UsageError{"valeur incorrecte pour " + option + " : " + quoted(text) +
+                             " (une liste de n, min, max, mean, sd, median, q1, q3 séparés par "
+                             "des virgules, ou all, est attendue)"};
+        statistics.push_back(known->second);
+        if (comma == std::string::npos)
+            return statistics;
+        start = comma + 1;
+    }
+}
+
 // The options that take a value, and what each does with it; name is the option as the user
 // spelled it, for the messages.
 struct ValueOption {
-    const char* shortName;
+    const char* shortName; // null when the option has none
     const char* longName;
     void (*apply)(Arguments& parsed, const std::string& name, const std::string& value);
 };
@@ -155,6 +195,10 @@ constexpr ValueOption valueOptions[] = {
              throw UsageError{"valeur incorrecte pour " + name +
                               " : « » (un nom de fichier est attendu)"};
          parsed.output = value;
+     }},
+    {nullptr, "--stats",
+     [](Arguments& parsed, const std::string& name, const std::string& value) {
+         parsed.options.statistics = statisticList(name, value);
      }},
 };
 
@@ -213,7 +257,7 @@ Arguments parseArguments(std::span<const std::string> args, const TableOptions& 
         }
         const auto option = std::find_if(
             std::begin(valueOptions), std::end(valueOptions), [&](const ValueOption& known) {
-                return name == known.shortName || name == known.longName;
+                return (known.shortName && name == known.shortName) || name == known.longName;
             });
         if (option == std::end(valueOptions))
             throw UsageError{"option inconnue : " + quoted(arg)};

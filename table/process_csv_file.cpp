@@ -59,8 +59,8 @@ class TableRun {
             throw TableError(noUnicodeMappingMessage());
         if (m_failure)
             throw TableError(*m_failure);
-        FieldList summary =
-            summaryTable(m_measureNames, *m_statistics, utf8Character(m_options.decimalSeparator));
+        FieldList summary = summaryTable(m_measureNames, m_options.statistics, *m_statistics,
+                                         utf8Character(m_options.decimalSeparator));
         if (audit)
             *audit = finishedAudit();
         return summary;
@@ -100,7 +100,7 @@ class TableRun {
             for (std::size_t i = m_layout.firstMeasureIndex; i < m_layout.headerFieldCount; ++i)
                 m_measureNames.push_back(textToUtf8(splitter.fields()[i], m_layout.encoding));
         }
-        m_statistics.emplace(m_layout.measureCount());
+        m_statistics.emplace(m_layout.measureCount(), m_options.statistics);
         m_otherCells.resize(m_layout.measureCount());
         m_readingLines = !m_failure && !m_chunker.textEnded();
     }

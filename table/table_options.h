@@ -1,12 +1,14 @@
 #pragma once
 
 #include "table/core/run_cancelled.h"
+#include "table/species/statistic.h"
 #include "table/text/code_page.h"
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace calvane {
 
@@ -22,6 +24,8 @@ struct TableOptions {
     CodePage codePage = CodePage::Windows1252;
     // Turkish and Azeri letter case: I pairs with dotless ı, İ with i.
     bool turkicCase = false;
+    // The rows of each species, in this order.
+    std::vector<Statistic> statistics = defaultStatistics();
     // Worker threads that parse the file; 0 uses every core.
     unsigned threads = 0;
     // Bytes read and parsed at a time; 0 picks a size that suits the machine.

@@ -6,6 +6,7 @@
 #include "window/run/run_flow.h"
 #include "window/spin_edit.h"
 
+#include <QCheckBox>
 #include <QFile>
 
 namespace calvane {
@@ -23,6 +24,7 @@ class QtRunFront : public RunFront {
 
     std::int64_t speciesColumn() override { return m_form.SpinEdit1->settle(); }
     std::int64_t firstMeasureColumn() override { return m_form.SpinEdit2->settle(); }
+    bool detailedStatistics() override { return m_form.CheckBox1->isChecked(); }
     std::optional<std::string> askInputFile() override { return ask(*m_form.OpenDialog1); }
     std::optional<std::string> askOutputFile() override { return ask(*m_form.SaveDialog1); }
     void showMessage(const std::string& message) override {

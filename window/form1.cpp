@@ -5,6 +5,7 @@
 #include "window/push_button.h"
 #include "window/spin_edit.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QScreen>
 
@@ -64,9 +65,17 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
                   QRect(24, 288, 221, 13));
     SpinEdit2 = named(new calvane::TSpinEdit(this, 1, 1000, 22), "SpinEdit2");
     SpinEdit2->setGeometry(251, 285, 121, 22);
+    // Unticked at start, as nothing of a run is kept for the next start of the program.
+    CheckBox1 = named(new QCheckBox(QStringLiteral("&Statistiques détaillées (effectif, "
+                                                   "écart-type, médiane, quartiles)"),
+                                    this),
+                      "CheckBox1");
+    CheckBox1->move(24, 338);
+    CheckBox1->adjustSize();
 
     setTabOrder(Button1, SpinEdit1);
     setTabOrder(SpinEdit1, SpinEdit2);
+    setTabOrder(SpinEdit2, CheckBox1);
     Button1->setFocus();
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
 

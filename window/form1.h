@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QCheckBox;
 class QLabel;
 
 namespace calvane {
@@ -11,8 +12,9 @@ class TSaveDialog;
 class TSpinEdit;
 } // namespace calvane
 
-// The program's one window: the species and first measure column numbers, and the button that
-// runs a whole summary from the choice of the input file to the saving of the result.
+// The program's one window: the species and first measure column numbers, the choice of the
+// detailed statistics, and the button that runs a whole summary from the choice of the input
+// file to the saving of the result.
 class TForm1 : public QWidget {
     Q_OBJECT
   public:
@@ -27,6 +29,7 @@ class TForm1 : public QWidget {
     QLabel* Label3;
     QLabel* Label4;
     calvane::TSpinEdit* SpinEdit2;
+    QCheckBox* CheckBox1;
 
     // One run: input file, summary, notice, output file, success; any failure on the way is
     // shown in one error box, and the window is ready for the next run.

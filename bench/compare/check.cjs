@@ -1,14 +1,17 @@
 // Checks that every tool of a benchmark run computed the same summary as the reference (Calvane
 // when it ran, else the first tool given): the same species, letter case aside, and for each
-// species and measure the same minimum, maximum and mean, or none in both.
+// species and measure the same value of every statistic both give (minimum, maximum and mean,
+// and with calvane-cli --stats all the count, standard deviation, median and quartiles), or none
+// in both.
 //
 // usage: node check.cjs TOOL=FORMAT:FILE...   (reference first)
 // Prints one line per other tool: TOOL<TAB>ok or TOOL<TAB>what differs.
 //
 // FORMAT is how the tool writes its result:
 //   calvane   the summary file: Windows-1252, decimal comma, "Espece;<measures>" then the rows
-//             "<name> (Minimum)", "(Maximum)", "(Moyenne)" per species;
-//   wide      UTF-8, decimal point, a header line, then name, all minima, all maxima, all means;
+//             "<name> (<statistic>)" of each species, "(Minimum)", "(Maximum)", "(Moyenne)"...;
+//   wide      UTF-8, decimal point, a header line "Espece;<measure> (<statistic>);...", then
+//             name and the values of each statistic for all measures, statistic by statistic;
 //   datamash  like wide but Latin-1, decimal comma and no header line;
 //   miller    UTF-8, decimal point, a header line, then name and min, max, mean per measure.
 "use strict";
@@ -55,33 +58,48 @@ function number(text, comma) {
     return Number.isNaN(value) ? text : value;
 }
 
-// Map from case-folded species name to { min: [], max: [], mean: [] }, one entry per measure.
+// A row's or a header field's "<name> (<statistic>)".
+const labelled = /^(.*) \(([^()]*)\)$/;
+
+// Map from case-folded species name to a Map from statistic ("Minimum", "Moyenne"...) to its
+// values, one per measure.
 function parse(format, file) {
     const result = new Map();
-    const put = (name, min, max, mean) => result.set(name.toLowerCase(), { min, max, mean });
+    const put = (name, statistic, values) => {
+        const key = name.toLowerCase();
+        if (!result.has(key)) {
+            result.set(key, new Map());
+        }
+        result.get(key).set(statistic, values);
+    };
     if (format === "calvane") {
-        const lines = readLines(file, "windows-1252").map(splitLine);
-        for (let i = 1; i + 2 < lines.length; i += 3) {
-            const name = lines[i][0].replace(/ \(Minimum\)$/, "");
-            const values = (row) => row.slice(1).map((v) => number(v, true));
-            put(name, values(lines[i]), values(lines[i + 1]), values(lines[i + 2]));
+        for (const row of readLines(file, "windows-1252").map(splitLine).slice(1)) {
+            const [, name, statistic] = labelled.exec(row[0]);
+            put(name, statistic, row.slice(1).map((v) => number(v, true)));
         }
         return result;
     }
     const comma = format === "datamash";
     let lines = readLines(file, comma ? "windows-1252" : "utf-8").map(splitLine);
+    // datamash and Miller give the first three statistics; a wide header names its own.
+    let statistics = ["Minimum", "Maximum", "Moyenne"];
+    if (format === "wide") {
+        statistics = [...new Set(lines[0].slice(1).map((field) => labelled.exec(field)[2]))];
+    }
     if (format !== "datamash") {
         lines = lines.slice(1);
     }
+    const s = statistics.length;
     for (const row of lines) {
         const values = row.slice(1).map((v) => number(v, comma));
-        const m = values.length / 3;
-        if (format === "miller") {
-            const pick = (k) => values.filter((_, i) => i % 3 === k);
-            put(row[0], pick(0), pick(1), pick(2));
-        } else {
-            put(row[0], values.slice(0, m), values.slice(m, 2 * m), values.slice(2 * m));
-        }
+        const m = values.length / s;
+        statistics.forEach((statistic, k) => {
+            const picked =
+                format === "miller"
+                    ? values.filter((_, i) => i % s === k)
+                    : values.slice(k * m, (k + 1) * m);
+            put(row[0], statistic, picked);
+        });
     }
     return result;
 }
@@ -112,12 +130,20 @@ function compare(reference, other) {
         if (!got) {
             continue;
         }
-        for (const stat of ["min", "max", "mean"]) {
-            const n = Math.max(ref[stat].length, got[stat].length);
+        const statistics = [...got.keys()].filter((statistic) => ref.has(statistic));
+        if (statistics.length < got.size) {
+            problems.push(`statistics missing from the reference (e.g. "${[...got.keys()][0]}")`);
+            break;
+        }
+        for (const stat of statistics) {
+            const n = Math.max(ref.get(stat).length, got.get(stat).length);
             for (let k = 0; k < n; ++k) {
-                const a = ref[stat][k] ?? null;
-                const b = got[stat][k] ?? null;
-                const scale = Math.max(Math.abs(ref.min[k] ?? 0), Math.abs(ref.max[k] ?? 0));
+                const a = ref.get(stat)[k] ?? null;
+                const b = got.get(stat)[k] ?? null;
+                const scale = Math.max(
+                    Math.abs(ref.get("Minimum")?.[k] ?? 0),
+                    Math.abs(ref.get("Maximum")?.[k] ?? 0),
+                );
                 if (!same(a, b, scale)) {
                     if (differing++ === 0) {
                         example = `${name} ${stat} of measure ${k + 1}: ${a} vs ${b}`;

@@ -1,5 +1,6 @@
 // DuckDB doing Calvane's job: per species (letter case ignored) and measure column, the minimum,
-// maximum and mean of the cells that read as numbers with a decimal comma.
+// maximum and mean of the cells that read as numbers with a decimal comma; with --stats also
+// their count, sample standard deviation, median and quartiles (interpolated, as Calvane's).
 //
 // DuckDB reads the Windows-1252 table as Latin-1 (its built-in single-byte decoder; the two agree
 // on every letter the benchmark tables use), parses decimal commas itself and treats empty and
@@ -12,7 +13,9 @@ const { parseArguments, readHeader, writeResult } = require("./common.cjs");
 const auto = process.argv.includes("--auto");
 const utf8 = process.argv.includes("--utf8");
 process.argv = process.argv.filter((a) => a !== "--auto" && a !== "--utf8");
-const { input, speciesColumn, firstMeasureColumn } = parseArguments("duckdb.cjs [--auto] [--utf8]");
+const { input, speciesColumn, firstMeasureColumn, statistics } = parseArguments(
+    "duckdb.cjs [--auto] [--utf8]",
+);
 
 const quote = (text) => `'${text.replace(/'/g, "''")}'`;
 const ident = (text) => `"${text.replace(/"/g, '""')}"`;
@@ -43,7 +46,17 @@ async function main() {
     // Under auto-detection a column may come out as text; TRY_CAST then keeps what reads as a
     // number, as Calvane does.
     const value = (m) => (auto ? `TRY_CAST(${ident(m)} AS DOUBLE)` : ident(m));
-    const aggregates = ["min", "max", "avg"].flatMap((f) => measures.map((m) => `${f}(${value(m)})`));
+    const functions = {
+        Minimum: (v) => `min(${v})`,
+        Maximum: (v) => `max(${v})`,
+        Moyenne: (v) => `avg(${v})`,
+        Effectif: (v) => `count(${v})`,
+        "Écart-type": (v) => `stddev_samp(${v})`,
+        Médiane: (v) => `quantile_cont(${v}, 0.5)`,
+        "1er quartile": (v) => `quantile_cont(${v}, 0.25)`,
+        "3e quartile": (v) => `quantile_cont(${v}, 0.75)`,
+    };
+    const aggregates = statistics.flatMap((s) => measures.map((m) => functions[s](value(m))));
     const species = ident(column(speciesColumn));
     const sql = `SELECT lower(trim(${species})) AS species, ${aggregates.join(", ")}
                  FROM read_csv(${quote(input)}, ${options.join(", ")})
@@ -52,7 +65,7 @@ async function main() {
     const instance = await DuckDBInstance.create(":memory:");
     const connection = await instance.connect();
     const reader = await connection.runAndReadAll(sql);
-    writeResult(measureNames, reader.getRowsJS());
+    writeResult(measureNames, statistics, reader.getRowsJS());
 }
 
 main().catch((error) => {

@@ -1,6 +1,7 @@
 // Polars doing Calvane's job: per species (letter case ignored) and measure column, the minimum,
 // maximum and mean of the cells that read as numbers with a decimal comma, species in order of
-// first appearance under their first spelling.
+// first appearance under their first spelling; with --stats also their count, sample standard
+// deviation, median and quartiles (interpolated, as Calvane's).
 //
 // Polars reads only UTF-8, so the Windows-1252 table is first converted by iconv into a
 // temporary UTF-8 copy (part of the measured time); --utf8 reads an input that already is UTF-8.
@@ -16,7 +17,19 @@ const { parseArguments, readHeader, writeResult } = require("./common.cjs");
 
 const utf8 = process.argv.includes("--utf8");
 process.argv = process.argv.filter((a) => a !== "--utf8");
-const { input, speciesColumn, firstMeasureColumn } = parseArguments("polars.cjs [--utf8]");
+const { input, speciesColumn, firstMeasureColumn, statistics } =
+    parseArguments("polars.cjs [--utf8]");
+
+const aggregates = {
+    Minimum: (c) => c.min(),
+    Maximum: (c) => c.max(),
+    Moyenne: (c) => c.mean(),
+    Effectif: (c) => c.count(),
+    "Écart-type": (c) => c.std(),
+    Médiane: (c) => c.median(),
+    "1er quartile": (c) => c.quantile(0.25, "linear"),
+    "3e quartile": (c) => c.quantile(0.75, "linear"),
+};
 
 function toUtf8Copy(file) {
     const dir = fs.mkdtempSync(path.join(os.tmpdir(), "calvane-polars-"));
@@ -58,13 +71,13 @@ function main() {
             .groupBy("key", true)
             .agg(
                 pl.col("name").first(),
-                ...measures.map((m) => pl.col(m).min().alias(`${m} min`)),
-                ...measures.map((m) => pl.col(m).max().alias(`${m} max`)),
-                ...measures.map((m) => pl.col(m).mean().alias(`${m} mean`)),
+                ...statistics.flatMap((s) =>
+                    measures.map((m) => aggregates[s](pl.col(m)).alias(`${m} ${s}`)),
+                ),
             )
             .drop("key")
             .collectSync({ engine: "streaming" });
-        writeResult(measureNames, result.rows());
+        writeResult(measureNames, statistics, result.rows());
     } finally {
         source.remove();
     }

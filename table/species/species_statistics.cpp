@@ -1,5 +1,7 @@
 #include "table/species/species_statistics.h"
 
+#include "table/species/quartile.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -24,8 +26,15 @@ std::size_t rowsPerBlockShift(std::size_t measureCount) {
 
 } // namespace
 
-SpeciesStatistics::SpeciesStatistics(std::size_t measureCount)
-    : m_measureCount(measureCount), m_rowsPerBlockShift(rowsPerBlockShift(measureCount)) {}
+SpeciesStatistics::SpeciesStatistics(std::size_t measureCount,
+                                     std::span<const Statistic> statistics)
+    : m_measureCount(measureCount), m_rowsPerBlockShift(rowsPerBlockShift(measureCount)),
+      m_keepsSpread(std::ranges::find(statistics, Statistic::StandardDeviation) !=
+                    statistics.end()),
+      m_keepsNumbers(std::ranges::any_of(statistics, [](Statistic statistic) {
+          return statistic == Statistic::Median || statistic == Statistic::FirstQuartile ||
+                 statistic == Statistic::ThirdQuartile;
+      })) {}
 
 void SpeciesStatistics::add(const ChunkResult& chunk) {
     std::size_t cell = 0;
@@ -57,6 +66,10 @@ void SpeciesStatistics::add(const ChunkResult& chunk) {
             if (species % rowsPerBlock == 0)
                 m_rowBlocks.push_back(
                     std::make_unique<Accumulator[]>(rowsPerBlock * m_measureCount));
+            if (m_keepsSpread)
+                m_spreads.resize(m_names.size() * m_measureCount);
+            if (m_keepsNumbers)
+                m_numbers.resize(m_names.size() * m_measureCount);
         }
         Accumulator* const accumulators = row(species);
         const std::size_t base = std::size_t{species} * m_measureCount;
@@ -73,6 +86,10 @@ void SpeciesStatistics::addValue(Accumulator& accumulator, std::size_t index, do
         accumulator.maximum = value;
     if (accumulator.minimum > value)
         accumulator.minimum = value;
+    if (m_keepsSpread)
+        m_spreads[index].add(value);
+    if (m_keepsNumbers)
+        m_numbers[index].add(value);
     if (std::isnan(accumulator.sum)) {
         m_extendedSums[index] += value;
         return;
@@ -92,6 +109,22 @@ long double SpeciesStatistics::mean(std::size_t species, std::size_t measure) co
     const long double sum = std::isnan(accumulator.sum) ? m_extendedSums.at(index)
                                                         : static_cast<long double>(accumulator.sum);
     return sum / static_cast<long double>(accumulator.count);
+}
+
+std::optional<double> SpeciesStatistics::standardDeviation(std::size_t species,
+                                                           std::size_t measure) const {
+    const std::uint64_t count = at(species, measure).count;
+    if (count < 2)
+        return std::nullopt;
+    return calvane::standardDeviation(m_spreads[species * m_measureCount + measure], count);
+}
+
+std::optional<double> SpeciesStatistics::quartile(std::size_t species, std::size_t measure,
+                                                  unsigned quarter) {
+    KeptNumbers& numbers = m_numbers[species * m_measureCount + measure];
+    if (numbers.empty())
+        return std::nullopt;
+    return calvane::quartile(numbers, quarter);
 }
 
 } // namespace calvane

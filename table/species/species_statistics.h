@@ -2,10 +2,16 @@
 
 #include "table/core/field_list.h"
 #include "table/species/chunk_result.h"
+#include "table/species/kept_numbers.h"
+#include "table/species/spread_sums.h"
+#include "table/species/statistic.h"
 
 #include <cstdint>
+#include <deque>
 #include <limits>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -28,7 +34,9 @@ struct Accumulator {
 // the order they stand in the file.
 class SpeciesStatistics {
   public:
-    explicit SpeciesStatistics(std::size_t measureCount);
+    // Only what the statistics asked for need is kept: the exact sums of the standard
+    // deviation, the numbers themselves for the quartiles.
+    SpeciesStatistics(std::size_t measureCount, std::span<const Statistic> statistics);
 
     void add(const ChunkResult& chunk);
 
@@ -43,6 +51,10 @@ class SpeciesStatistics {
     }
     // The mean with a 64-bit significand, from the sum and count; only for a count above 0.
     long double mean(std::size_t species, std::size_t measure) const;
+    // The sample standard deviation; none below two numbers. Only when it was asked for.
+    std::optional<double> standardDeviation(std::size_t species, std::size_t measure) const;
+    // See quartile(); none without a number. Only when a quartile was asked for.
+    std::optional<double> quartile(std::size_t species, std::size_t measure, unsigned quarter);
 
   private:
     // index: species x measureCount + measure, which keys the extended sums.
@@ -64,6 +76,11 @@ class SpeciesStatistics {
     std::vector<std::unique_ptr<Accumulator[]>> m_rowBlocks;
     // Sums past the double range, by accumulator index; rare, so kept aside.
     std::unordered_map<std::size_t, long double> m_extendedSums;
+    // By accumulator index, when asked for; in blocks that never move as species are added.
+    bool m_keepsSpread;
+    bool m_keepsNumbers;
+    std::deque<SpreadSums> m_spreads;
+    std::deque<KeptNumbers> m_numbers;
 };
 
 } // namespace calvane

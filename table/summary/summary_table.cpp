@@ -3,22 +3,87 @@
 #include "table/parse/line_codec.h"
 #include "table/summary/number_text.h"
 
+#include <optional>
+#include <string>
+
 namespace calvane {
 
-FieldList summaryTable(const FieldList& measureNames, const SpeciesStatistics& statistics,
-                       std::string_view decimalSeparator) {
+namespace {
+
+const char* rowSuffix(Statistic statistic) {
+    switch (statistic) {
+    case Statistic::Minimum:
+        return " (Minimum)";
+    case Statistic::Maximum:
+        return " (Maximum)";
+    case Statistic::Mean:
+        return " (Moyenne)";
+    case Statistic::Count:
+        return " (Effectif)";
+    case Statistic::StandardDeviation:
+        return " (Écart-type)";
+    case Statistic::Median:
+        return " (Médiane)";
+    case Statistic::FirstQuartile:
+        return " (1er quartile)";
+    case Statistic::ThirdQuartile:
+        return " (3e quartile)";
+    }
+    return "";
+}
+
+// Appends the text of one statistic of one species in one measure; nothing when it has no
+// value.
+void appendStatisticText(std::string& out, Statistic statistic, SpeciesStatistics& statistics,
+                         std::size_t species, std::size_t measure,
+                         std::string_view decimalSeparator) {
+    const Accumulator& accumulator = statistics.at(species, measure);
+    if (statistic == Statistic::Count) {
+        out += std::to_string(accumulator.count);
+        return;
+    }
+    if (accumulator.count == 0)
+        return;
+    std::optional<long double> value;
+    switch (statistic) {
+    case Statistic::Minimum:
+        value = accumulator.minimum;
+        break;
+    case Statistic::Maximum:
+        value = accumulator.maximum;
+        break;
+    case Statistic::Mean:
+        value = statistics.mean(species, measure);
+        break;
+    case Statistic::StandardDeviation:
+        value = statistics.standardDeviation(species, measure);
+        break;
+    case Statistic::FirstQuartile:
+        value = statistics.quartile(species, measure, 1);
+        break;
+    case Statistic::Median:
+        value = statistics.quartile(species, measure, 2);
+        break;
+    case Statistic::ThirdQuartile:
+        value = statistics.quartile(species, measure, 3);
+        break;
+    case Statistic::Count:
+        break;
+    }
+    if (value)
+        appendNumberText(out, *value, decimalSeparator);
+}
+
+} // namespace
+
+FieldList summaryTable(const FieldList& measureNames, std::span<const Statistic> rows,
+                       SpeciesStatistics& statistics, std::string_view decimalSeparator) {
     FieldList lines;
-    lines.reserve(1 + 3 * statistics.speciesCount());
+    lines.reserve(1 + rows.size() * statistics.speciesCount());
     FieldList header{"Espece"};
     header.insert(header.end(), measureNames.begin(), measureNames.end());
     lines.push_back(EncodeCSVLine(header));
 
-    enum class Statistic { Minimum, Maximum, Mean };
-    constexpr std::pair<Statistic, const char*> rowKinds[] = {
-        {Statistic::Minimum, " (Minimum)"},
-        {Statistic::Maximum, " (Maximum)"},
-        {Statistic::Mean, " (Moyenne)"},
-    };
     // A number text holds digits, a sign, "E" and the decimal separator: it needs quoting only
     // when the separator does, so most summaries write numbers straight into the row.
     const bool numbersNeedQuotes = fieldNeedsQuotes(decimalSeparator);
@@ -27,26 +92,19 @@ FieldList summaryTable(const FieldList& measureNames, const SpeciesStatistics& s
     std::string row;
     std::string number;
     for (std::size_t species = 0; species < statistics.speciesCount(); ++species) {
-        for (const auto& [statistic, suffix] : rowKinds) {
+        for (const Statistic statistic : rows) {
             row.clear();
-            appendEncodedField(row, statistics.speciesName(species) + suffix, true);
+            appendEncodedField(row, statistics.speciesName(species) + rowSuffix(statistic), true);
             for (std::size_t measure = 0; measure < statistics.measureCount(); ++measure) {
-                const Accumulator& accumulator = statistics.at(species, measure);
-                if (accumulator.count == 0) {
-                    row += ';';
-                    continue;
-                }
-                const long double value = statistic == Statistic::Minimum ? accumulator.minimum
-                                          : statistic == Statistic::Maximum
-                                              ? accumulator.maximum
-                                              : statistics.mean(species, measure);
                 if (numbersNeedQuotes) {
                     number.clear();
-                    appendNumberText(number, value, decimalSeparator);
+                    appendStatisticText(number, statistic, statistics, species, measure,
+                                        decimalSeparator);
                     appendEncodedField(row, number, false);
                 } else {
                     row += ';';
-                    appendNumberText(row, value, decimalSeparator);
+                    appendStatisticText(row, statistic, statistics, species, measure,
+                                        decimalSeparator);
                 }
             }
             lines.push_back(row);

@@ -81,6 +81,30 @@ TEST_F(CliTest, WritesToStandardOutputWithLongOptions) {
     EXPECT_EQ(result.err, "");
 }
 
+TEST_F(CliTest, WritesTheStatisticsAskedInTheOrderAsked) {
+    const std::string input =
+        write("in.csv", "x;Espece;a\n1;Abies;1\n2;Abies;2\n3;Abies;4\n").string();
+    EXPECT_EQ(run({"-s", "2", "-m", "3", "-d", ",", "--stats", "sd,n,q3", input}).out,
+              "Espece;a\r\n"
+              "\"Abies (\xC9"
+              "cart-type)\";1,52752523165195\r\n"
+              "\"Abies (Effectif)\";3\r\n"
+              "\"Abies (3e quartile)\";3\r\n");
+    // The eight rows of "all", in their order: the default three first.
+    EXPECT_EQ(run({"-s", "2", "-m", "3", "-d", ",", "--stats=all", input}).out,
+              "Espece;a\r\n"
+              "\"Abies (Minimum)\";1\r\n"
+              "\"Abies (Maximum)\";4\r\n"
+              "\"Abies (Moyenne)\";2,33333333333333\r\n"
+              "\"Abies (Effectif)\";3\r\n"
+              "\"Abies (\xC9"
+              "cart-type)\";1,52752523165195\r\n"
+              "\"Abies (M\xE9"
+              "diane)\";2\r\n"
+              "\"Abies (1er quartile)\";1,5\r\n"
+              "\"Abies (3e quartile)\";3\r\n");
+}
+
 TEST_F(CliTest, TakesTheDecimalSeparatorFromTheUsersLocale) {
     const std::string input = write("in.csv", "h;e;m\r\n1;A;2.5\r\n2;A;2,5\r\n").string();
     const CliResult result = run({"-s2", "-m3", input});
@@ -200,6 +224,29 @@ INSTANTIATE_TEST_SUITE_P(
                   "calvane-cli : valeur incorrecte pour --output : « » (un nom de fichier est "
                   "attendu)"},
         UsageCase{"EmptyInputName", {""}, "calvane-cli : le nom du fichier d'entrée est vide"},
+        UsageCase{"UnknownStatistic",
+                  {"--stats", "min,mode", "in.csv"},
+                  "calvane-cli : valeur incorrecte pour --stats : « min,mode » "
+                  "(une liste de n, min, max, mean, sd, median, q1, q3 séparés par des virgules, "
+                  "ou all, est attendue)"},
+        UsageCase{"EmptyStatisticList",
+                  {"--stats=", "in.csv"},
+                  "calvane-cli : valeur incorrecte pour --stats : «  » "
+                  "(une liste de n, min, max, mean, sd, median, q1, q3 séparés par des virgules, "
+                  "ou all, est attendue)"},
+        UsageCase{"TrailingCommaInStatistics",
+                  {"--stats", "n,", "in.csv"},
+                  "calvane-cli : valeur incorrecte pour --stats : « n, » "
+                  "(une liste de n, min, max, mean, sd, median, q1, q3 séparés par des virgules, "
+                  "ou all, est attendue)"},
+        UsageCase{"StatisticsInCapitals",
+                  {"--stats", "ALL", "in.csv"},
+                  "calvane-cli : valeur incorrecte pour --stats : « ALL » "
+                  "(une liste de n, min, max, mean, sd, median, q1, q3 séparés par des virgules, "
+                  "ou all, est attendue)"},
+        UsageCase{"StatisticsWithoutList",
+                  {"in.csv", "--stats"},
+                  "calvane-cli : l'option --stats attend une valeur"},
         // Windows-1252 would write these as 5, 0, e and E: 1,5 would become 155.
         UsageCase{"FullWidthDigitFiveIn1252",
                   {"-d", "５", "in.csv"},

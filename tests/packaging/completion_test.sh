@@ -58,6 +58,9 @@ every_option_of_help)
 option_values)
     expect 'calvane-cli -c ' 1252 65001
     expect 'calvane-cli --code-page 6' 65001
+    expect 'calvane-cli --stats m' max mean median min
+    expect 'calvane-cli --stats a' all
+    expect 'calvane-cli --stats n,sd,q' n,sd,q1 n,sd,q3
     expect 'calvane-cli -d ' , .
     expect 'calvane-cli -s '
     expect 'calvane-cli --first-measure-column '

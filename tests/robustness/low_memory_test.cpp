@@ -60,9 +60,20 @@ std::string tableOfManySpecies() {
     return table;
 }
 
+// A million numbers of one species: the median and quartiles keep 8 MB of them.
+std::string tableOfManyNumbers() {
+    std::string table = "Id;Taxon;Lieu;A;B;C;D\r\n";
+    for (int i = 0; i < 250'000; ++i)
+        table += std::to_string(i) + ";Pinus;A;" + std::to_string(i % 97) + ";" +
+                 std::to_string(i % 89) + ";" + std::to_string(i % 83) + ";" +
+                 std::to_string(i % 79) + "\r\n";
+    return table;
+}
+
 struct LowMemoryCase {
     std::string name;
-    bool largeTable;
+    std::string (*table)();
+    std::vector<std::string> options;
     int exitCode;
     std::string err;
     bool writesSummary;
@@ -71,9 +82,11 @@ struct LowMemoryCase {
 using LowMemoryTest = UnderTheLimitTest<LowMemoryCase>;
 
 TEST_P(LowMemoryTest, GoesOnWithFewerThreadsOrSaysSo) {
-    writeBytes(m_table, GetParam().largeTable ? tableOfManySpecies() : exampleTable);
+    writeBytes(m_table, GetParam().table());
     const std::string output = m_folder / "resume.csv";
-    const ChildResult result = runChild(underTheLimit({"-o", output, m_table}), m_folder.path());
+    std::vector<std::string> args = GetParam().options;
+    args.insert(args.end(), {"-o", output, m_table});
+    const ChildResult result = runChild(underTheLimit(args), m_folder.path());
     reportPeakMemory(result);
     EXPECT_EQ(result.exitCode, GetParam().exitCode) << result.err;
     EXPECT_EQ(result.err, GetParam().err);
@@ -84,12 +97,23 @@ TEST_P(LowMemoryTest, GoesOnWithFewerThreadsOrSaysSo) {
         EXPECT_EQ(m_folder.names(), std::vector<std::string>{"table.csv"});
 }
 
-INSTANTIATE_TEST_SUITE_P(AddressSpaceLimit, LowMemoryTest,
-                         ::testing::Values(LowMemoryCase{"SmallTableWithFewerThreads", false, 0, "",
-                                                         true},
-                                           LowMemoryCase{"TableTooLargeForTheLimit", true, 1,
-                                                         errorLine("Mémoire insuffisante"), false}),
-                         caseName<LowMemoryCase>);
+INSTANTIATE_TEST_SUITE_P(
+    AddressSpaceLimit, LowMemoryTest,
+    ::testing::Values(
+        LowMemoryCase{"SmallTableWithFewerThreads", [] { return exampleTable; }, {}, 0, "", true},
+        LowMemoryCase{"TableTooLargeForTheLimit",
+                      tableOfManySpecies,
+                      {},
+                      1,
+                      errorLine("Mémoire insuffisante"),
+                      false},
+        LowMemoryCase{"NumbersKeptForTheQuartilesPastTheLimit",
+                      tableOfManyNumbers,
+                      {"-s", "2", "-m", "4", "--stats", "all"},
+                      1,
+                      errorLine("Mémoire insuffisante"),
+                      false}),
+    caseName<LowMemoryCase>);
 
 struct ColumnNumberCase {
     std::string name;

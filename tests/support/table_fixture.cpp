@@ -26,6 +26,20 @@ const std::string exampleSummary = "Espece;Longueur;\"Largeur aile\"\r\n"
                                    "\"Abies (Maximum)\";;4,5\r\n"
                                    "\"Abies (Moyenne)\";;3,75\r\n";
 
+std::string pinusDetailedSummary() {
+    return "Espece;Longueur;\"Largeur aile\"\r\n"
+           "\"Pinus (Minimum)\";4,9;2\r\n"
+           "\"Pinus (Maximum)\";5,1;2\r\n"
+           "\"Pinus (Moyenne)\";5;2\r\n"
+           "\"Pinus (Effectif)\";2;1\r\n"
+           "\"Pinus (\xC9"
+           "cart-type)\";0,141421356237309;\r\n"
+           "\"Pinus (M\xE9"
+           "diane)\";5;2\r\n"
+           "\"Pinus (1er quartile)\";4,95;2\r\n"
+           "\"Pinus (3e quartile)\";5,05;2\r\n";
+}
+
 void TableFixture::SetUp() {
     m_folder.emplace();
 }

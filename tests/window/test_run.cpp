@@ -11,8 +11,10 @@
 #include "window/run/format_settings.h"
 #include "window/spin_edit.h"
 
+#include "support/table_fixture.h"
 #include "support/trap_tables.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -80,6 +82,8 @@ class RunTest : public QObject {
     void buttonKeys_data();
     void buttonKeys();
     void boxLeftByClickingTheButtonIsClampedFirst();
+    void detailedStatisticsBox_data();
+    void detailedStatisticsBox();
     void unreadableBoxGoesBackBeforeTheRun_data();
     void unreadableBoxGoesBackBeforeTheRun();
 
@@ -275,6 +279,43 @@ void RunTest::boxLeftByClickingTheButtonIsClampedFirst() {
     QCOMPARE(m_form->SpinEdit1->text(), QStringLiteral("1000"));
     QCOMPARE(user.seen,
              (QStringList{openDialog, error(calvane::listIndexOutOfBoundsMessage(999))}));
+}
+
+// What the user does with the check box before pressing the button: each action toggles it.
+enum class BoxAction { AltS, Click };
+
+void RunTest::detailedStatisticsBox_data() {
+    QTest::addColumn<QList<BoxAction>>("actions");
+    QTest::addColumn<QByteArray>("written");
+    QTest::newRow("left unticked") << QList<BoxAction>{} << goodSummary;
+    const QByteArray detailedSummary =
+        QByteArray::fromStdString(calvane::testing::pinusDetailedSummary());
+    QTest::newRow("ticked with the mouse") << QList<BoxAction>{BoxAction::Click} << detailedSummary;
+    QTest::newRow("ticked with Alt+S") << QList<BoxAction>{BoxAction::AltS} << detailedSummary;
+    QTest::newRow("ticked and unticked")
+        << QList<BoxAction>{BoxAction::AltS, BoxAction::Click} << goodSummary;
+}
+
+void RunTest::detailedStatisticsBox() {
+    QFETCH(QList<BoxAction>, actions);
+    QFETCH(QByteArray, written);
+    bool ticked = false;
+    QVERIFY(!m_form->CheckBox1->isChecked());
+    for (BoxAction action : actions) {
+        if (action == BoxAction::AltS)
+            QTest::keyClick(m_form, Qt::Key_S, Qt::AltModifier);
+        else
+            QTest::mouseClick(m_form->CheckBox1, Qt::LeftButton);
+        // An accelerator presses the box as a short click does, a moment later.
+        ticked = !ticked;
+        QTRY_COMPARE(m_form->CheckBox1->isChecked(), ticked);
+    }
+    ModalAnswerer user({inRoot("table.csv"), inRoot("out.csv")});
+    QTest::mouseClick(m_form->Button1, Qt::LeftButton);
+    QCOMPARE(user.seen, (QStringList{openDialog, notice, saveDialog, success}));
+    QFile out(inRoot("out.csv"));
+    QVERIFY(out.open(QIODevice::ReadOnly));
+    QCOMPARE(out.readAll(), written);
 }
 
 void RunTest::unreadableBoxGoesBackBeforeTheRun_data() {

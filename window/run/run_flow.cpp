@@ -2,6 +2,7 @@
 
 #include "table/process_csv_file.h"
 #include "table/save/summary_file.h"
+#include "table/species/statistic.h"
 #include "window/run/format_settings.h"
 #include "window/run/warning_advice.h"
 
@@ -28,6 +29,8 @@ void Button1Click(RunFront& front) {
         TableOptions options = FormatSettings;
         options.speciesColumn = front.speciesColumn();
         options.firstMeasureColumn = front.firstMeasureColumn();
+        if (front.detailedStatistics())
+            options.statistics = allStatistics();
         RunAudit audit;
         // The window must stay responsive: a pipe that nobody reads is refused, not waited for.
         const SaveRules rules{.input = identityOfInput(*input), .waitForPipeReader = false};

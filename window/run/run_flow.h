@@ -21,6 +21,9 @@ class RunFront {
     // box is first settled as leaving it settles it, so that the run uses the number it shows.
     virtual std::int64_t speciesColumn() = 0;
     virtual std::int64_t firstMeasureColumn() = 0;
+    // The check box under the number boxes: ticked, the summary has every statistic's rows
+    // (count, standard deviation, median and quartiles after the minimum, maximum and mean).
+    virtual bool detailedStatistics() = 0;
     // The file dialogs: the chosen path as the engine opens it, or nothing when cancelled.
     virtual std::optional<std::string> askInputFile() = 0;
     virtual std::optional<std::string> askOutputFile() = 0;

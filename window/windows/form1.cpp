@@ -72,19 +72,36 @@ HWND makeControl(HWND parent, const wchar_t* className, const wchar_t* text, DWO
                              0, 0, 0, parent, nullptr, nullptr, nullptr);
 }
 
+// The size of a control's text in the font, as the control draws it: the & before an
+// underlined letter takes no room unless format has DT_NOPREFIX.
+SIZE textSize(HWND control, HFONT font, UINT format) {
+    std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(control)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        ::GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
+    const HDC context = ::GetDC(control);
+    const HGDIOBJ before = ::SelectObject(context, font);
+    RECT extent{};
+    ::DrawTextW(context, text.c_str(), static_cast<int>(text.size()), &extent,
+                DT_CALCRECT | DT_SINGLELINE | format);
+    ::SelectObject(context, before);
+    ::ReleaseDC(control, context);
+    return {extent.right - extent.left, extent.bottom - extent.top};
+}
+
 // Labels size themselves to their text from the top left corner of their place.
 void placeLabel(HWND label, HFONT font, int left, int top) {
     ::SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
-    std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(label)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(
-        ::GetWindowTextW(label, text.data(), static_cast<int>(text.size()))));
-    const HDC context = ::GetDC(label);
-    const HGDIOBJ before = ::SelectObject(context, font);
-    SIZE size{};
-    ::GetTextExtentPoint32W(context, text.c_str(), static_cast<int>(text.size()), &size);
-    ::SelectObject(context, before);
-    ::ReleaseDC(label, context);
+    const SIZE size = textSize(label, font, DT_NOPREFIX);
     ::MoveWindow(label, left, top, size.cx, size.cy, TRUE);
+}
+
+// A check box sizes itself to its square, the gap after it and its text, at the height of
+// the place.
+void placeCheckBox(HWND box, HFONT font, UINT dpi, int left, int top, int height) {
+    constexpr int squareAndGap = 13 + 5;
+    ::SendMessageW(box, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    const SIZE size = textSize(box, font, 0);
+    ::MoveWindow(box, left, top, scaled(squareAndGap, dpi) + size.cx, height, TRUE);
 }
 
 // The run's steps with this window's boxes, dialogs and message boxes. The engine reads on the
@@ -95,6 +112,9 @@ class WindowsRunFront : public calvane::RunFront {
 
     std::int64_t speciesColumn() override { return m_form.SpinEdit1->settle(); }
     std::int64_t firstMeasureColumn() override { return m_form.SpinEdit2->settle(); }
+    bool detailedStatistics() override {
+        return ::SendMessageW(m_form.CheckBox1, BM_GETCHECK, 0, 0) == BST_CHECKED;
+    }
     std::optional<std::string> askInputFile() override { return ask(*m_form.OpenDialog1); }
     std::optional<std::string> askOutputFile() override { return ask(*m_form.SaveDialog1); }
     void showMessage(const std::string& message) override {
@@ -171,8 +191,9 @@ TForm1::~TForm1() {
 }
 
 void TForm1::createControls() {
-    // The controls are created in tab order: the button, then the two boxes. Labels take no
-    // focus, show their text without accelerators and are not linked to the boxes.
+    // The controls are created in tab order: the button, the two number boxes, then the check
+    // box, the one control with an accelerator. Labels take no focus, show their text without
+    // accelerators and are not linked to the boxes.
     Button1 = makeControl(Handle, WC_BUTTONW, L"Ouvrir un fichier CSV", WS_TABSTOP | BS_PUSHBUTTON);
     Label1 = makeControl(Handle, WC_STATICW,
                          L"Format du fichier CSV d'entr\u00E9e : s\u00E9parateur point-virgule",
@@ -189,6 +210,12 @@ void TForm1::createControls() {
         makeControl(Handle, WC_STATICW, L"Num\u00E9ro de la premi\u00E8re colonne des mesures : ",
                     SS_LEFT | SS_NOPREFIX);
     SpinEdit2 = std::make_unique<calvane::TSpinEdit>(Handle, 1, 1000, 22);
+    // Unticked at start: like the column numbers, the choice is not kept from one start of the
+    // program to the next.
+    CheckBox1 = makeControl(Handle, WC_BUTTONW,
+                            L"&Statistiques d\u00E9taill\u00E9es (effectif, \u00E9cart-type, "
+                            L"m\u00E9diane, quartiles)",
+                            WS_TABSTOP | BS_AUTOCHECKBOX);
     // Labels lie under the controls, as text drawn on the window itself would.
     for (HWND label : {Label1, Label2, Label3, Label4})
         ::SetWindowPos(label, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -212,6 +239,7 @@ void TForm1::layOut(UINT dpi) {
         ::SendMessageW(box->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(m_font), TRUE);
     SpinEdit1->setBounds(px(199), px(232), px(121), px(22), px(arrowWidth));
     SpinEdit2->setBounds(px(251), px(285), px(121), px(22), px(arrowWidth));
+    placeCheckBox(CheckBox1, m_font, dpi, px(24), px(338), px(17));
     ::InvalidateRect(Handle, nullptr, TRUE);
     if (oldFont != nullptr)
         ::DeleteObject(oldFont);

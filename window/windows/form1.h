@@ -8,8 +8,9 @@
 #include <memory>
 
 // The program's one window, built from the system's own controls: the species and first
-// measure column numbers, and the button that runs a whole summary from the choice of the input
-// file to the saving of the result. The window is created hidden; Show puts it on screen.
+// measure column numbers, the choice of the detailed statistics, and the button that runs a
+// whole summary from the choice of the input file to the saving of the result. The window is
+// created hidden; Show puts it on screen.
 class TForm1 {
   public:
     TForm1();
@@ -27,6 +28,7 @@ class TForm1 {
     HWND Label3 = nullptr;
     HWND Label4 = nullptr;
     std::unique_ptr<calvane::TSpinEdit> SpinEdit2;
+    HWND CheckBox1 = nullptr;
 
     // One run: input file, summary, notice, output file, success; any failure on the way is
     // shown in one error box, and the window is ready for the next run.
@@ -35,9 +37,10 @@ class TForm1 {
     // Shows the window with a show command of ShowWindow.
     void Show(int showCommand);
     // The window's keyboard, for the message loop to call before it dispatches a message:
-    // Tab and Shift+Tab move through the controls, Space presses the button, and Enter
-    // (without Shift, Ctrl or Alt) presses it too, while in a number box it only beeps. True
-    // when the message was handled.
+    // Tab and Shift+Tab move through the controls, Space presses the button or ticks the check
+    // box, Alt and the check box's underlined letter tick it, and Enter (without Shift, Ctrl or
+    // Alt) presses the button too, while in a number box it only beeps. True when the message
+    // was handled.
     bool handleKeyboard(MSG& message);
 
   private:

@@ -88,11 +88,20 @@ TEST_F(WindowsFormTest, IsLaidOutAtNinetySixDotsPerInch) {
     }
     EXPECT_EQ(textOf(m_form.SpinEdit1->Handle()), L"5");
     EXPECT_EQ(textOf(m_form.SpinEdit2->Handle()), L"22");
+    // The check box under the number boxes, wide enough for its text, clear of the button.
+    const RECT check = placeOf(m_form.CheckBox1);
+    EXPECT_EQ((std::vector<LONG>{check.left, check.top, check.bottom}),
+              (std::vector<LONG>{24, 338, 355}));
+    EXPECT_GT(check.right, 300);
+    EXPECT_LT(check.right, button.left);
+    EXPECT_EQ(textOf(m_form.CheckBox1), L"&Statistiques d\u00E9taill\u00E9es (effectif, "
+                                        L"\u00E9cart-type, m\u00E9diane, quartiles)");
 }
 
 TEST_F(WindowsFormTest, UsesTahomaEightAndTheTitleInThirtySix) {
-    for (HWND control : {m_form.Button1, m_form.Label1, m_form.Label3, m_form.Label4,
-                         m_form.SpinEdit1->Handle(), m_form.SpinEdit2->Handle()}) {
+    for (HWND control :
+         {m_form.Button1, m_form.Label1, m_form.Label3, m_form.Label4, m_form.SpinEdit1->Handle(),
+          m_form.SpinEdit2->Handle(), m_form.CheckBox1}) {
         const LOGFONTW font = fontOf(control);
         EXPECT_STREQ(font.lfFaceName, L"Tahoma");
         EXPECT_EQ(font.lfHeight, -11);
@@ -104,12 +113,33 @@ TEST_F(WindowsFormTest, TabGoesFromTheButtonThroughTheBoxes) {
     EXPECT_EQ(::GetFocus(), m_form.Button1);
     HWND control = m_form.Button1;
     std::vector<HWND> order;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 4; ++i) {
         control = ::GetNextDlgTabItem(m_form.Handle, control, FALSE);
         order.push_back(control);
     }
     EXPECT_EQ(order, (std::vector<HWND>{m_form.SpinEdit1->Handle(), m_form.SpinEdit2->Handle(),
-                                        m_form.Button1}));
+                                        m_form.CheckBox1, m_form.Button1}));
+}
+
+TEST_F(WindowsFormTest, DetailedStatisticsBoxStartsUntickedAndTakesItsKeys) {
+    const auto ticked = [&] {
+        return ::SendMessageW(m_form.CheckBox1, BM_GETCHECK, 0, 0) == BST_CHECKED;
+    };
+    EXPECT_FALSE(ticked());
+    // Alt+S, as the message loop sees it once translated, from the button that has the focus.
+    MSG altS{m_form.Button1, WM_SYSCHAR, L's', LPARAM{1} << 29, 0, {}};
+    EXPECT_TRUE(m_form.handleKeyboard(altS));
+    EXPECT_TRUE(ticked());
+    EXPECT_EQ(::GetFocus(), m_form.CheckBox1);
+    EXPECT_TRUE(m_form.handleKeyboard(altS));
+    EXPECT_FALSE(ticked());
+    // Space on the box, as on every check box.
+    for (UINT message : {WM_KEYDOWN, WM_CHAR, WM_KEYUP}) {
+        MSG space{m_form.CheckBox1, message, message == WM_CHAR ? L' ' : VK_SPACE, 0, 0, {}};
+        if (!m_form.handleKeyboard(space))
+            ::DispatchMessageW(&space);
+    }
+    EXPECT_TRUE(ticked());
 }
 
 struct EditCase {

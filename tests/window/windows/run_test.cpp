@@ -317,6 +317,44 @@ TEST_F(WindowsRunTest, BoxLeftForTheButtonIsClampedFirst) {
                              openDialog, error(calvane::listIndexOutOfBoundsMessage(999))}));
 }
 
+// What the user does with the check box before pressing the button: each action toggles it.
+enum class BoxAction { AltS, Click };
+
+struct BoxCase {
+    std::string name;
+    std::vector<BoxAction> actions;
+    std::string written;
+};
+
+class WindowsDetailedStatistics : public WindowsRunTest,
+                                  public ::testing::WithParamInterface<BoxCase> {};
+
+TEST_P(WindowsDetailedStatistics, TickedBoxWritesEveryStatistic) {
+    ::SetForegroundWindow(m_form->Handle);
+    ::SetFocus(m_form->Button1);
+    for (BoxAction action : GetParam().actions) {
+        if (action == BoxAction::AltS) {
+            MSG altS{m_form->Button1, WM_SYSCHAR, L's', LPARAM{1} << 29, 0, {}};
+            EXPECT_TRUE(m_form->handleKeyboard(altS));
+        } else {
+            ::SendMessageW(m_form->CheckBox1, BM_CLICK, 0, 0);
+        }
+    }
+    DialogAnswerer user({inText(L"table.csv"), inText(L"out.csv")});
+    click();
+    EXPECT_EQ(user.seen, succeeded);
+    EXPECT_EQ(read(in(L"out.csv")), GetParam().written);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Box, WindowsDetailedStatistics,
+    ::testing::Values(
+        BoxCase{"LeftUnticked", {}, goodSummary},
+        BoxCase{"TickedWithTheMouse", {BoxAction::Click}, calvane::testing::pinusDetailedSummary()},
+        BoxCase{"TickedWithAltS", {BoxAction::AltS}, calvane::testing::pinusDetailedSummary()},
+        BoxCase{"TickedAndUnticked", {BoxAction::AltS, BoxAction::Click}, goodSummary}),
+    calvane::testing::caseName<BoxCase>);
+
 // A text that reads as no integer goes back to the box's last number before the run uses it,
 // also when the button is pressed with the focus still in the box.
 TEST_F(WindowsRunTest, UnreadableBoxGoesBackBeforeTheRun) {

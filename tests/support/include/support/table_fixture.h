@@ -48,6 +48,11 @@ class TableFixture : public ::testing::Test {
 extern const std::string exampleTable;
 extern const std::string exampleSummary;
 
+// The summary, with every statistic (calvane-cli --stats all), of the windows' run tests' table
+// of one species in two measures: Pinus, Longueur 5,1 and 4,9, Largeur aile 2 and an empty cell.
+// The values come from an exact computation; the standard deviation of a single number is none.
+std::string pinusDetailedSummary();
+
 // The system's texts for a file that is not there, a folder opened as a file and a missing
 // folder: strerror's under the C locale on Linux, FormatMessageW's on Windows (which refuses a
 // folder with "access denied").

@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Peak memory of calvane-cli with the detailed statistics against the default run, per number
+# kept: the median and quartiles keep every number that a cell read as, and should cost 8 bytes
+# each. Prints the peak resident memory and wall time of each run on one generated table, and
+# the extra bytes per number of the runs that keep them.
+#
+# usage: bench/stats-memory.sh
+# Settings, from the environment:
+#   SIZE=200M            table size (k, M, G: powers of 1000)
+#   SPECIES=50           distinct species
+#   SEED=1               seed of the generated table
+#   WORK_DIR=/tmp/calvane-bench   the table and the generator's build; outside the repository
+#   CALVANE_CLI=PATH     the calvane-cli to measure (default: build/release/cli/calvane-cli)
+set -euo pipefail
+export LC_ALL=C
+
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+SIZE=${SIZE:-200M}
+SPECIES=${SPECIES:-50}
+SEED=${SEED:-1}
+WORK_DIR=${WORK_DIR:-/tmp/calvane-bench}
+cli=${CALVANE_CLI:-$repo/build/release/cli/calvane-cli}
+
+die() {
+    printf 'stats-memory.sh: %s\n' "$*" >&2
+    exit 1
+}
+[[ -x $cli ]] || die "no calvane-cli at $cli: build the release preset or set CALVANE_CLI"
+[[ -x /usr/bin/time ]] || die "needs GNU time (Debian package time)"
+case "$WORK_DIR/" in
+"$repo"/*) die "WORK_DIR must lie outside the repository" ;;
+esac
+
+generator="$WORK_DIR/build-generator/calvane-generate-table"
+cmake -S "$repo/bench" -B "$WORK_DIR/build-generator" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$WORK_DIR/build-generator" >/dev/null
+number=${SIZE%%[!0-9]*}
+case ${SIZE#"$number"} in
+"") bytes=$number ;;
+k) bytes=$((number * 1000)) ;;
+M) bytes=$((number * 1000000)) ;;
+G) bytes=$((number * 1000000000)) ;;
+*) die "SIZE $SIZE: use a number with k, M or G" ;;
+esac
+table="$WORK_DIR/tables/table-$SIZE-${SPECIES}sp-seed$SEED.csv"
+mkdir -p "$WORK_DIR/tables"
+if [[ ! -s $table || $generator -nt $table ]]; then
+    "$generator" --seed "$SEED" --size "$bytes" --species "$SPECIES" -o "$table"
+fi
+cat "$table" >/dev/null
+
+options=(-s 5 -m 22 -d , -c 1252)
+# The numbers kept: the sum of every count in the summary.
+numbers=$("$cli" "${options[@]}" --stats n "$table" |
+    awk -F';' 'NR > 1 { for (i = 2; i <= NF; ++i) total += $i } END { printf "%d", total }')
+
+# Peak resident memory in kilobytes and wall time in seconds of one run.
+measure() {
+    local timing
+    timing=$(mktemp)
+    /usr/bin/time -v -o "$timing" "$cli" "${options[@]}" "$@" "$table" >/dev/null
+    awk -F': ' '/Maximum resident set size/ { rss = $2 }
+        /Elapsed \(wall clock\)/ { n = split($2, t, ":"); wall = 0
+            for (i = 1; i <= n; ++i) wall = wall * 60 + t[i] }
+        END { printf "%d %.2f\n", rss, wall }' "$timing"
+    rm -f "$timing"
+}
+
+printf 'Table: %s (%s bytes, %s species), %s numbers\n' "$table" "$(stat -c %s "$table")" \
+    "$SPECIES" "$numbers"
+printf '%-26s %12s %9s %16s\n' "run" "peak (MB)" "wall (s)" "extra bytes/number"
+read -r base_kb base_wall < <(measure)
+printf '%-26s %12.1f %9s %16s\n' "default (min,max,mean)" "$(awk -v k="$base_kb" 'BEGIN { print k / 1024 }')" "$base_wall" "-"
+for stats in n,sd median all; do
+    read -r kb wall < <(measure --stats "$stats")
+    printf '%-26s %12.1f %9s %16.2f\n' "--stats $stats" "$(awk -v k="$kb" 'BEGIN { print k / 1024 }')" \
+        "$wall" "$(awk -v k="$kb" -v b="$base_kb" -v n="$numbers" 'BEGIN { print (k - b) * 1024 / n }')"
+done

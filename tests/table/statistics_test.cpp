@@ -1,0 +1,204 @@
+#include "support/table_fixture.h"
+
+#include "table/process_csv_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace calvane {
+namespace {
+
+using testing::smallTableOptions;
+
+// One species' cells in one measure, and the texts its rows must hold. The expected texts come
+// from rational arithmetic (Python's fractions): the exact statistic of the doubles the cells
+// read as, rounded once to the nearest double, then written with 15 significant digits.
+struct StatisticsCase {
+    std::string name;
+    std::vector<std::string> cells;
+    std::string count;
+    std::string standardDeviation;
+    std::string median;
+    std::string firstQuartile;
+    std::string thirdQuartile;
+};
+
+// count numbers from 0,0 to count - 0,1 in no order, for a species spread over many pieces.
+std::vector<std::string> scatteredCells(int count) {
+    std::vector<std::string> cells;
+    for (int i = 0; i < count; ++i)
+        cells.push_back(std::to_string(i * 7919 % count) + "," + std::to_string(i % 10));
+    return cells;
+}
+
+// Sepal length of the 50 Iris setosa in Fisher's iris data (R's datasets::iris).
+const std::vector<std::string> irisSetosaSepalLength = {
+    "5,1", "4,9", "4,7", "4,6", "5,0", "5,4", "4,6", "5,0", "4,4", "4,9", "5,4", "4,8", "4,8",
+    "4,3", "5,8", "5,7", "5,4", "5,1", "5,7", "5,1", "5,4", "5,1", "4,6", "5,1", "4,8", "5,0",
+    "5,0", "5,2", "5,2", "4,7", "4,8", "5,4", "5,2", "5,5", "4,9", "5,0", "5,5", "4,9", "4,4",
+    "5,1", "5,0", "4,5", "4,4", "5,0", "5,1", "4,8", "5,1", "4,6", "5,3", "5,0"};
+
+// How a table is read: each case must give the same bytes for all of them.
+struct Reading {
+    unsigned threads;
+    std::size_t chunkBytes;
+};
+constexpr Reading readings[] = {{1, 0}, {1, 7}, {2, 13}, {4, 1}, {3, 64}};
+
+class StatisticsTest : public testing::TableFixture,
+                       public ::testing::WithParamInterface<StatisticsCase> {};
+
+TEST_P(StatisticsTest, GivesTheExactValueForEveryThreadCountAndPieceSize) {
+    const StatisticsCase& test = GetParam();
+    // Another species between the lines, so that the species' numbers are interleaved.
+    std::string table = "x;Espece;m\n";
+    for (const std::string& cell : test.cells)
+        table += "1;Ulmus;" + cell + "\n2;Alnus;1\n";
+    const std::string expected = "\xEF\xBB\xBF"
+                                 "Espece;m\r\n"
+                                 "\"Ulmus (Effectif)\";" +
+                                 test.count +
+                                 "\r\n"
+                                 "\"Ulmus (Écart-type)\";" +
+                                 test.standardDeviation +
+                                 "\r\n"
+                                 "\"Ulmus (Médiane)\";" +
+                                 test.median +
+                                 "\r\n"
+                                 "\"Ulmus (1er quartile)\";" +
+                                 test.firstQuartile +
+                                 "\r\n"
+                                 "\"Ulmus (3e quartile)\";" +
+                                 test.thirdQuartile + "\r\n";
+    TableOptions options = smallTableOptions();
+    options.codePage = CodePage::Utf8;
+    options.statistics = {Statistic::Count, Statistic::StandardDeviation, Statistic::Median,
+                          Statistic::FirstQuartile, Statistic::ThirdQuartile};
+    for (const Reading reading : readings) {
+        options.threads = reading.threads;
+        options.chunkBytes = reading.chunkBytes;
+        const std::string summary = summarise(table, options);
+        EXPECT_EQ(summary.substr(0, summary.find("\"Alnus")), expected)
+            << reading.threads << " threads, pieces of " << reading.chunkBytes << " bytes";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StatisticsTest,
+    ::testing::Values(
+        StatisticsCase{"one number", {"3,5"}, "1", "", "3,5", "3,5", "3,5"},
+        StatisticsCase{"two numbers", {"1", "2"}, "2", "0,707106781186548", "1,5", "1,25", "1,75"},
+        StatisticsCase{"all equal", {"7,25", "7,25", "7,25"}, "3", "0", "7,25", "7,25", "7,25"},
+        StatisticsCase{"negative numbers n even",
+                       {"-1", "-8", "-2", "-4"},
+                       "4",
+                       "3,09569593683445",
+                       "-3",
+                       "-5",
+                       "-1,75"},
+        StatisticsCase{"n odd", {"5", "1", "4", "2", "3"}, "5", "1,58113883008419", "3", "2", "4"},
+        StatisticsCase{
+            "n six", {"6", "2", "10", "4", "8", "12"}, "6", "3,74165738677394", "7", "4,5", "9,5"},
+        StatisticsCase{"no number", {"", "NA"}, "0", "", "", "", ""},
+        StatisticsCase{"numbers and other cells",
+                       {"NA", "2", "", "4"},
+                       "2",
+                       "1,4142135623731",
+                       "3",
+                       "2,5",
+                       "3,5"},
+        StatisticsCase{"very different sizes",
+                       {"1E15", "1E-5", "-1E15"},
+                       "3",
+                       "1E15",
+                       "1E-5",
+                       "-500000000000000",
+                       "500000000000000"},
+        StatisticsCase{"small numbers",
+                       {"1E-5", "2E-5", "4E-5"},
+                       "3",
+                       "1,52752523165195E-5",
+                       "2E-5",
+                       "1,5E-5",
+                       "3E-5"},
+        // Below the normal range the last bit weighs 2^-1074: 1 and 3 of it.
+        StatisticsCase{"subnormal numbers",
+                       {"4,9E-324", "1,5E-323"},
+                       "2",
+                       "4,94065645841247E-324",
+                       "9,88131291682493E-324",
+                       "9,88131291682493E-324",
+                       "9,88131291682493E-324"},
+        // Squares and sums past the double range; a deviation past it is infinite.
+        StatisticsCase{"near the largest double",
+                       {"1,7E308", "1,6E308", "1,5E308"},
+                       "3",
+                       "1E307",
+                       "1,6E308",
+                       "1,55E308",
+                       "1,65E308"},
+        StatisticsCase{"deviation past the largest double",
+                       {"-1,7E308", "1,7E308"},
+                       "2",
+                       "INF",
+                       "0",
+                       "-8,5E307",
+                       "8,5E307"},
+        // The naive sum of squares loses every digit of these.
+        StatisticsCase{
+            "large values close together",
+            {"1000000000,1", "1000000000,2", "1000000000,3", "1000000000,4", "1000000000,5"},
+            "5",
+            "0,158113864159779",
+            "1000000000,3",
+            "1000000000,2",
+            "1000000000,4"},
+        StatisticsCase{"spread over many pieces", scatteredCells(1000), "1000", "288,818279370435",
+                       "499,55", "249,775", "749,325"},
+        // More numbers than one block of those kept for the quartiles holds.
+        StatisticsCase{"spread over several blocks", scatteredCells(10000), "10000",
+                       "2886,89556428699", "4999,55", "2499,775", "7499,325"},
+        StatisticsCase{"iris setosa sepal length", irisSetosaSepalLength, "50", "0,352489687213451",
+                       "5", "4,8", "5,2"}),
+    testing::caseName<StatisticsCase>);
+
+class StatisticRowsTest : public testing::TableFixture {};
+
+TEST_F(StatisticRowsTest, WritesEveryStatisticAskedInTheOrderAsked) {
+    TableOptions options = smallTableOptions();
+    options.statistics = {Statistic::Mean, Statistic::Count, Statistic::Minimum,
+                          Statistic::ThirdQuartile, Statistic::Maximum};
+    EXPECT_EQ(summarise("x;Espece;a;b\n1;Abies;1;\n2;Picea;2,5;x\n3;Abies;3;4\n", options),
+              "Espece;a;b\r\n"
+              "\"Abies (Moyenne)\";2;4\r\n"
+              "\"Abies (Effectif)\";2;1\r\n"
+              "\"Abies (Minimum)\";1;4\r\n"
+              "\"Abies (3e quartile)\";2,5;4\r\n"
+              "\"Abies (Maximum)\";3;4\r\n"
+              "\"Picea (Moyenne)\";2,5;\r\n"
+              "\"Picea (Effectif)\";1;0\r\n"
+              "\"Picea (Minimum)\";2,5;\r\n"
+              "\"Picea (3e quartile)\";2,5;\r\n"
+              "\"Picea (Maximum)\";2,5;\r\n");
+}
+
+TEST_F(StatisticRowsTest, QuotesNumbersWhenTheSeparatorNeedsIt) {
+    TableOptions options = smallTableOptions();
+    options.decimalSeparator = U' ';
+    options.codePage = CodePage::Utf8;
+    options.statistics = {Statistic::Count, Statistic::Median, Statistic::StandardDeviation};
+    EXPECT_EQ(summarise("x;Espece;a\n1;Abies;1 5\n2;Abies;2 5\n3;Picea;\n", options),
+              "\xEF\xBB\xBF"
+              "Espece;a\r\n"
+              "\"Abies (Effectif)\";2\r\n"
+              "\"Abies (Médiane)\";2\r\n"
+              "\"Abies (Écart-type)\";\"0 707106781186548\"\r\n"
+              "\"Picea (Effectif)\";0\r\n"
+              "\"Picea (Médiane)\";\r\n"
+              "\"Picea (Écart-type)\";\r\n");
+}
+
+} // namespace
+} // namespace calvane
