@@ -80,8 +80,7 @@ void readNumbers(benchmark::State& state) {
 }
 BENCHMARK(readNumbers);
 
-void writeNumberTexts(benchmark::State& state) {
-    const std::vector<long double> values{5.1, 1.0L / 3, 123456789012.345678, 1e-5, 1e20, -2.5};
+void writeNumberTexts(benchmark::State& state, const std::vector<long double>& values) {
     std::string out;
     for (auto _ : state) {
         out.clear();
@@ -91,7 +90,24 @@ void writeNumberTexts(benchmark::State& state) {
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * values.size()));
 }
-BENCHMARK(writeNumberTexts);
+
+// The numbers of a large summary: minima and maxima read from cells with up to six decimals, and
+// means of such numbers with a 64-bit significand, whose texts carry all 15 digits.
+std::vector<long double> summaryNumbers() {
+    std::mt19937_64 random(11);
+    std::vector<long double> values;
+    for (int i = 0; i < 3000; ++i) {
+        const double cell = static_cast<double>(random() % 100000000) / 1e6;
+        values.push_back(cell);
+        values.push_back(cell * 1.25);
+        values.push_back((static_cast<long double>(cell) * 41 + 0.3) / 43);
+    }
+    return values;
+}
+// Every form once: fixed with and without decimals, scientific, negative.
+BENCHMARK_CAPTURE(writeNumberTexts, everyForm,
+                  std::vector<long double>{5.1, 1.0L / 3, 123456789012.345678, 1e-5, 1e20, -2.5});
+BENCHMARK_CAPTURE(writeNumberTexts, summary, summaryNumbers());
 
 } // namespace
 

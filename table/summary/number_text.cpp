@@ -8,9 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <initializer_list>
 #include <limits>
-#include <utility>
 
 namespace calvane {
 
@@ -21,128 +19,131 @@ constexpr int roundedDigits = 18;
 
 __extension__ typedef unsigned __int128 Uint128;
 
-template <unsigned base, int count> constexpr std::array<Uint128, count> powers() {
-    std::array<Uint128, count> table{};
+template <typename Number, unsigned base, int count> constexpr std::array<Number, count> powers() {
+    std::array<Number, count> table{};
     table[0] = 1;
     for (int i = 1; i < count; ++i)
         table[static_cast<std::size_t>(i)] = table[static_cast<std::size_t>(i - 1)] * base;
     return table;
 }
-constexpr auto powersOfFive = powers<5, 28>();
-constexpr auto powersOfTen = powers<10, 19>();
+// 5^27 still fits in 64 bits, so scaling a significand up is one 64 x 64-bit product.
+constexpr auto powersOfFive = powers<std::uint64_t, 5, 28>();
+constexpr auto powersOfTen = powers<Uint128, 10, 32>();
 
-// Rounds numerator / denominator to the nearest integer, ties to even.
+// Halves may be rounded up here, where printf rounds them to even: the texts are the same, since
+// a half reaches the 15 digits only through 18 digits ending in 499, which are odd and so go up
+// either way.
+
+// numerator / denominator rounded to the nearest integer, halves up.
 Uint128 roundedQuotient(Uint128 numerator, Uint128 denominator) {
-    Uint128 quotient = numerator / denominator;
-    const Uint128 twiceRemainder = (numerator % denominator) * 2;
-    if (twiceRemainder > denominator || (twiceRemainder == denominator && (quotient & 1) != 0))
-        ++quotient;
-    return quotient;
+    return (numerator * 2 + denominator) / (denominator * 2);
 }
 
-// Rounds numerator / 2^shift to the nearest integer, ties to even, without a division.
-Uint128 roundedShift(Uint128 numerator, int shift) {
-    if (shift >= 128)
-        return 0;
-    Uint128 quotient = numerator >> shift;
-    const Uint128 remainder = numerator - (quotient << shift);
-    const Uint128 half = Uint128{1} << (shift - 1);
-    if (remainder > half || (remainder == half && (quotient & 1) != 0))
-        ++quotient;
-    return quotient;
+// numerator / 2^shift rounded to the nearest integer, halves up, without a division: the quotient
+// with its first dropped bit, plus one, halved. shift is between 1 and 127 and the quotient below
+// 2^63.
+std::uint64_t roundedShift(Uint128 numerator, int shift) {
+    return (static_cast<std::uint64_t>(numerator >> (shift - 1)) + 1) >> 1;
 }
 
-// The 64-bit significand and the binary exponent of a finite non-zero long double:
-// |value| = mantissa x 2^exponent, read from the 80-bit format itself.
+// The fields of an x86 80-bit long double: |value| = significand x 2^exponent.
 static_assert(std::numeric_limits<long double>::digits == 64, "80-bit extended precision expected");
-std::uint64_t significand(long double value, int& exponent) {
+struct ExtendedFields {
+    std::uint64_t significand;
+    int biasedExponent;
+    bool negative;
+};
+
+ExtendedFields fieldsOf(long double value) {
     unsigned char bytes[sizeof(long double)];
     std::memcpy(bytes, &value, sizeof value);
-    std::uint64_t mantissa;
-    std::memcpy(&mantissa, bytes, sizeof mantissa);
-    const int biased = (bytes[8] | (bytes[9] << 8)) & 0x7FFF;
-    // Subnormals carry the smallest exponent and no explicit leading one.
-    exponent = (biased == 0 ? 1 : biased) - 16383 - 63;
-    return mantissa;
+    ExtendedFields fields;
+    std::memcpy(&fields.significand, bytes, sizeof fields.significand);
+    const int signAndExponent = bytes[8] | (bytes[9] << 8);
+    fields.biasedExponent = signAndExponent & 0x7FFF;
+    fields.negative = (signAndExponent & 0x8000) != 0;
+    return fields;
 }
 
-// |value| x 10^scale rounded to the nearest integer, ties to even, computed exactly in 128-bit
-// integers: value is m x 2^e with a 64-bit m, and 10^scale is 5^scale x 2^scale. Scales from
-// -13 to 27 keep every intermediate below 2^128.
-Uint128 scaledMagnitude(long double value, int scale) {
-    int shift;
-    Uint128 numerator = significand(value, shift);
-    if (scale >= 0) {
-        numerator *= powersOfFive[static_cast<std::size_t>(scale)];
-        shift += scale;
-        if (shift >= 0)
-            return numerator << shift;
-        return roundedShift(numerator, -shift);
-    }
-    Uint128 denominator = powersOfTen[static_cast<std::size_t>(-scale)];
-    if (shift >= 0)
-        numerator <<= shift;
-    else
-        denominator <<= -shift;
-    return roundedQuotient(numerator, denominator);
+constexpr std::uint64_t leadingOne = std::uint64_t{1} << 63;
+constexpr int exponentBias = 16383;
+
+// Every statistic in practice lies between 2^-33 and 2^103, where the 18 digits come from exact
+// 128-bit integer arithmetic: there 10^(18-K) is 5^s x 2^s with 5^s below 2^64 (s up to 27), or
+// a divisor 10^-s below 2^64 (s down to -13). printf, exact too but slow, serves the rest.
+constexpr int lowestBinade = -32;
+constexpr int highestBinade = 103;
+
+// K, the number of digits before the decimal point, of the values in the binade
+// [2^(bits-1), 2^bits), known from the significand alone: each binade holds at most one power of
+// ten, 10^digitsAtStart, which the significands above lastBelowPower reach.
+struct Binade {
+    std::uint64_t lastBelowPower;
+    int digitsAtStart;
+};
+
+constexpr int decimalDigits(Uint128 number) {
+    int digits = 0;
+    for (; number != 0; number /= 10)
+        ++digits;
+    return digits;
 }
 
-// The number of digits before the decimal point of |value| >= 1e-9, within one: from the
-// binary exponent, as log10(2) x exponent.
-int decimalExponentEstimate(long double value) {
-    int exponent;
-    const std::uint64_t mantissa = significand(value, exponent);
-    const int bits = exponent + 64 - std::countl_zero(mantissa); // 2^(bits-1) <= |value| < 2^bits
-    // 78913 / 2^18 is log10(2) closely enough for every exponent met here; the shift floors.
-    return ((bits - 1) * 78913 >> 18) + 1;
+constexpr Binade binadeOf(int bits) {
+    const int low = bits - 1;
+    // 2^low has decimalDigits(2^low) digits before the point; 2^-n, never a power of ten, lies
+    // in the decade below 10^(1 - decimalDigits(2^n)).
+    const int digitsAtStart =
+        low >= 0 ? decimalDigits(Uint128{1} << low) : 1 - decimalDigits(Uint128{1} << -low);
+    // significand x 2^(bits-64) >= 10^digitsAtStart, in integers.
+    const Uint128 numerator =
+        (digitsAtStart >= 0 ? powersOfTen[static_cast<std::size_t>(digitsAtStart)] : 1)
+        << (bits <= 64 ? 64 - bits : 0);
+    const Uint128 denominator =
+        (digitsAtStart < 0 ? powersOfTen[static_cast<std::size_t>(-digitsAtStart)] : 1)
+        << (bits > 64 ? bits - 64 : 0);
+    const Uint128 threshold = (numerator + denominator - 1) / denominator;
+    const std::uint64_t lastBelowPower = threshold > std::numeric_limits<std::uint64_t>::max()
+                                             ? std::numeric_limits<std::uint64_t>::max()
+                                             : static_cast<std::uint64_t>(threshold - 1);
+    return {lastBelowPower, digitsAtStart};
 }
 
-// Writes the length decimal digits of number, two at a time from the right: the library's
-// general conversion first counts the digits, which are known here.
-void writeDigits(char* out, int length, std::uint64_t number) {
-    static constexpr char pairs[] = "00010203040506070809101112131415161718192021222324252627282930"
-                                    "31323334353637383940414243444546474849505152535455565758596061"
-                                    "62636465666768697071727374757677787980818283848586878889909192"
-                                    "93949596979899";
-    char* cursor = out + length;
-    while (cursor - out >= 2) {
-        const auto pair = static_cast<std::size_t>(number % 100) * 2;
-        number /= 100;
-        *--cursor = pairs[pair + 1];
-        *--cursor = pairs[pair];
-    }
-    if (cursor != out)
-        *--cursor = static_cast<char>('0' + number);
-}
+constexpr auto binades = [] {
+    std::array<Binade, highestBinade - lowestBinade + 1> table{};
+    for (int bits = lowestBinade; bits <= highestBinade; ++bits)
+        table[static_cast<std::size_t>(bits - lowestBinade)] = binadeOf(bits);
+    return table;
+}();
 
-// The 18 significant digits of a finite non-zero value as an integer in [10^17, 10^18),
-// rounded to nearest with ties to even, and K, the number of digits before the decimal point.
-std::uint64_t eighteenDigits(long double value, int& exponent) {
-    const long double magnitude = std::fabs(value);
-    // Nearly every statistic lies here, where exact integer arithmetic is quick; printf, which is
-    // exact too but slow, serves the rest.
-    if (magnitude >= 1e-9L && magnitude < 1e29L) {
-        constexpr Uint128 lowest = powersOfTen[roundedDigits - 1];
-        constexpr Uint128 highest = powersOfTen[roundedDigits];
-        exponent = decimalExponentEstimate(magnitude);
-        Uint128 scaled = scaledMagnitude(value, roundedDigits - exponent);
-        // The estimate may miss by one.
-        if (scaled < lowest) {
-            --exponent;
-            scaled = scaledMagnitude(value, roundedDigits - exponent);
-        } else if (scaled > highest) {
-            ++exponent;
-            scaled = scaledMagnitude(value, roundedDigits - exponent);
+// The 18 significant digits of a finite non-zero value, an integer in [10^17, 10^18] rounded to
+// nearest (10^18 when the rounding carries to the next power of ten), and K.
+std::uint64_t eighteenDigits(long double value, const ExtendedFields& fields, int& exponent) {
+    // The biased exponent is that of the binade's start, so bits is one more.
+    const int bits = fields.biasedExponent - exponentBias + 1;
+    if (bits >= lowestBinade && bits <= highestBinade) {
+        const Binade& binade = binades[static_cast<std::size_t>(bits - lowestBinade)];
+        exponent = binade.digitsAtStart + (fields.significand > binade.lastBelowPower ? 1 : 0);
+        const int scale = roundedDigits - exponent;
+        const int binaryExponent = bits - 64;
+        if (scale >= 0) {
+            // 18 digits always leave low bits of the product to round away: the shift is 4 or
+            // more.
+            return roundedShift(Uint128{fields.significand} *
+                                    powersOfFive[static_cast<std::size_t>(scale)],
+                                -(binaryExponent + scale));
         }
-        if (scaled == highest) { // rounded up to the next power of ten
-            scaled = lowest;
-            ++exponent;
-        }
-        return static_cast<std::uint64_t>(scaled);
+        Uint128 numerator = fields.significand;
+        Uint128 denominator = powersOfTen[static_cast<std::size_t>(-scale)];
+        if (binaryExponent >= 0)
+            numerator <<= binaryExponent;
+        else
+            denominator <<= -binaryExponent;
+        return static_cast<std::uint64_t>(roundedQuotient(numerator, denominator));
     }
     // "d.ddddddddddddddddde±X": the value is 0.d1d2...d18 x 10^(X+1).
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.17Le", magnitude);
+    std::snprintf(buffer, sizeof buffer, "%.17Le", std::fabs(value));
     std::uint64_t digits = static_cast<std::uint64_t>(buffer[0] - '0');
     for (int i = 2; i <= roundedDigits; ++i)
         digits = digits * 10 + static_cast<std::uint64_t>(buffer[i] - '0');
@@ -150,78 +151,103 @@ std::uint64_t eighteenDigits(long double value, int& exponent) {
     return digits;
 }
 
+// The eight decimal digits of number < 10^8, one a byte (0 to 9) in a word, the first in the lowest
+// byte: each step splits every lane in two at once (4 + 4 digits, then 2 + 2, then 1 + 1), by a
+// multiplication by a reciprocal in place of a division.
+static_assert(std::endian::native == std::endian::little, "digits are stored lowest byte first");
+inline std::uint64_t eightDigitValues(std::uint32_t number) {
+    const std::uint64_t fours = (number / 10000) | (std::uint64_t{number % 10000} << 32);
+    const std::uint64_t hundreds = ((fours * 10486) >> 20) & 0x0000007F'0000007F; // lane / 100
+    const std::uint64_t twos = hundreds | ((fours - hundreds * 100) << 16);
+    const std::uint64_t tens = ((twos * 103) >> 10) & 0x000F000F'000F000F; // lane / 10
+    return tens | ((twos - tens * 10) << 8);
+}
+constexpr std::uint64_t asciiZeros = 0x30303030'30303030;
+
 } // namespace
 
 void appendNumberText(std::string& out, long double value, std::string_view decimalSeparator) {
-    if (std::isnan(value)) {
+    const ExtendedFields fields = fieldsOf(value);
+    if (fields.biasedExponent == 0x7FFF) {
+        if (fields.significand != leadingOne)
+            out += "NAN";
+        else
+            out += fields.negative ? "-INF" : "INF";
+        return;
+    }
+    // The processor reads a significand without its leading one above the smallest exponent
+    // (an "unnormal") as not a number.
+    if (fields.biasedExponent != 0 && (fields.significand & leadingOne) == 0) {
         out += "NAN";
         return;
     }
-    if (std::isinf(value)) {
-        out += value < 0 ? "-INF" : "INF";
-        return;
-    }
-    if (value == 0) {
+    if (fields.significand == 0) {
         out += '0';
         return;
     }
     int exponent; // K: digits before the decimal point
-    const std::uint64_t rounded = eighteenDigits(value, exponent);
+    const std::uint64_t rounded = eighteenDigits(value, fields, exponent);
 
-    // Only the 16th digit decides the rounding to 15; the 17th and 18th are not looked at.
-    std::uint64_t kept = rounded / 1000;
-    if (rounded / 100 % 10 >= 5 && ++kept == static_cast<std::uint64_t>(powersOfTen[keptDigits])) {
+    // Only the 16th digit decides the rounding to 15: adding 500 carries into the 15th exactly when
+    // the 16th is 5 or more, whatever the 17th and 18th.
+    std::uint64_t kept = (rounded + 500) / 1000;
+    if (kept == static_cast<std::uint64_t>(powersOfTen[keptDigits])) {
         kept /= 10;
         ++exponent;
     }
-    // Trailing zeros go in halving steps: a minimum such as 12,5 has thirteen of them.
-    int length = keptDigits;
-    for (const auto& [power, count] :
-         {std::pair<std::uint64_t, int>{100000000, 8}, {10000, 4}, {100, 2}, {10, 1}})
-        if (kept % power == 0) {
-            kept /= power;
-            length -= count;
-        }
-    char digits[keptDigits];
-    writeDigits(digits, length, kept);
-    const std::string_view significant(digits, static_cast<std::size_t>(length));
+    // The 15 digits behind a leading '0', then zeros: the digits as written, past the last
+    // non-zero one, are the zeros that a fixed form up to 10^15 needs.
+    const auto high = static_cast<std::uint32_t>(kept / 100000000);
+    const auto low = static_cast<std::uint32_t>(kept % 100000000);
+    const std::uint64_t highValues = eightDigitValues(high);
+    const std::uint64_t lowValues = eightDigitValues(low);
+    const int trailingZeros =
+        low != 0 ? std::countl_zero(lowValues) / 8 : 8 + std::countl_zero(highValues) / 8;
+    const int length = keptDigits - trailingZeros;
+    char digitBuffer[32];
+    const std::uint64_t words[] = {highValues | asciiZeros, lowValues | asciiZeros, asciiZeros,
+                                   asciiZeros};
+    std::memcpy(digitBuffer, words, sizeof words);
+    const char* const significant = digitBuffer + 1;
 
     // Made in a buffer of its own and appended once: a large summary writes millions of these.
-    // The longest text is a sign, 15 digits, up to 14 zeros, a separator of up to 4 bytes and
-    // "E-4951": 41 bytes.
+    // Parts are copied 16 bytes at a time, a fixed size that compiles to plain moves, and the
+    // cursor then advances by their true length. The longest text is a sign, 15 digits, up to 14
+    // zeros, a separator of up to 4 bytes and "E-4951": 41 bytes.
     char text[64];
     char* cursor = text;
-    const auto put = [&cursor](std::string_view part) {
-        std::memcpy(cursor, part.data(), part.size());
-        cursor += part.size();
+    const auto putDigits = [&cursor](const char* from, int count) {
+        std::memcpy(cursor, from, 16);
+        cursor += count;
     };
-    const auto zeros = [&cursor](int count) {
-        for (; count > 0; --count)
-            *cursor++ = '0';
+    const auto putSeparator = [&cursor, decimalSeparator] {
+        if (decimalSeparator.size() == 1)
+            *cursor = decimalSeparator[0];
+        else
+            std::memcpy(cursor, decimalSeparator.data(), decimalSeparator.size());
+        cursor += decimalSeparator.size();
     };
-    if (value < 0)
-        *cursor++ = '-';
+    *cursor = '-';
+    cursor += fields.negative ? 1 : 0;
     if (exponent > 15 || exponent < -3) {
         *cursor++ = significant[0];
         if (length > 1) {
-            put(decimalSeparator);
-            put(significant.substr(1));
+            putSeparator();
+            putDigits(significant + 1, length - 1);
         }
         *cursor++ = 'E';
         cursor = std::to_chars(cursor, text + sizeof text, exponent - 1).ptr;
     } else if (exponent <= 0) {
         *cursor++ = '0';
-        put(decimalSeparator);
-        zeros(-exponent);
-        put(significant);
+        putSeparator();
+        putDigits(digitBuffer + 16, -exponent); // zeros
+        putDigits(significant, length);
     } else if (exponent >= length) {
-        put(significant);
-        zeros(exponent - length);
+        putDigits(significant, exponent);
     } else {
-        const auto integerLength = static_cast<std::size_t>(exponent);
-        put(significant.substr(0, integerLength));
-        put(decimalSeparator);
-        put(significant.substr(integerLength));
+        putDigits(significant, exponent);
+        putSeparator();
+        putDigits(significant + exponent, length - exponent);
     }
     out.append(text, static_cast<std::size_t>(cursor - text));
 }

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <random>
+#include <string>
 #include <string_view>
 
 namespace calvane {
@@ -57,8 +60,51 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"NearDoubleMaximum", 1e308, "1E308"}, TextCase{"LargeExponent", 5e307, "5E307"},
         // The 15 digits come from the 18-digit rounding, whose carry reaches the 16th digit.
         TextCase{"CarryFromTheEighteenDigitRounding", 0.1234567890123454999L, "0,123456789012346"},
-        TextCase{"CarryThroughEveryDigit", 99999.99999999999, "100000"}),
+        TextCase{"CarryThroughEveryDigit", 99999.99999999999, "100000"},
+        // No power of ten lies between 1 and 2: the last significand there still has one digit
+        // before the point.
+        TextCase{"LargestBelowTwo", 0x1.fffffffffffffffep0L, "2"}),
     testing::caseName<TextCase>);
+
+// The number of digits before the point changes at each power of ten, where the last value below
+// it rounds up to it: both sides of 10^k give its text.
+TEST(NumberText, WritesPowersOfTenAndTheirNeighboursAlike) {
+    long double power = 1;
+    for (int k = 0; k <= 27; ++k, power *= 10) {
+        std::string text = "1";
+        if (k < 15)
+            text.append(static_cast<std::size_t>(k), '0');
+        else
+            text.append("E").append(std::to_string(k));
+        EXPECT_EQ(numberText(power, ","), text) << k;
+        EXPECT_EQ(numberText(std::nextafter(power, 0.0L), ","), text) << k;
+        EXPECT_EQ(numberText(std::nextafter(power, 100 * power), ","), text) << k;
+    }
+}
+
+// A value exactly halfway between two 18-digit numbers decides the 16th digit when they end in
+// 499 and 500: it goes up. From ...498|5 either way the 16th digit stays 4.
+TEST(NumberText, RoundsExactHalvesAtTheEighteenthDigitUp) {
+    EXPECT_EQ(numberText(123456789012345499.5L, ","), "1,23456789012346E17");
+    EXPECT_EQ(numberText(123456789012345498.5L, ","), "1,23456789012345E17");
+    // From 19 digits on, a division by a power of ten finds them.
+    EXPECT_EQ(numberText(-1234567890123454995.0L, ","), "-1,23456789012346E18");
+    EXPECT_EQ(numberText(1234567890123454985.0L, ","), "1,23456789012345E18");
+}
+
+// A significand without its leading one above the smallest exponent is no number to the processor
+// (no arithmetic makes one); neither is an infinity without that bit.
+TEST(NumberText, ReadsMalformedExtendedValuesAsNotANumber) {
+    const auto extended = [](std::uint64_t significand, std::uint16_t signAndExponent) {
+        long double value = 0;
+        std::memcpy(&value, &significand, sizeof significand);
+        std::memcpy(reinterpret_cast<unsigned char*>(&value) + 8, &signAndExponent, 2);
+        return value;
+    };
+    EXPECT_EQ(numberText(extended(0x4000000000000000, 0x3FFF), ","), "NAN"); // 1 unnormalised
+    EXPECT_EQ(numberText(extended(0, 0x7FFF), ","), "NAN");                  // no leading one
+    EXPECT_EQ(numberText(extended(0x8000000000000000, 0xFFFF), ","), "-INF");
+}
 
 TEST(NumberText, WritesTheSeparatorGiven) {
     EXPECT_EQ(numberText(3.75, "."), "3.75");
