@@ -196,11 +196,20 @@ TEST_F(SystemFilesTest, AReadOnlyTargetStaysAsItWas) {
     ::SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
+// Written in place, and the copy of the old content made first is gone once the file is whole.
 TEST_F(SystemFilesTest, AFileWithOtherNamesIsWrittenInPlace) {
     const fs::path target = write("out.csv", "earlier and longer\r\n");
     ASSERT_TRUE(::CreateHardLinkW(path("other.csv").c_str(), target.c_str(), nullptr));
     SaveToFile({"Espece"}, utf8Path("out.csv"), CodePage::Windows1252);
     EXPECT_EQ(read(path("other.csv")), "Espece\r\n");
+    EXPECT_EQ(folderNames(), (std::vector<std::string>{"other.csv", "out.csv"}));
+}
+
+TEST_F(SystemFilesTest, AFileNamedThroughTheDeviceNamespaceIsWrittenInPlace) {
+    const fs::path target = write("out.csv", "earlier and longer\r\n");
+    SaveToFile({"Espece"}, "\\\\.\\" + utf8Path("out.csv"), CodePage::Windows1252);
+    EXPECT_EQ(read(target), "Espece\r\n");
+    EXPECT_EQ(folderNames(), std::vector<std::string>{"out.csv"});
 }
 
 TEST_F(SystemFilesTest, AMissingFolderIsReportedWithTheSystemsText) {
