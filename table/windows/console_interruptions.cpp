@@ -29,11 +29,11 @@ ConsoleInterruptions::ConsoleInterruptions() : m_oneAtATime(oneAtATime) {
 
 ConsoleInterruptions::~ConsoleInterruptions() {
     ::SetConsoleCtrlHandler(removeTemporaryFile, FALSE);
-    removeOnInterruption({});
+    removeOnInterruption({}, holdBack());
 }
 
-void ConsoleInterruptions::removeOnInterruption(std::wstring path) {
-    const std::lock_guard lock(steps);
+void ConsoleInterruptions::removeOnInterruption(std::wstring path,
+                                                const std::unique_lock<std::mutex>&) {
     pathToRemove = std::move(path);
 }
 

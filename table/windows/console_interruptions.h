@@ -20,9 +20,10 @@ class ConsoleInterruptions {
     ConsoleInterruptions& operator=(const ConsoleInterruptions&) = delete;
 
     // The file to remove if the process is interrupted, open with FILE_SHARE_DELETE; an empty
-    // path for none. Not called while holding back: one that comes after the file was renamed
-    // finds nothing under its name.
-    void removeOnInterruption(std::wstring path);
+    // path for none. Called while holding back since before the file was created, so that no
+    // interruption falls between its creation and this; one that comes after the file was
+    // renamed finds nothing under its name.
+    void removeOnInterruption(std::wstring path, const std::unique_lock<std::mutex>& heldBack);
     // An interruption waits while the lock is held.
     [[nodiscard]] std::unique_lock<std::mutex> holdBack();
 

@@ -289,10 +289,16 @@ void SaveToFile(const FieldList& lines, const std::string& path, CodePage codePa
 
     ConsoleInterruptions interruptions;
     std::wstring temporary;
-    Handle file(createTemporaryBeside(target, temporary));
-    if (!file.valid())
-        throw cannotCreate(shownPath, ::GetLastError());
-    interruptions.removeOnInterruption(temporary);
+    // Held back from before the file exists until it is named for removal: an interruption in
+    // between would leave it behind.
+    Handle file([&] {
+        const auto heldBack = interruptions.holdBack();
+        const HANDLE created = createTemporaryBeside(target, temporary);
+        if (created == INVALID_HANDLE_VALUE)
+            throw cannotCreate(shownPath, ::GetLastError());
+        interruptions.removeOnInterruption(temporary, heldBack);
+        return created;
+    }());
     const auto fail = [&](DWORD error) {
         file.close();
         ::DeleteFileW(temporary.c_str());
