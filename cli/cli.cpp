@@ -2,6 +2,7 @@
 
 #include "cli/progress_display.h"
 #include "cli/run_report.h"
+#include "cli/stopped_reader.h"
 #include "cli/warning_advice.h"
 #include "table/core/table_error.h"
 #include "table/core/utf.h"
@@ -286,7 +287,7 @@ int failure(std::ostream& err, const std::string& message) {
 // Output that did not reach its reader in full is a failed run, unless the reader stopped early
 // (head, a closed pipe): it has taken what it wanted.
 int flushOutput(std::ostream& out, std::ostream& err) {
-    if (out.flush() || errno == EPIPE)
+    if (out.flush() || readerStoppedEarly())
         return 0;
     return failure(err, writeErrorMessage());
 }
@@ -368,12 +369,13 @@ int runCli(std::span<const std::string> args, const TableOptions& defaults, std:
         return failure(err, outOfMemoryMessage());
     } catch (const std::system_error& error) {
         // What the engine does not turn into a message of its own (a thread, say) still ends in
-        // one line with the system's reason.
+        // one line with the system's reason. The generic category holds the C runtime's
+        // numbers, the system category the system's.
         const std::error_category& category = error.code().category();
-        const bool errorNumber =
-            category == std::generic_category() || category == std::system_category();
-        return failure(
-            err, shownText(errorNumber ? systemErrorText(error.code().value()) : error.what()));
+        const int number = error.code().value();
+        return failure(err, shownText(category == std::generic_category() ? runtimeErrorText(number)
+                                      : category == std::system_category() ? systemErrorText(number)
+                                                                           : error.what()));
     }
     return 0;
 }

@@ -9,14 +9,17 @@ SetCompressor /SOLID lzma
 
 !include "MUI2.nsh"
 !include "FileFunc.nsh"
+!include "LogicLib.nsh"
 
 !define PRODUCT "Calvane"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${PRODUCT}"
 
 Name "${PRODUCT}"
 OutFile "${OUTFILE}"
-; A 64-bit program: its folder is the 64-bit Program Files.
+; A 64-bit program: its folder is the 64-bit Program Files. An installation already there is
+; proposed instead, so that installing again replaces it where it is.
 InstallDir "$PROGRAMFILES64\${PRODUCT}"
+InstallDirRegKey HKLM "${UNINSTALL_KEY}" "InstallLocation"
 RequestExecutionLevel admin
 ManifestDPIAware true
 
@@ -37,9 +40,51 @@ VIAddVersionKey /LANG=1036 "LegalCopyright" "© 2026 Calvane maintainers"
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "French"
 
+; Waits until no program of the installation in FOLDER runs: the system refuses to write or
+; remove a running program's file, which would leave it behind while the rest goes. The user
+; closes them and retries, or gives up, which stops everything before anything is changed; a
+; silent run gives up at once.
+!macro WAIT_UNTIL_CLOSED FOLDER
+    ${ForEach} $R0 1 2 + 1
+        ${If} $R0 == 1
+            StrCpy $R1 "${FOLDER}\calvane.exe"
+        ${Else}
+            StrCpy $R1 "${FOLDER}\calvane-cli.exe"
+        ${EndIf}
+        ${DoWhile} ${FileExists} $R1
+            ClearErrors
+            FileOpen $R2 $R1 a
+            ${IfNot} ${Errors}
+                FileClose $R2
+                ${Break}
+            ${EndIf}
+            MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION \
+                "Calvane est ouvert : fermez toutes ses fenêtres et ses commandes, puis choisissez Réessayer." \
+                /SD IDCANCEL IDRETRY +2
+            Abort "Calvane est ouvert : rien n'a été modifié."
+        ${Loop}
+    ${Next}
+!macroend
+
 Section "${PRODUCT}"
     ; The shortcut is for every user of the machine, as the folder is.
     SetShellVarContext all
+    !insertmacro WAIT_UNTIL_CLOSED "$INSTDIR"
+    ; One Calvane on the machine: an installation in another folder would share the entry of
+    ; "Apps & features" and the shortcut with this one. It is removed first.
+    ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "InstallLocation"
+    ${If} $0 != ""
+    ${AndIf} $0 != $INSTDIR
+    ${AndIf} ${FileExists} "$0\desinstaller.exe"
+        !insertmacro WAIT_UNTIL_CLOSED "$0"
+        ; In place (_?=), so that the uninstaller's answer is waited for.
+        ExecWait '"$0\desinstaller.exe" /S _?=$0' $1
+        ${If} $1 != 0
+            Abort "L'installation précédente de Calvane dans $0 n'a pas pu être enlevée."
+        ${EndIf}
+        Delete "$0\desinstaller.exe"
+        RMDir "$0"
+    ${EndIf}
     SetOutPath "$INSTDIR"
     File "/oname=calvane.exe" "${WINDOW_EXE}"
     File "/oname=calvane-cli.exe" "${CLI_EXE}"
@@ -62,6 +107,7 @@ SectionEnd
 
 Section "Uninstall"
     SetShellVarContext all
+    !insertmacro WAIT_UNTIL_CLOSED "$INSTDIR"
     Delete "$SMPROGRAMS\${PRODUCT}.lnk"
     Delete "$INSTDIR\calvane.exe"
     Delete "$INSTDIR\calvane-cli.exe"

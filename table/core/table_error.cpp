@@ -4,9 +4,20 @@
 
 namespace calvane {
 
+namespace {
+
+std::string cannotOpenFile(const std::string& path, const std::string& reason) {
+    return "Impossible d'ouvrir le fichier \"" + shownText(path) + "\". " + reason;
+}
+
+} // namespace
+
 std::string cannotOpenFileMessage(const std::string& path, int errorNumber) {
-    return "Impossible d'ouvrir le fichier \"" + shownText(path) + "\". " +
-           systemErrorText(errorNumber);
+    return cannotOpenFile(path, systemErrorText(errorNumber));
+}
+
+std::string cannotReadFileMessage(const std::string& path, int runtimeErrorNumber) {
+    return cannotOpenFile(path, runtimeErrorText(runtimeErrorNumber));
 }
 
 std::string noUnicodeMappingMessage() {

@@ -16,6 +16,9 @@ class TableError : public std::runtime_error {
 // The texts of every failure the engine reports. Paths are shown as given (pass fullPath()),
 // through shownText().
 std::string cannotOpenFileMessage(const std::string& path, int errorNumber);
+// The same text for a read that failed once the file was open, with the C runtime's error
+// number (errno).
+std::string cannotReadFileMessage(const std::string& path, int runtimeErrorNumber);
 std::string noUnicodeMappingMessage();
 std::string listIndexOutOfBoundsMessage(std::int64_t index);
 // The same for a 1-based column number with no field in the list: the index shown is the
@@ -32,6 +35,10 @@ std::string oldContentKeptMessage(const std::string& path, const std::string& ba
 // The system's description of an error number in the user's language, without the trailing
 // blanks, line breaks and periods some systems add.
 std::string systemErrorText(int errorNumber);
+// The same for an error number of the C runtime (errno). It is the system's own on POSIX; on
+// Windows the runtime numbers its errors apart from the system's codes that systemErrorText
+// takes, and the same number stands for another error there.
+std::string runtimeErrorText(int errorNumber);
 
 // A text from outside (a path, an argument) as a message shows it, on one line and readable:
 // a backslash becomes \\ (except on Windows, where it separates the folders of a path), a

@@ -49,6 +49,10 @@ std::string systemErrorText(int errorNumber) {
     return text;
 }
 
+std::string runtimeErrorText(int errorNumber) {
+    return systemErrorText(errorNumber);
+}
+
 std::string fullPath(const std::string& path) {
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(path, error);

@@ -70,7 +70,7 @@ class ByteReader {
             if (errno != EINTR) {
                 const int error = errno;
                 out.resize(oldSize);
-                throw TableError(cannotOpenFileMessage(m_displayPath, error));
+                throw TableError(cannotReadFileMessage(m_displayPath, error));
             }
         }
     }

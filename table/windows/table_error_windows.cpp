@@ -4,6 +4,9 @@
 
 #include <windows.h>
 
+#include <cerrno>
+#include <cstring>
+
 namespace calvane {
 
 // On Windows the numbers are the system's error codes (GetLastError), and the text is the
@@ -20,6 +23,25 @@ std::string systemErrorText(int errorNumber) {
     while (!text.empty() && (text.back() == '.' || static_cast<unsigned char>(text.back()) <= ' '))
         text.pop_back();
     return text;
+}
+
+std::string runtimeErrorText(int errorNumber) {
+    // The system's codes for the runtime's numbers that its calls can give, so that the text
+    // is the system's, in the user's language; the runtime's own English text for the others.
+    static constexpr struct {
+        int runtime;
+        DWORD system;
+    } systemCodes[] = {
+        {ENOENT, ERROR_FILE_NOT_FOUND},    {EIO, ERROR_IO_DEVICE},
+        {EBADF, ERROR_INVALID_HANDLE},     {ENOMEM, ERROR_NOT_ENOUGH_MEMORY},
+        {EACCES, ERROR_ACCESS_DENIED},     {EEXIST, ERROR_FILE_EXISTS},
+        {EINVAL, ERROR_INVALID_PARAMETER}, {EMFILE, ERROR_TOO_MANY_OPEN_FILES},
+        {ENOSPC, ERROR_DISK_FULL},         {EPIPE, ERROR_BROKEN_PIPE},
+    };
+    for (const auto& code : systemCodes)
+        if (code.runtime == errorNumber)
+            return systemErrorText(static_cast<int>(code.system));
+    return std::strerror(errorNumber);
 }
 
 std::string fullPath(const std::string& path) {

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs calvane-setup.exe silently into a fresh Wine prefix, checks what it put where (the
 # programs under Program Files, the Start-menu shortcut, the entry of "Apps & features"), starts
-# the installed programs, then uninstalls silently and checks that nothing is left. Needs a
-# display (DISPLAY) and xdotool.
+# the installed programs, checks that uninstalling while the window is open changes nothing,
+# installs again into another folder, which replaces the first installation, then uninstalls
+# silently and checks that nothing is left. Needs a display (DISPLAY) and xdotool.
 # Usage: windows_install.sh calvane-setup.exe EXAMPLES_FOLDER
 set -euo pipefail
 setup=$(realpath "$1")
@@ -54,14 +55,45 @@ for _ in $(seq 300); do
     sleep 0.2
 done
 [[ -n $opened ]] || fail "the installed window did not open"
+
+# Uninstalling while the window is open gives up before removing anything (a silent run does
+# not wait for the user to close it): status 2, stopped by the uninstaller itself. In place
+# (_?=, which takes the rest of the command line as it is), so that its answer is waited for.
+printf '%s\r\n' '@echo off' '"C:\Program Files\Calvane\desinstaller.exe" /S _?=C:\Program Files\Calvane' \
+    'exit /b %errorlevel%' >"$WINEPREFIX/drive_c/desinstaller-en-place.bat"
+status=0
+wine cmd /c 'C:\desinstaller-en-place.bat' || status=$?
+((status == 2)) || fail "uninstalling while Calvane runs ended with status $status"
+for file in calvane.exe calvane-cli.exe desinstaller.exe; do
+    [[ -f $folder/$file ]] || fail "$file removed while Calvane runs"
+done
+[[ -f $shortcut ]] || fail "the shortcut was removed while Calvane runs"
+[[ $(registered DisplayName) == Calvane ]] || fail "the entry was removed while Calvane runs"
 kill "$app"
 app=
 wineserver -k 2>/dev/null || true
+echo "Uninstalling while the window was open changed nothing (status $status)"
+
+# A second installation into another folder replaces the first: one folder, one entry, one
+# shortcut, which lead to the second.
+other="$WINEPREFIX/drive_c/Outils/Calvane"
+wine "$(winepath -w "$setup")" /S '/D=C:\Outils\Calvane'
+wineserver -w
+[[ ! -e $folder ]] || fail "the first installation is left: $(ls "$folder")"
+for file in calvane.exe calvane-cli.exe desinstaller.exe; do
+    [[ -f $other/$file ]] || fail "$file not installed into the second folder"
+done
+[[ $(registered InstallLocation) == 'C:\Outils\Calvane' ]] ||
+    fail "InstallLocation: $(registered InstallLocation)"
+[[ $(registered UninstallString) == '"C:\Outils\Calvane\desinstaller.exe"' ]] ||
+    fail "UninstallString: $(registered UninstallString)"
+grep -aq 'Outils' <(tr -d '\0' <"$shortcut") || fail "the shortcut does not lead to the second folder"
+echo "Installing into C:\Outils\Calvane replaced the first installation"
 
 # The uninstaller copies itself away to delete its own file: wait for every program to end.
-wine "C:\\Program Files\\Calvane\\desinstaller.exe" /S
+wine 'C:\Outils\Calvane\desinstaller.exe' /S
 wineserver -w
-[[ ! -e $folder ]] || fail "left behind: $(ls "$folder")"
+[[ ! -e $other ]] || fail "left behind: $(ls "$other")"
 [[ ! -e $shortcut ]] || fail "the shortcut is left"
 ! wine reg query "$key" >/dev/null 2>&1 || fail "the uninstall entry is left"
 echo "Installed, started and uninstalled silently; installer $(stat -c %s "$setup") bytes."

@@ -1,28 +1,20 @@
 #include "cli/cli.h"
 
+#include "support/pipe_feeder.h"
 #include "support/table_fixture.h"
 #include "table/core/table_error.h"
 
+#include <ext/stdio_filebuf.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#endif
 
 #include <sstream>
 #include <vector>
 
 namespace calvane {
 namespace {
-
-#ifdef _WIN32
-// The C runtime's pipe, binary so that CR LF goes through as it is.
-int pipe(int ends[2]) {
-    return ::_pipe(ends, 1 << 16, _O_BINARY);
-}
-#endif
 
 using testing::exampleSummary;
 using testing::exampleTable;
@@ -114,7 +106,7 @@ TEST_F(CliTest, TakesTheDecimalSeparatorFromTheUsersLocale) {
 
 TEST_F(CliTest, ReadsStandardInput) {
     int pipeEnds[2];
-    ASSERT_EQ(pipe(pipeEnds), 0);
+    testing::openPipe(pipeEnds);
     ASSERT_EQ(::write(pipeEnds[1], exampleTable.data(), static_cast<unsigned>(exampleTable.size())),
               static_cast<ssize_t>(exampleTable.size()));
     close(pipeEnds[1]);
@@ -126,6 +118,40 @@ TEST_F(CliTest, ReadsStandardInput) {
     close(savedInput);
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, exampleSummary);
+}
+
+// Standard output as the program has it: a descriptor written through the C++ streams.
+class DescriptorOutput {
+  public:
+    explicit DescriptorOutput(int fd) : m_buffer(fd, std::ios::out), m_stream(&m_buffer) {}
+    std::ostream& stream() { return m_stream; }
+
+  private:
+    __gnu_cxx::stdio_filebuf<char> m_buffer; // closes the descriptor
+    std::ostream m_stream;
+};
+
+// A reader that stops early (head) has taken what it wanted: the run succeeds and says nothing.
+// Any other write that fails is a failure.
+TEST_F(CliTest, OnlyAReaderThatStopsEarlyMayLeaveTheSummaryUnwritten) {
+    // Enough species that the summary fills a pipe many times over.
+    std::string table = "Id;Taxon;Lieu;Longueur;Largeur aile\r\n";
+    for (int line = 0; line < 20000; ++line)
+        table += std::to_string(line) + ";Taxon " + std::to_string(line) + ";A;5,1;2\r\n";
+    const std::string input = write("in.csv", table).string();
+    const std::vector<std::string> args{"-s", "2", "-m", "4", "-d", ",", input};
+
+    int ends[2];
+    testing::openPipe(ends);
+    ::close(ends[0]);
+    DescriptorOutput closedPipe(ends[1]);
+    std::ostringstream err;
+    EXPECT_EQ(runCli(args, TableOptions{}, closedPipe.stream(), err, false), 0);
+    EXPECT_EQ(err.str(), "");
+
+    DescriptorOutput readOnly(::open(write("read-only.csv", "").string().c_str(), O_RDONLY));
+    EXPECT_EQ(runCli(args, TableOptions{}, readOnly.stream(), err, false), 1);
+    EXPECT_EQ(err.str(), "Erreur : Erreur d'écriture dans le flux\n");
 }
 
 TEST_F(CliTest, FailedRunsSayWhyAndWriteNothing) {

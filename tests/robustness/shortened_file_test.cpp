@@ -9,10 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
+#include <filesystem>
 
 namespace calvane {
 namespace {
@@ -38,8 +35,15 @@ class ShortenedFile : public ::testing::TestWithParam<Shortening> {};
 TEST_P(ShortenedFile, FailsWithOneClearMessage) {
     const Shortening& shortening = GetParam();
     const ScratchFolder folder;
+#ifdef _WIN32
+    // No Windows file name holds a line break; the folders are shown with backslashes.
+    const std::string table = folder.path() + "\\table 1.csv";
+    const std::string shownTable = table;
+#else
     // A line break in the name must not split the message.
     const std::string table = folder / "table\n1.csv";
+    const std::string shownTable = folder / "table\\n1.csv";
+#endif
     const std::string bytes = manyPieces();
     writeBytes(table, bytes);
 
@@ -51,9 +55,9 @@ TEST_P(ShortenedFile, FailsWithOneClearMessage) {
         if (shortened)
             return;
         shortened = true;
-        const auto kept =
-            static_cast<off_t>(static_cast<double>(bytes.size()) * shortening.keptFraction);
-        ASSERT_EQ(::truncate(table.c_str(), kept), 0) << std::strerror(errno);
+        const auto kept = static_cast<std::uintmax_t>(static_cast<double>(bytes.size()) *
+                                                      shortening.keptFraction);
+        std::filesystem::resize_file(table, kept);
     };
 
     FieldList summary = {"earlier"};
@@ -61,8 +65,8 @@ TEST_P(ShortenedFile, FailsWithOneClearMessage) {
         ProcessCSVFile(table, summary, options);
         ADD_FAILURE() << "the shortened file was summarised";
     } catch (const TableError& error) {
-        EXPECT_EQ(std::string(error.what()), "Le fichier \"" + folder.path() +
-                                                 "/table\\n1.csv\" a été raccourci par un autre "
+        EXPECT_EQ(std::string(error.what()), "Le fichier \"" + shownTable +
+                                                 "\" a été raccourci par un autre "
                                                  "programme pendant sa lecture");
     }
     EXPECT_EQ(summary, FieldList{"earlier"});

@@ -4,11 +4,15 @@
 #include <iterator>
 #include <stdexcept>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <io.h>
+
+#include <algorithm>
+#else
 #include <unistd.h>
+#endif
 
 #include <cerrno>
-#endif
 
 namespace calvane::testing {
 
@@ -26,10 +30,15 @@ void writeBytes(const std::filesystem::path& path, std::string_view bytes) {
         throw std::runtime_error("cannot write " + path.string());
 }
 
-#ifndef _WIN32
 bool writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
+#ifdef _WIN32
+        // The C runtime takes an unsigned int count.
+        const int written = ::_write(
+            fd, bytes.data(), static_cast<unsigned>(std::min<std::size_t>(bytes.size(), 1u << 30)));
+#else
         const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+#endif
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0)
@@ -38,6 +47,5 @@ bool writeAll(int fd, std::string_view bytes) {
     }
     return true;
 }
-#endif
 
 } // namespace calvane::testing

@@ -1,3 +1,4 @@
+#include "support/pipe_feeder.h"
 #include "support/table_fixture.h"
 
 #include "table/core/table_error.h"
@@ -5,19 +6,15 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <csignal>
-#include <mutex>
 #include <thread>
 
 namespace calvane {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::PipeFeeder;
 
 // Many short lines, so that small pieces give many of them.
 std::string longTable() {
@@ -26,53 +23,6 @@ std::string longTable() {
         text += std::to_string(line) + (line % 2 ? ";Parus;1,5;2\r\n" : ";Sitta;3;4,25\r\n");
     return text;
 }
-
-// Feeds a pipe from a thread. With holdOpen, the writer stays silent after the bytes, its end
-// still open, until the reader is done with the pipe or a long time has passed.
-class PipeFeeder {
-  public:
-    PipeFeeder(std::string bytes, bool holdOpen) : m_bytes(std::move(bytes)) {
-        // The reader may stop before the end: the writer then just stops too.
-        std::signal(SIGPIPE, SIG_IGN);
-        int ends[2];
-        if (::pipe(ends) != 0)
-            throw std::runtime_error("no pipe");
-        m_readEnd = ends[0];
-        m_writer = std::thread([this, fd = ends[1], holdOpen] {
-            for (std::size_t done = 0; done < m_bytes.size();) {
-                const ssize_t written = ::write(fd, m_bytes.data() + done, m_bytes.size() - done);
-                if (written <= 0)
-                    break;
-                done += static_cast<std::size_t>(written);
-            }
-            if (holdOpen) {
-                std::unique_lock lock(m_mutex);
-                m_readerDone.wait_for(lock, 20s, [this] { return m_finished; });
-            }
-            ::close(fd);
-        });
-    }
-
-    ~PipeFeeder() {
-        {
-            const std::lock_guard lock(m_mutex);
-            m_finished = true;
-        }
-        m_readerDone.notify_all();
-        ::close(m_readEnd);
-        m_writer.join();
-    }
-
-    int readEnd() const { return m_readEnd; }
-
-  private:
-    std::string m_bytes;
-    int m_readEnd = -1;
-    std::mutex m_mutex;
-    std::condition_variable m_readerDone;
-    bool m_finished = false;
-    std::thread m_writer;
-};
 
 struct CancelCase {
     const char* name;

@@ -1,3 +1,4 @@
+#include "support/pipe_feeder.h"
 #include "support/table_fixture.h"
 
 #include "table/core/table_error.h"
@@ -6,12 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <csignal>
 #include <random>
-#include <thread>
 
 namespace calvane {
 namespace {
@@ -89,31 +86,14 @@ TableOptions wideTableOptions() {
 // The summary of a table read from a pipe, which is read piece by piece rather than mapped.
 std::string summariseFromPipe(const std::string& bytes, const TableOptions& options,
                               RunAudit* audit) {
-    // The reader may stop before the end, at a failure: the writer then just stops too.
-    std::signal(SIGPIPE, SIG_IGN);
-    int ends[2];
-    if (::pipe(ends) != 0)
-        return "no pipe";
-    std::thread writer([&bytes, fd = ends[1]] {
-        for (std::size_t done = 0; done < bytes.size();) {
-            const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
-            if (written <= 0)
-                break;
-            done += static_cast<std::size_t>(written);
-        }
-        ::close(fd);
-    });
+    const testing::PipeFeeder feeder(bytes, false);
     FieldList lines;
-    std::string summary;
     try {
-        processCsvDescriptor(ends[0], "-", lines, options, audit);
-        summary = summaryFileBytes(lines, options.codePage);
+        processCsvDescriptor(feeder.readEnd(), "-", lines, options, audit);
+        return summaryFileBytes(lines, options.codePage);
     } catch (const TableError& error) {
-        summary = std::string("error: ") + error.what();
+        return std::string("error: ") + error.what();
     }
-    ::close(ends[0]);
-    writer.join();
-    return summary;
 }
 
 class ChunkingTest : public testing::TableFixture {

@@ -6,13 +6,17 @@
 #include "table/windows/wide_text.h"
 
 #include "support/file_bytes.h"
+#include "support/scratch_folder.h"
 #include "support/table_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <vector>
 
 namespace calvane {
@@ -84,6 +88,53 @@ TEST(SystemMessagesTest, MessagesCarryTheSystemsText) {
               "Impossible d'ouvrir le fichier \"C:\\a.csv\". " + text);
 }
 
+// The C runtime's error numbers are not the system's: each gets the system's text for what it
+// stands for, or the runtime's own text where the system has no such code.
+struct RuntimeErrorCase {
+    std::string name;
+    int runtime;
+    DWORD system;
+};
+
+class RuntimeErrorTextTest : public ::testing::TestWithParam<RuntimeErrorCase> {};
+
+TEST_P(RuntimeErrorTextTest, IsTheSystemsTextForTheSameError) {
+    EXPECT_EQ(runtimeErrorText(GetParam().runtime),
+              systemErrorText(static_cast<int>(GetParam().system)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, RuntimeErrorTextTest,
+    ::testing::Values(RuntimeErrorCase{"NoSuchFile", ENOENT, ERROR_FILE_NOT_FOUND},
+                      RuntimeErrorCase{"BadDescriptor", EBADF, ERROR_INVALID_HANDLE},
+                      RuntimeErrorCase{"AccessDenied", EACCES, ERROR_ACCESS_DENIED},
+                      RuntimeErrorCase{"InvalidArgument", EINVAL, ERROR_INVALID_PARAMETER},
+                      RuntimeErrorCase{"DiskFull", ENOSPC, ERROR_DISK_FULL}),
+    testing::caseName<RuntimeErrorCase>);
+
+TEST(RuntimeErrorTextTest, TheRuntimesOwnTextWhereTheSystemHasNoCode) {
+    // 11 is the system's "incorrect format" of a program.
+    EXPECT_EQ(runtimeErrorText(EAGAIN), "Resource temporarily unavailable");
+}
+
+TEST(RuntimeErrorTextTest, AFailedReadGivesTheRuntimesReason) {
+    const testing::ScratchFolder folder;
+    const std::string file = folder / "table.csv";
+    testing::writeBytes(file, testing::exampleTable);
+    const int writeOnly = ::_open(file.c_str(), _O_WRONLY | _O_BINARY);
+    ASSERT_GE(writeOnly, 0);
+    FieldList summary{"earlier"};
+    try {
+        processCsvDescriptor(writeOnly, "-", summary, testing::smallTableOptions());
+        ADD_FAILURE() << "a descriptor open for writing was read";
+    } catch (const TableError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "Impossible d'ouvrir le fichier \"-\". " + systemErrorText(ERROR_INVALID_HANDLE));
+    }
+    ::_close(writeOnly);
+    EXPECT_EQ(summary, FieldList{"earlier"});
+}
+
 // CreateFileW, ReplaceFileW and MoveFileExW with names outside any code page.
 class SystemFilesTest : public testing::TableFixture {
   protected:
@@ -116,6 +167,17 @@ TEST_F(SystemFilesTest, ReadsAndWritesFilesWithAnyName) {
               (std::vector<std::string>{"relevés-жук-\u4E2D.csv", "résumé-жук.csv"}));
 }
 
+// The temporary name takes the start of a long target name, never half of a character.
+TEST_F(SystemFilesTest, ALongNameIsNotCutInsideACharacter) {
+    for (const std::string& name :
+         {std::string(199, 'a') + "\U0001F426.csv", std::string(198, 'a') + "\U0001F426.csv"}) {
+        SaveToFile({"Espece"}, utf8Path(name), CodePage::Windows1252);
+        EXPECT_EQ(read(widePath(name)), "Espece\r\n") << name.size() << " bytes";
+        EXPECT_EQ(folderNames(), std::vector<std::string>{name});
+        fs::remove(widePath(name));
+    }
+}
+
 TEST_F(SystemFilesTest, ReplacingKeepsTheTargetsAttributesAndLeavesNoTemporaryFile) {
     const fs::path target = write("out.csv", "earlier\r\n");
     ASSERT_TRUE(::SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_HIDDEN));
@@ -134,11 +196,20 @@ TEST_F(SystemFilesTest, AReadOnlyTargetStaysAsItWas) {
     ::SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
+// Written in place, and the copy of the old content made first is gone once the file is whole.
 TEST_F(SystemFilesTest, AFileWithOtherNamesIsWrittenInPlace) {
     const fs::path target = write("out.csv", "earlier and longer\r\n");
     ASSERT_TRUE(::CreateHardLinkW(path("other.csv").c_str(), target.c_str(), nullptr));
     SaveToFile({"Espece"}, utf8Path("out.csv"), CodePage::Windows1252);
     EXPECT_EQ(read(path("other.csv")), "Espece\r\n");
+    EXPECT_EQ(folderNames(), (std::vector<std::string>{"other.csv", "out.csv"}));
+}
+
+TEST_F(SystemFilesTest, AFileNamedThroughTheDeviceNamespaceIsWrittenInPlace) {
+    const fs::path target = write("out.csv", "earlier and longer\r\n");
+    SaveToFile({"Espece"}, "\\\\.\\" + utf8Path("out.csv"), CodePage::Windows1252);
+    EXPECT_EQ(read(target), "Espece\r\n");
+    EXPECT_EQ(folderNames(), std::vector<std::string>{"out.csv"});
 }
 
 TEST_F(SystemFilesTest, AMissingFolderIsReportedWithTheSystemsText) {

@@ -11,10 +11,8 @@ std::string readBytes(const std::filesystem::path& path);
 // Replaces a file's bytes; throws when they cannot all be written.
 void writeBytes(const std::filesystem::path& path, std::string_view bytes);
 
-#ifndef _WIN32
 // Writes all of bytes to fd, through short writes and interruptions; false when the reader
 // went away.
 bool writeAll(int fd, std::string_view bytes);
-#endif
 
 } // namespace calvane::testing

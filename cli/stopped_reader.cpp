@@ -1,0 +1,12 @@
+#include "cli/stopped_reader.h"
+
+#include <cerrno>
+
+namespace calvane {
+
+// SIGPIPE is ignored, so the write fails with EPIPE instead of ending the process.
+bool readerStoppedEarly() {
+    return errno == EPIPE;
+}
+
+} // namespace calvane

@@ -1,0 +1,44 @@
+#include "table/windows/console_interruptions.h"
+
+#include <windows.h>
+
+namespace calvane {
+
+namespace {
+
+std::mutex oneAtATime;
+// Held by the save through a step that must not stop half done, and by the handler while it
+// removes the file; it guards the path.
+std::mutex steps;
+std::wstring pathToRemove;
+
+BOOL WINAPI removeTemporaryFile(DWORD) {
+    const std::lock_guard lock(steps);
+    // The save's handle is still open: the file goes once the process has closed it.
+    if (!pathToRemove.empty())
+        ::DeleteFileW(pathToRemove.c_str());
+    // Not handled: the next handler, the system's in the end, ends the process.
+    return FALSE;
+}
+
+} // namespace
+
+ConsoleInterruptions::ConsoleInterruptions() : m_oneAtATime(oneAtATime) {
+    ::SetConsoleCtrlHandler(removeTemporaryFile, TRUE);
+}
+
+ConsoleInterruptions::~ConsoleInterruptions() {
+    ::SetConsoleCtrlHandler(removeTemporaryFile, FALSE);
+    removeOnInterruption({}, holdBack());
+}
+
+void ConsoleInterruptions::removeOnInterruption(std::wstring path,
+                                                const std::unique_lock<std::mutex>&) {
+    pathToRemove = std::move(path);
+}
+
+std::unique_lock<std::mutex> ConsoleInterruptions::holdBack() {
+    return std::unique_lock(steps);
+}
+
+} // namespace calvane
