@@ -133,9 +133,9 @@ TEST_F(WindowsFormTest, DetailedStatisticsBoxStartsUntickedAndTakesItsKeys) {
     EXPECT_EQ(::GetFocus(), m_form.CheckBox1);
     EXPECT_TRUE(m_form.handleKeyboard(altS));
     EXPECT_FALSE(ticked());
-    // Space on the box, as on every check box.
+    // Space on the box, as on every check box; its key code is also its character.
     for (UINT message : {WM_KEYDOWN, WM_CHAR, WM_KEYUP}) {
-        MSG space{m_form.CheckBox1, message, message == WM_CHAR ? L' ' : VK_SPACE, 0, 0, {}};
+        MSG space{m_form.CheckBox1, message, WPARAM{VK_SPACE}, 0, 0, {}};
         if (!m_form.handleKeyboard(space))
             ::DispatchMessageW(&space);
     }
