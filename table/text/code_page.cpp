@@ -102,8 +102,7 @@ std::string encodeToCodePage(std::string_view utf8, CodePage codePage) {
 }
 
 std::optional<std::string> exactCodePageBytes(char32_t character, CodePage codePage) {
-    std::string utf8;
-    appendUtf8(utf8, character);
+    const std::string utf8 = utf8Character(character);
     const std::string bytes = encodeToCodePage(utf8, codePage);
     if (decodeFromCodePage(bytes, codePage) != utf8)
         return std::nullopt;
@@ -125,9 +124,7 @@ std::string textToUtf8(std::string_view text, TextEncoding encoding) {
 std::string characterBytes(char32_t character, TextEncoding encoding) {
     if (encoding == TextEncoding::Windows1252)
         return exactCodePageBytes(character, CodePage::Windows1252).value_or("");
-    std::string bytes;
-    appendUtf8(bytes, character);
-    return bytes;
+    return utf8Character(character);
 }
 
 } // namespace calvane

@@ -18,9 +18,7 @@ bool isOneAsciiNumberCharacter(const wchar_t* text, int length) {
 } // namespace
 
 bool standsForNumberCharacter(char32_t c) {
-    std::string utf8;
-    appendUtf8(utf8, c);
-    const std::wstring text = wideText(utf8);
+    const std::wstring text = wideText(utf8Character(c));
     const wchar_t* source = text.data();
     const auto length = static_cast<int>(text.size());
     wchar_t folded[16];
