@@ -34,6 +34,9 @@ WINEARCH=win64 wineboot --init 2>/dev/null
 # No window manager runs on the display: Wine places and focuses its windows itself, and does
 # not wait for one to acknowledge each window it hides.
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null
+# A program that crashes ends with its error instead of waiting for someone to close Wine's
+# crash dialog, which no one would: the test fails rather than hanging the run.
+wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null
 # The window's font, which every Windows has; Debian's Wine keeps its copy out of its prefixes.
 cp /usr/share/wine/fonts/tahoma*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
 

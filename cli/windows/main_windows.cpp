@@ -64,7 +64,17 @@ class ErrorBuffer final : public std::streambuf {
     std::string m_pending;
 };
 
+// Ctrl+C, Ctrl+Break and a closed console end the program at once, as the signals do on
+// Linux. The system's own handler ends it through ExitProcess, which stops the other threads and
+// then runs the libraries' exit code: that waits forever for any lock a stopped reader held.
+// A save under way answers first with a handler of its own, which removes its temporary file.
+BOOL WINAPI endAtOnce(DWORD) {
+    ::TerminateProcess(::GetCurrentProcess(), static_cast<UINT>(STATUS_CONTROL_C_EXIT));
+    return TRUE;
+}
+
 int run(int argc, wchar_t** argv) {
+    ::SetConsoleCtrlHandler(endAtOnce, TRUE);
     // The summary is bytes: no CR added before each LF, no byte taken for the end of a file.
     ::_setmode(::_fileno(stdout), _O_BINARY);
     ::_setmode(::_fileno(stdin), _O_BINARY);

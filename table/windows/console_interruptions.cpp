@@ -17,7 +17,10 @@ BOOL WINAPI removeTemporaryFile(DWORD) {
     // The save's handle is still open: the file goes once the process has closed it.
     if (!pathToRemove.empty())
         ::DeleteFileW(pathToRemove.c_str());
-    // Not handled: the next handler, the system's in the end, ends the process.
+    // Ended here, with the code the system's own handler ends it with, rather than through
+    // ExitProcess: that runs the libraries' exit code after stopping the other threads, and
+    // waits forever for any lock a stopped worker held (the heap's, the C runtime's).
+    ::TerminateProcess(::GetCurrentProcess(), static_cast<UINT>(STATUS_CONTROL_C_EXIT));
     return FALSE;
 }
 

@@ -9,9 +9,9 @@ namespace calvane {
 // program, during a save. Windows tells the program on a thread of its own while the save goes
 // on, and ends the process once the handlers have answered. While the object lives, such an
 // interruption waits for the save to leave a step that must not stop half done, removes the
-// temporary file the save named, and then ends the process as it would have: an interrupted save
-// leaves the target old or new and no hidden half-written file beside it. One object at a time:
-// a second waits for the first to be destroyed.
+// temporary file the save named, and then ends the process with the exit code it would have had: an
+// interrupted save leaves the target old or new and no hidden half-written file beside it. One
+// object at a time: a second waits for the first to be destroyed.
 class ConsoleInterruptions {
   public:
     ConsoleInterruptions();

@@ -310,6 +310,9 @@ void SaveToFile(const FieldList& lines, const std::string& path, CodePage codePa
         fail(ERROR_SUCCESS);
     // ReplaceFileW gives the new file the old one's attributes, access control list and
     // creation time; a new target only needs the rename, made durable before the save returns.
+    // Some implementations move the old file aside before moving the new one in: an
+    // interruption waits until the target has its name again.
+    const auto heldBack = interruptions.holdBack();
     const bool replaced = replacing
                               ? ::ReplaceFileW(target.c_str(), temporary.c_str(), nullptr,
                                                REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)

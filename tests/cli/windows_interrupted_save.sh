@@ -8,9 +8,10 @@ set -euo pipefail
 cli=$(realpath "$1")
 kind=$2
 folder=$(mktemp -d)
-keys=
+pid=
 cleanup() {
-    [[ -n $keys ]] && exec 4>&-
+    exec 4>&-
+    [[ -z $pid ]] || kill "$pid" 2>/dev/null || true
     rm -rf "$folder"
 }
 trap cleanup EXIT
@@ -28,9 +29,24 @@ awk 'BEGIN { for (i = 0; i < 60000; ++i) printf "\"Abies %d (Minimum)\";3\r\n", 
 run() {
     script -qfec "wine '$cli' -q -s 2 -m 4 -d , -o resume.csv table.csv" /dev/null
 }
+# Waits at most a minute for the run to end: one that hangs fails here, not the whole suite.
+wait_for_run() {
+    for _ in $(seq 600); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$pid" 2>/dev/null; then
+        kill "$pid"
+        fail "the run had not ended a minute after $1"
+    fi
+    wait "$pid" || true
+    pid=
+}
 
 start=$(date +%s%N)
-run </dev/null >/dev/null
+run </dev/null >/dev/null &
+pid=$!
+wait_for_run "it started"
 whole=$((($(date +%s%N) - start) / 1000000))
 cp resume.csv summary.csv
 
@@ -46,7 +62,7 @@ start_run() {
 # Presses Ctrl+C, waits for the run to end and checks what it left.
 interrupt_and_check() {
     printf '\003' >&4 2>/dev/null || true
-    wait "$pid" || true
+    wait_for_run "Ctrl+C"
     exec 4>&-
     # The console's event ends the process; its handles, the temporary file's last one among
     # them, close as it goes.
