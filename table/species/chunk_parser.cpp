@@ -220,7 +220,7 @@ void ChunkParser::addLine(std::string_view speciesName, std::uint64_t speciesHas
     if (species.value.lastPiece != m_piece) {
         species.value.lastPiece = m_piece;
         result.firstSpellings.push_back(
-            {static_cast<std::uint32_t>(result.lineSpecies.size()), species.extra()});
+            {static_cast<std::uint32_t>(result.lineSpecies.size()), spellingName(species)});
     }
     result.lineSpecies.push_back(species.value.id);
     result.lineCellsEnd.push_back(static_cast<std::uint32_t>(result.cellValues.size()));
@@ -245,7 +245,8 @@ SpellingTable::Record& ChunkParser::spelling(std::string_view name, std::uint64_
         speciesKey(malformedBytesApart(name), m_layout.turkicCase, keyApart);
         result.replacedSpellings.push_back({id, std::move(keyApart)});
     }
-    return *(m_lastSpelling = &m_spellings.insert(name, hash, {id, 0}, m_utf8));
+    const std::string_view extra = m_utf8 == name ? std::string_view() : m_utf8;
+    return *(m_lastSpelling = &m_spellings.insert(name, hash, {id, 0}, extra));
 }
 
 } // namespace calvane
