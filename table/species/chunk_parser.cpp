@@ -216,34 +216,37 @@ void ChunkParser::summariseOtherCells(ChunkResult& result) {
 
 void ChunkParser::addLine(std::string_view speciesName, std::uint64_t speciesHash,
                           ChunkResult& result) {
-    Spelling& species = spelling(speciesName, speciesHash, result);
-    if (species.lastPiece != m_piece) {
-        species.lastPiece = m_piece;
+    SpellingTable::Record& species = spelling(speciesName, speciesHash, result);
+    if (species.value.lastPiece != m_piece) {
+        species.value.lastPiece = m_piece;
         result.firstSpellings.push_back(
-            {static_cast<std::uint32_t>(result.lineSpecies.size()), species.name});
+            {static_cast<std::uint32_t>(result.lineSpecies.size()), spellingName(species)});
     }
-    result.lineSpecies.push_back(species.id);
+    result.lineSpecies.push_back(species.value.id);
     result.lineCellsEnd.push_back(static_cast<std::uint32_t>(result.cellValues.size()));
 }
 
-Spelling& ChunkParser::spelling(std::string_view name, std::uint64_t hash, ChunkResult& result) {
-    // Tables tend to list a species' observations together: try the last one first.
-    if (m_lastSpelling != nullptr && name == m_lastBytes)
+SpellingTable::Record& ChunkParser::spelling(std::string_view name, std::uint64_t hash,
+                                             ChunkResult& result) {
+    // Tables tend to list a species' observations together: try the last one first, by its
+    // hash before its bytes.
+    if (m_lastSpelling != nullptr && hash == m_lastHash && name == m_lastSpelling->text())
         return *m_lastSpelling;
-    m_lastBytes.assign(name);
-    if (Spelling* found = m_spellings.find(name, hash))
+    m_lastHash = hash;
+    if (SpellingTable::Record* found = m_spellings.find(name, hash))
         return *(m_lastSpelling = found);
-    std::string utf8 = textToUtf8(name, m_layout.encoding);
-    speciesKey(utf8, m_layout.turkicCase, m_key);
+    m_utf8 = textToUtf8(name, m_layout.encoding);
+    speciesKey(m_utf8, m_layout.turkicCase, m_key);
     const std::uint32_t id = m_registry.idOf(m_key);
     // A replacement character, read or made by the reading, may join spellings that differ.
     if (m_layout.encoding == TextEncoding::LenientUtf8 &&
-        utf8.find("\uFFFD") != std::string::npos) {
+        m_utf8.find("\uFFFD") != std::string::npos) {
         std::string keyApart;
         speciesKey(malformedBytesApart(name), m_layout.turkicCase, keyApart);
         result.replacedSpellings.push_back({id, std::move(keyApart)});
     }
-    return *(m_lastSpelling = &m_spellings.insert(name, hash, id, utf8));
+    const std::string_view extra = m_utf8 == name ? std::string_view() : m_utf8;
+    return *(m_lastSpelling = &m_spellings.insert(name, hash, {id, 0}, extra));
 }
 
 } // namespace calvane

@@ -51,7 +51,7 @@ class ChunkParser {
     // Records a line whose cells are in result already.
     // speciesHash: SpellingTable::hashOf(speciesName).
     void addLine(std::string_view speciesName, std::uint64_t speciesHash, ChunkResult& result);
-    Spelling& spelling(std::string_view name, std::uint64_t hash, ChunkResult& result);
+    SpellingTable::Record& spelling(std::string_view name, std::uint64_t hash, ChunkResult& result);
     // Sums up the cells kept aside in m_otherCells into result.otherColumns.
     void summariseOtherCells(ChunkResult& result);
     // Counts the malformed sequences of lenient UTF-8 table text, line by line.
@@ -61,8 +61,9 @@ class ChunkParser {
     SpeciesRegistry& m_registry;
     LineSplitter m_splitter;
     SpellingTable m_spellings;
-    std::string m_lastBytes;
-    Spelling* m_lastSpelling = nullptr;
+    SpellingTable::Record* m_lastSpelling = nullptr;
+    std::uint64_t m_lastHash = 0;
+    std::string m_utf8;
     std::string m_key;
     std::uint64_t m_piece = 0;
     // By field index: how many fields from there on are not looked at (see parse).

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "table/species/flat_text_map.h"
+
 #include <cstdint>
 #include <mutex>
-#include <string>
 #include <string_view>
-#include <unordered_map>
 
 namespace calvane {
 
@@ -13,11 +13,11 @@ namespace calvane {
 // keeps the order of first appearance. Threads ask only for spellings they have not met before.
 class SpeciesRegistry {
   public:
-    std::uint32_t idOf(const std::string& key);
+    std::uint32_t idOf(std::string_view key);
 
   private:
     std::mutex m_mutex;
-    std::unordered_map<std::string, std::uint32_t> m_ids;
+    FlatTextMap<std::uint32_t> m_ids;
 };
 
 } // namespace calvane
