@@ -2,8 +2,8 @@
 
 #include "table/species/text_arena.h"
 
+#include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <new>
 #include <string_view>
@@ -65,8 +65,9 @@ template <typename Value> class FlatTextMap {
         auto* const record = new (memory) Record{value, static_cast<std::uint32_t>(text.size()),
                                                  static_cast<std::uint32_t>(extra.size())};
         char* const bytes = reinterpret_cast<char*>(record + 1);
-        std::memcpy(bytes, text.data(), text.size());
-        std::memcpy(bytes + text.size(), extra.data(), extra.size());
+        // An empty view may have no data at all, which memcpy must not be given.
+        std::ranges::copy(text, bytes);
+        std::ranges::copy(extra, bytes + text.size());
         place({hash, record}, m_slots);
         ++m_count;
         return *record;
