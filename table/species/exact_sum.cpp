@@ -1,47 +1,26 @@
 #include "table/species/exact_sum.h"
 
 #include <algorithm>
-#include <bit>
-#include <cmath>
 
 namespace calvane {
 
-namespace {
-
-// value = significand·2^exponent, the significand odd (or 0): the fewest words in the sum.
-struct DoubleParts {
-    std::uint64_t significand;
-    int exponent;
-};
-
-DoubleParts partsOf(double value) {
-    // The fields of the binary64 format: a finite double is its 52 stored bits, with the
-    // implicit 1 above them when normal, times 2^(biased exponent - 1075), subnormals 2^-1074.
-    const auto bits = std::bit_cast<std::uint64_t>(value);
-    const auto biased = static_cast<int>((bits >> 52) & 0x7FF);
-    std::uint64_t significand = bits & ((std::uint64_t{1} << 52) - 1);
-    if (biased != 0)
-        significand |= std::uint64_t{1} << 52;
-    if (significand == 0)
-        return {0, 0};
-    const int zeros = std::countr_zero(significand);
-    return {significand >> zeros, std::max(biased, 1) - 1075 + zeros};
-}
-
-} // namespace
-
-void ExactSum::addDouble(double value, std::uint64_t factor) {
-    const DoubleParts parts = partsOf(value);
-    add(static_cast<UInt128>(parts.significand) * factor, parts.exponent, std::signbit(value));
-}
-
-void ExactSum::addSquare(double value) {
-    const DoubleParts parts = partsOf(value);
-    add(static_cast<UInt128>(parts.significand) * parts.significand, 2 * parts.exponent, false);
+void ExactSum::addOutsideWindow(UInt128 magnitude, int exponent, bool negative) {
+    if (magnitude == 0)
+        return;
+    if (!m_windowPlaced || m_windowCount == windowAdditions) {
+        if (m_windowPlaced)
+            foldWindow();
+        else
+            m_windowExponent = exponent - windowOffsets / 2;
+        m_windowPlaced = true;
+        add(magnitude, exponent, negative);
+        return;
+    }
+    addToWords(magnitude, exponent, negative);
 }
 
 void ExactSum::reserveWords(std::size_t top) {
-    const std::uint64_t sign = isNegative() ? ~std::uint64_t{0} : 0;
+    const std::uint64_t sign = wordsNegative() ? ~std::uint64_t{0} : 0;
     if (m_words.size() < top + 1)
         m_words.resize(top + 1, sign);
 }
@@ -59,7 +38,25 @@ void ExactSum::shiftLeft(int bits) {
             m_words[i] = (m_words[i] << bitShift) | (i > 0 ? m_words[i - 1] >> (64 - bitShift) : 0);
 }
 
-void ExactSum::add(UInt128 magnitude, int exponent, bool negative) {
+ExactSum::WindowMagnitude ExactSum::windowMagnitude() const {
+    WindowMagnitude window{m_windowLow, m_windowHigh, (m_windowHigh >> 63) != 0};
+    if (window.negative) {
+        window.low = ~window.low + 1;
+        window.high = ~window.high + (window.low == 0 ? 1 : 0);
+    }
+    return window;
+}
+
+void ExactSum::foldWindow() {
+    const WindowMagnitude window = windowMagnitude();
+    addToWords(window.low, m_windowExponent, window.negative);
+    addToWords(window.high, m_windowExponent + 128, window.negative);
+    m_windowLow = 0;
+    m_windowHigh = 0;
+    m_windowCount = 0;
+}
+
+void ExactSum::addToWords(UInt128 magnitude, int exponent, bool negative) {
     if (magnitude == 0)
         return;
     if (m_words.empty())
@@ -97,17 +94,26 @@ void ExactSum::add(UInt128 magnitude, int exponent, bool negative) {
     }
 }
 
-BigNatural ExactSum::magnitude() const {
-    if (!isNegative())
-        return BigNatural(m_words);
+ExactSum::Value ExactSum::value() const {
+    if (m_words.empty()) {
+        // All in the window: its three words are the sum.
+        const WindowMagnitude window = windowMagnitude();
+        return {BigNatural({static_cast<std::uint64_t>(window.low),
+                            static_cast<std::uint64_t>(window.low >> 64), window.high}),
+                m_windowExponent, window.negative};
+    }
+    ExactSum all = *this;
+    all.foldWindow();
+    if (!all.wordsNegative())
+        return {BigNatural(std::move(all.m_words)), all.m_exponent, false};
     // The two's complement: invert and add one.
-    std::vector<std::uint64_t> words(m_words.size());
+    std::vector<std::uint64_t> words(all.m_words.size());
     std::uint64_t carry = 1;
-    for (std::size_t i = 0; i < m_words.size(); ++i) {
-        words[i] = ~m_words[i] + carry;
+    for (std::size_t i = 0; i < all.m_words.size(); ++i) {
+        words[i] = ~all.m_words[i] + carry;
         carry = carry && words[i] == 0 ? 1 : 0;
     }
-    return BigNatural(std::move(words));
+    return {BigNatural(std::move(words)), all.m_exponent, true};
 }
 
 } // namespace calvane

@@ -22,7 +22,8 @@ double quartile(KeptNumbers& numbers, unsigned quarter) {
     ExactSum sum;
     sum.addDouble(low, 4 - frac);
     sum.addDouble(high, frac);
-    return nearestDouble(sum.magnitude(), false, sum.exponent() - 2, sum.isNegative());
+    const ExactSum::Value exact = sum.value();
+    return nearestDouble(exact.magnitude, false, exact.exponent - 2, exact.negative);
 }
 
 } // namespace calvane

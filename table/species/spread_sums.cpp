@@ -24,10 +24,12 @@ std::uint64_t integerSquareRoot(UInt128 value) {
 double standardDeviation(const SpreadSums& sums, std::uint64_t count) {
     // With Σx = a·2^e1 and Σx² = b·2^e2, the variance is (n·Σx² - (Σx)²) / (n·(n-1))
     // = d·2^scale / (n·(n-1)), d = n·b·2^(e2-scale) - a²·2^(2·e1-scale), all integers.
-    const BigNatural a = sums.sum.magnitude();
-    const BigNatural b = sums.sumOfSquares.magnitude();
-    const int e1 = sums.sum.exponent();
-    const int e2 = sums.sumOfSquares.exponent();
+    const ExactSum::Value sum = sums.sum.value();
+    const ExactSum::Value sumOfSquares = sums.sumOfSquares.value();
+    const BigNatural& a = sum.magnitude;
+    const BigNatural& b = sumOfSquares.magnitude;
+    const int e1 = sum.exponent;
+    const int e2 = sumOfSquares.exponent;
     int scale = a.isZero() ? e2 : std::min(2 * e1, e2);
     BigNatural difference = b.times(count).shiftedLeft(e2 - scale);
     if (!a.isZero())
