@@ -230,6 +230,7 @@ class TableRun {
 
     RunAudit finishedAudit() const {
         RunAudit audit;
+        audit.statistics = m_options.statistics;
         audit.lines = m_lines;
         audit.species = m_statistics->speciesCount();
         audit.mark = m_stream.mark();

@@ -142,10 +142,49 @@ bool mostlyGroupedNumbers(const ColumnAudit& column) {
     return others.grouped > 0 && column.numbers + others.grouped > others.count - others.grouped;
 }
 
-std::string emptyColumnFinding(const ColumnAudit& column) {
-    return "Attention : la colonne « " + shownText(column.name) +
-           " » ne contient aucun nombre ; son minimum, son maximum et sa moyenne restent vides "
-           "dans le résumé";
+// A statistic of a column as a sentence names it.
+std::string_view statisticOfColumn(Statistic statistic) {
+    switch (statistic) {
+    case Statistic::Minimum:
+        return "son minimum";
+    case Statistic::Maximum:
+        return "son maximum";
+    case Statistic::Mean:
+        return "sa moyenne";
+    case Statistic::Count:
+        return "son effectif";
+    case Statistic::StandardDeviation:
+        return "son écart-type";
+    case Statistic::Median:
+        return "sa médiane";
+    case Statistic::FirstQuartile:
+        return "son premier quartile";
+    case Statistic::ThirdQuartile:
+        return "son troisième quartile";
+    }
+    return {};
+}
+
+// What the summary shows of a column without numbers: every statistic asked for is empty, but
+// the count, which is 0.
+std::string emptyColumnFinding(const ColumnAudit& column,
+                               const std::vector<Statistic>& statistics) {
+    std::vector<std::string> empty;
+    bool counted = false;
+    for (Statistic statistic : statistics) {
+        const std::string named(statisticOfColumn(statistic));
+        if (statistic == Statistic::Count)
+            counted = true;
+        else if (std::find(empty.begin(), empty.end(), named) == empty.end())
+            empty.push_back(named);
+    }
+    std::string finding =
+        "Attention : la colonne « " + shownText(column.name) + " » ne contient aucun nombre ; ";
+    if (!empty.empty())
+        finding += listed(empty) + (empty.size() == 1 ? " reste vide" : " restent vides");
+    if (counted)
+        finding += std::string(empty.empty() ? "" : " et ") + "son effectif vaut 0";
+    return finding + " dans le résumé";
 }
 
 std::string localeSeparatorFinding(char32_t localeSeparator, DecimalSeparatorFault fault,
@@ -261,7 +300,8 @@ std::vector<AuditWarning> auditWarnings(const RunAudit& audit) {
             warnings.push_back(
                 {Kind::ThousandsSeparator, i, thousandsFinding(column), std::nullopt});
         if (warnings.size() == before && audit.lines > 0 && column.numbers == 0)
-            warnings.push_back({Kind::EmptyColumn, i, emptyColumnFinding(column), std::nullopt});
+            warnings.push_back(
+                {Kind::EmptyColumn, i, emptyColumnFinding(column, audit.statistics), std::nullopt});
     }
     if (audit.lostCharacters.names > 0)
         warnings.push_back({Kind::LostCharacters, std::nullopt,

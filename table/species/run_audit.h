@@ -1,5 +1,6 @@
 #pragma once
 
+#include "table/species/statistic.h"
 #include "table/text/code_page.h"
 #include "table/text/text_stream.h"
 
@@ -132,6 +133,8 @@ struct RunAudit {
     // The separator that skipped cells are tried with: '.' for ',', and ',' for anything else.
     char32_t otherDecimalSeparator = U'.';
     std::vector<ColumnAudit> columns;
+    // The rows of the summary, which the warning on a column without numbers names.
+    std::vector<Statistic> statistics = defaultStatistics();
 
     bool operator==(const RunAudit&) const = default;
 };

@@ -237,6 +237,45 @@ TEST_F(RunAuditTest, LeavesTheAdviceToTheFrontEnds) {
              U'.'}}));
 }
 
+struct EmptyColumnCase {
+    std::string name;
+    std::vector<Statistic> statistics;
+    // What follows "ne contient aucun nombre ; ".
+    std::string said;
+};
+
+class EmptyColumnTest : public RunAuditTest,
+                        public ::testing::WithParamInterface<EmptyColumnCase> {};
+
+// The warning names what the summary leaves empty for the column, as asked for.
+TEST_P(EmptyColumnTest, NamesTheRowsTheSummaryLeavesEmpty) {
+    TableOptions options = smallTableOptions();
+    options.statistics = GetParam().statistics;
+    std::vector<std::string> findings;
+    for (const AuditWarning& warning : auditWarnings(auditOf("h;e;Aile\r\n1;A;NA\r\n", options)))
+        findings.push_back(warning.finding);
+    EXPECT_EQ(findings,
+              std::vector<std::string>{"Attention : la colonne « Aile » ne contient aucun "
+                                       "nombre ; " +
+                                       GetParam().said + " dans le résumé"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Statistics, EmptyColumnTest,
+    ::testing::Values(
+        EmptyColumnCase{"default", defaultStatistics(),
+                        "son minimum, son maximum et sa moyenne restent vides"},
+        EmptyColumnCase{"all", allStatistics(),
+                        "son minimum, son maximum, sa moyenne, son écart-type, sa médiane, son "
+                        "premier quartile et son troisième quartile restent vides et son "
+                        "effectif vaut 0"},
+        EmptyColumnCase{"one", {Statistic::StandardDeviation}, "son écart-type reste vide"},
+        EmptyColumnCase{"count_only", {Statistic::Count}, "son effectif vaut 0"},
+        EmptyColumnCase{"asked_twice",
+                        {Statistic::Median, Statistic::Count, Statistic::Median},
+                        "sa médiane reste vide et son effectif vaut 0"}),
+    [](const ::testing::TestParamInfo<EmptyColumnCase>& testCase) { return testCase.param.name; });
+
 TEST(WarningMessageTest, EndsTheFindingWithTheAdviceIfAny) {
     const AuditWarning warning{AuditWarning::Kind::Encoding, std::nullopt, "Attention : vu",
                                std::nullopt};
