@@ -172,18 +172,21 @@ std::string emptyColumnFinding(const ColumnAudit& column,
     std::vector<std::string> empty;
     bool counted = false;
     for (Statistic statistic : statistics) {
-        const std::string named(statisticOfColumn(statistic));
-        if (statistic == Statistic::Count)
+        if (statistic == Statistic::Count) {
             counted = true;
-        else if (std::find(empty.begin(), empty.end(), named) == empty.end())
-            empty.push_back(named);
+            continue;
+        }
+        std::string named(statisticOfColumn(statistic));
+        if (std::find(empty.begin(), empty.end(), named) == empty.end())
+            empty.push_back(std::move(named));
     }
     std::string finding =
         "Attention : la colonne « " + shownText(column.name) + " » ne contient aucun nombre ; ";
     if (!empty.empty())
         finding += listed(empty) + (empty.size() == 1 ? " reste vide" : " restent vides");
     if (counted)
-        finding += std::string(empty.empty() ? "" : " et ") + "son effectif vaut 0";
+        finding += std::string(empty.empty() ? "" : " et ") +
+                   std::string(statisticOfColumn(Statistic::Count)) + " vaut 0";
     return finding + " dans le résumé";
 }
 
