@@ -35,10 +35,8 @@ wait_for_run() {
         kill -0 "$pid" 2>/dev/null || break
         sleep 0.1
     done
-    if kill -0 "$pid" 2>/dev/null; then
-        kill "$pid"
-        fail "the run had not ended a minute after $1"
-    fi
+    # The clean-up on exit stops a run that is still going.
+    kill -0 "$pid" 2>/dev/null && fail "the run had not ended a minute after $1"
     wait "$pid" || true
     pid=
 }
