@@ -1,8 +1,8 @@
 // Start-up of the desktop program: one application object, one main window, and the event
 // loop until that window is closed.
 
-#include "window/application.h"
-#include "window/form1.h"
+#include "window/qt/application.h"
+#include "window/qt/form1.h"
 #include "window/run/format_settings.h"
 
 #include <QIcon>

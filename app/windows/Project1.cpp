@@ -2,7 +2,7 @@
 // message loop until that window is closed.
 
 #include "window/run/format_settings.h"
-#include "window/windows/form1.h"
+#include "window/win32/form1.h"
 
 #include <windows.h>
 

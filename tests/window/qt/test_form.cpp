@@ -1,0 +1,69 @@
+// The main window as it opens: its place on the screen, where the keyboard focus starts and the
+// order Tab takes it through, the check box of the detailed statistics.
+
+#include "window/qt/form1.h"
+#include "window/qt/push_button.h"
+#include "window/qt/spin_edit.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QScreen>
+#include <QtTest>
+
+class FormTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void opensCentredOnTheScreen();
+    void focusStartsOnTheButtonAndTabsThroughTheBoxes();
+    void detailedStatisticsBoxStartsUntickedWithItsAccelerator();
+};
+
+void FormTest::detailedStatisticsBoxStartsUntickedWithItsAccelerator() {
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QCOMPARE(form.CheckBox1->text(),
+             QStringLiteral("&Statistiques détaillées (effectif, écart-type, médiane, quartiles)"));
+    QVERIFY(!form.CheckBox1->isChecked());
+    // Under the number boxes, within the window, clear of the button beside it.
+    const QRect box = form.CheckBox1->geometry();
+    QVERIFY(box.top() >= form.SpinEdit2->geometry().bottom());
+    QVERIFY(form.rect().contains(box));
+    QVERIFY(!box.intersects(form.Button1->geometry()));
+    // Alt+S ticks it and unticks it from wherever the focus is, and leaves the focus on it; it
+    // presses the box as a short click does, a moment later.
+    QTest::keyClick(&form, Qt::Key_S, Qt::AltModifier);
+    QTRY_VERIFY(form.CheckBox1->isChecked());
+    QCOMPARE(QApplication::focusWidget(), form.CheckBox1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+    QTRY_VERIFY(!form.CheckBox1->isChecked());
+    // Space on it, as on every check box.
+    QTest::keyClick(form.CheckBox1, Qt::Key_Space);
+    QVERIFY(form.CheckBox1->isChecked());
+}
+
+void FormTest::opensCentredOnTheScreen() {
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const QPoint offCentre = form.geometry().center() - form.screen()->geometry().center();
+    QVERIFY2(offCentre.manhattanLength() <= 1, "centred");
+}
+
+void FormTest::focusStartsOnTheButtonAndTabsThroughTheBoxes() {
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QCOMPARE(QApplication::focusWidget(), form.Button1);
+
+    const QList<QWidget*> order{form.SpinEdit1, form.SpinEdit2, form.CheckBox1, form.Button1,
+                                form.SpinEdit1};
+    for (QWidget* next : order) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), next);
+    }
+    QCOMPARE(form.SpinEdit1->selectedText(), QStringLiteral("5"));
+}
+
+QTEST_MAIN(FormTest)
+#include "test_form.moc"

@@ -1,0 +1,333 @@
+// Long readings from the main window: the progress dialog, the window that goes on painting but
+// takes no input, cancelling, and the runs that must look as they always did. Slow input comes
+// from a FIFO that a thread fills a few lines at a time.
+
+#include "modal_answerer.h"
+#include "run_texts.h"
+
+#include "support/file_bytes.h"
+
+#include "table/core/table_error.h"
+#include "window/qt/file_dialog.h"
+#include "window/qt/form1.h"
+#include "window/qt/progress_dialog.h"
+#include "window/qt/push_button.h"
+#include "window/qt/spin_edit.h"
+#include "window/run/format_settings.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+using namespace runTexts;
+using Answers = QList<std::optional<QString>>;
+
+const QString progressDialog = QStringLiteral("ProgressDialog");
+
+const QByteArray header = "Id;Taxon;Lieu;Longueur;Largeur aile\r\n";
+// Fed again and again: the mean stays exactly 5 however many times it comes.
+const QByteArray lines = "1;Pinus;A;4;2\r\n2;Pinus;B;6;2\r\n";
+const QByteArray summary = "Espece;Longueur;\"Largeur aile\"\r\n"
+                           "\"Pinus (Minimum)\";4;2\r\n"
+                           "\"Pinus (Maximum)\";6;2\r\n"
+                           "\"Pinus (Moyenne)\";5;2\r\n";
+
+// Fills a FIFO from a thread as a slow disk would: the header, then a few lines every few
+// milliseconds for a while, then the tail, and the end of the text. It stops early, without the
+// tail, when the reader goes away or the object is destroyed.
+class SlowFifoWriter {
+  public:
+    SlowFifoWriter(const QString& fifo, std::chrono::milliseconds feeding,
+                   QByteArray tail = QByteArray())
+        : m_thread([this, path = QFile::encodeName(fifo), feeding, tail] {
+              feed(path, feeding, tail);
+          }) {}
+
+    ~SlowFifoWriter() {
+        m_stop = true;
+        m_thread.join();
+    }
+    SlowFifoWriter(const SlowFifoWriter&) = delete;
+    SlowFifoWriter& operator=(const SlowFifoWriter&) = delete;
+
+    // Whether the whole text went out, tail and end included.
+    bool fedEverything() const { return m_fedEverything; }
+
+  private:
+    void feed(const QByteArray& path, std::chrono::milliseconds feeding, const QByteArray& tail) {
+        // Opening for writing waits for a reader; this way the writer can still be stopped.
+        int fd = -1;
+        while (!m_stop && (fd = ::open(path.constData(), O_WRONLY | O_NONBLOCK)) < 0)
+            std::this_thread::sleep_for(5ms);
+        if (fd < 0)
+            return;
+        ::fcntl(fd, F_SETFL, 0);
+        const auto writeAll = [fd](const QByteArray& bytes) {
+            return calvane::testing::writeAll(
+                fd, std::string_view(bytes.constData(), std::size_t(bytes.size())));
+        };
+        const QByteArray batch = lines.repeated(20);
+        bool written = writeAll(header);
+        const auto end = std::chrono::steady_clock::now() + feeding;
+        while (written && !m_stop && std::chrono::steady_clock::now() < end) {
+            written = writeAll(batch);
+            std::this_thread::sleep_for(10ms);
+        }
+        if (written && !m_stop && writeAll(tail))
+            m_fedEverything = true;
+        ::close(fd);
+    }
+
+    std::atomic<bool> m_stop = false;
+    std::atomic<bool> m_fedEverything = false;
+    std::thread m_thread;
+};
+
+// Counts the events of one type that reach widgets of one class.
+class EventCounter : public QObject {
+  public:
+    EventCounter(QObject* watched, QEvent::Type type, const char* className = nullptr)
+        : m_type(type), m_className(className) {
+        watched->installEventFilter(this);
+    }
+    int count = 0;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == m_type && (!m_className || watched->inherits(m_className)))
+            ++count;
+        return false;
+    }
+
+  private:
+    QEvent::Type m_type;
+    const char* m_className;
+};
+
+} // namespace
+
+class ReadingProgressTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void barShowsTheShareRead_data();
+    void barShowsTheShareRead();
+    void slowInputShowsTheDialogWhileTheWindowPaints();
+    void inputDoesNotReachTheWindowDuringTheRun();
+    void cancelEndsTheRunWithoutATrace_data();
+    void cancelEndsTheRunWithoutATrace();
+    void engineErrorAfterTheDialogShowsItsBox();
+    void shortInputNeverShowsTheDialog();
+
+  private:
+    QString inRoot(const QString& name) const { return m_root.filePath(name); }
+    QByteArray written() const;
+
+    QTemporaryDir m_root;
+    TForm1* m_form = nullptr;
+};
+
+void ReadingProgressTest::initTestCase() {
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(m_root.isValid());
+    calvane::FormatSettings.decimalSeparator = U',';
+    // The writer of a FIFO whose reader stops early gets an error, not a signal.
+    std::signal(SIGPIPE, SIG_IGN);
+    QCOMPARE(::mkfifo(QFile::encodeName(inRoot("slow.fifo")).constData(), 0600), 0);
+}
+
+void ReadingProgressTest::init() {
+    m_form = new TForm1;
+    m_form->SpinEdit1->setText(QStringLiteral("2"));
+    m_form->SpinEdit2->setText(QStringLiteral("4"));
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_form));
+}
+
+void ReadingProgressTest::cleanup() {
+    delete m_form;
+    QFile::remove(inRoot("out.csv"));
+}
+
+// out.csv, or a null array when there is none.
+QByteArray ReadingProgressTest::written() const {
+    QFile out(inRoot("out.csv"));
+    return out.open(QIODevice::ReadOnly) ? out.readAll() : QByteArray();
+}
+
+void ReadingProgressTest::barShowsTheShareRead_data() {
+    QTest::addColumn<qint64>("total"); // -1: a pipe, whose size is unknown
+    QTest::addColumn<qint64>("done");
+    QTest::addColumn<int>("maximum");
+    QTest::addColumn<int>("value");
+    const qint64 tenGigabytes = 10'000'000'000;
+    QTest::newRow("a quarter") << qint64(2000) << qint64(500) << 1000 << 250;
+    QTest::newRow("half of a file past the int range")
+        << tenGigabytes << tenGigabytes / 2 << 1000 << 500;
+    QTest::newRow("a file that grew") << qint64(1000) << qint64(1500) << 1000 << 1000;
+    QTest::newRow("a pipe is busy") << qint64(-1) << qint64(500) << 0 << 0;
+    QTest::newRow("an empty file is busy") << qint64(0) << qint64(0) << 0 << 0;
+}
+
+void ReadingProgressTest::barShowsTheShareRead() {
+    QFETCH(qint64, total);
+    QFETCH(qint64, done);
+    calvane::TProgressDialog dialog(m_form, QStringLiteral("table.csv"),
+                                    total < 0 ? std::nullopt : std::optional<std::uint64_t>(total));
+    dialog.setBytesDone(std::uint64_t(done));
+    auto* bar = dialog.findChild<QProgressBar*>(QStringLiteral("ProgressBar"));
+    QTEST(bar->maximum(), "maximum");
+    QTEST(bar->value() < 0 ? 0 : bar->value(), "value");
+}
+
+void ReadingProgressTest::slowInputShowsTheDialogWhileTheWindowPaints() {
+    const QString fifo = inRoot("slow.fifo");
+    const SlowFifoWriter writer(fifo, 1500ms);
+    const EventCounter paints(m_form, QEvent::Paint);
+    bool paintedWhileShown = false;
+    ModalAnswerer user({fifo, inRoot("out.csv")});
+    user.onProgress = [&](calvane::TProgressDialog* dialog) {
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Lecture en cours"));
+        QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("ProgressLabel"))->text(),
+                 QStringLiteral("Lecture de slow.fifo…"));
+        QCOMPARE(dialog->findChild<QPushButton*>(QStringLiteral("CancelButton"))->text(),
+                 QStringLiteral("Annuler"));
+        QCOMPARE(dialog->findChild<QProgressBar*>(QStringLiteral("ProgressBar"))->maximum(), 0);
+        QVERIFY(dialog->isModal());
+        // The window asked to repaint is repainted while the engine still reads.
+        const int before = paints.count;
+        m_form->update();
+        QTimer::singleShot(200ms, dialog, [&, before, dialog] {
+            paintedWhileShown = paints.count > before && dialog->isVisible();
+        });
+    };
+    QTest::mouseClick(m_form->Button1, Qt::LeftButton);
+
+    QCOMPARE(user.seen, (QStringList{openDialog, progressDialog, notice, saveDialog, success}));
+    QVERIFY(writer.fedEverything());
+    QVERIFY(paintedWhileShown);
+    QCOMPARE(written(), summary);
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+}
+
+void ReadingProgressTest::inputDoesNotReachTheWindowDuringTheRun() {
+    const QString fifo = inRoot("slow.fifo");
+    const SlowFifoWriter writer(fifo, 1500ms);
+    // What a restless user does: click the button again, click into a number box, type into
+    // and step the boxes, close the window. The focus is looked at each time, since a later
+    // click on the button would move it back.
+    QList<QWidget*> focusAfterFidgets;
+    const auto fidget = [&] {
+        QTest::mouseClick(m_form->Button1, Qt::LeftButton);
+        // As the window system delivers it, which would move the focus on the press.
+        QTest::mouseClick(m_form->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          m_form->SpinEdit1->geometry().center());
+        QTest::keyClicks(m_form->SpinEdit1, QStringLiteral("7"));
+        QTest::keyClick(m_form->SpinEdit2, Qt::Key_Up);
+        m_form->close();
+        focusAfterFidgets << m_form->focusWidget();
+    };
+    ModalAnswerer user({fifo, inRoot("out.csv")});
+    user.inspect = [&](QWidget* modal) {
+        if (modal->objectName() == openDialog && focusAfterFidgets.isEmpty()) {
+            // Before the dialog shows, while the engine has just started reading.
+            QTimer::singleShot(150ms, m_form, fidget);
+        }
+    };
+    user.onProgress = [&](calvane::TProgressDialog*) { fidget(); };
+    QTest::mouseClick(m_form->Button1, Qt::LeftButton);
+
+    QCOMPARE(focusAfterFidgets, (QList<QWidget*>{m_form->Button1, m_form->Button1}));
+    QCOMPARE(user.seen, (QStringList{openDialog, progressDialog, notice, saveDialog, success}));
+    QCOMPARE(m_form->SpinEdit1->text(), QStringLiteral("2"));
+    QCOMPARE(m_form->SpinEdit2->text(), QStringLiteral("4"));
+    QVERIFY(m_form->isVisible());
+    QCOMPARE(written(), summary);
+}
+
+void ReadingProgressTest::cancelEndsTheRunWithoutATrace_data() {
+    QTest::addColumn<std::function<void(calvane::TProgressDialog*)>>("cancel");
+    QTest::newRow("Annuler clicked")
+        << std::function<void(calvane::TProgressDialog*)>([](calvane::TProgressDialog* dialog) {
+               QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("CancelButton")),
+                                 Qt::LeftButton);
+           });
+    QTest::newRow("Escape pressed") << std::function<void(calvane::TProgressDialog*)>(
+        [](calvane::TProgressDialog* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
+    QTest::newRow("dialog closed") << std::function<void(calvane::TProgressDialog*)>(
+        [](calvane::TProgressDialog* dialog) { dialog->close(); });
+}
+
+void ReadingProgressTest::cancelEndsTheRunWithoutATrace() {
+    QFETCH(std::function<void(calvane::TProgressDialog*)>, cancel);
+    const QString fifo = inRoot("slow.fifo");
+    {
+        // Fed far longer than any test may last: only cancelling ends this run.
+        const SlowFifoWriter writer(fifo, 60s);
+        ModalAnswerer user({fifo, inRoot("out.csv")});
+        user.onProgress = cancel;
+        QTest::mouseClick(m_form->Button1, Qt::LeftButton);
+
+        QCOMPARE(user.seen, (QStringList{openDialog, progressDialog}));
+        QVERIFY(!writer.fedEverything());
+        QVERIFY(written().isNull());
+        QVERIFY(m_form->isEnabled());
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    }
+    // Ready for the next run, which opens on the input of the cancelled one.
+    write(inRoot("table.csv"), header + lines);
+    ModalAnswerer user({inRoot("table.csv"), inRoot("out.csv")});
+    QTest::mouseClick(m_form->Button1, Qt::LeftButton);
+    QCOMPARE(user.seen, (QStringList{openDialog, notice, saveDialog, success}));
+    QCOMPARE(user.shownFiles.value(0), fifo);
+    QCOMPARE(written(), summary);
+}
+
+void ReadingProgressTest::engineErrorAfterTheDialogShowsItsBox() {
+    const QString fifo = inRoot("slow.fifo");
+    // A last line without a species field.
+    const SlowFifoWriter writer(fifo, 1000ms, "lone\r\n");
+    ModalAnswerer user({fifo, inRoot("out.csv")});
+    QTest::mouseClick(m_form->Button1, Qt::LeftButton);
+
+    QVERIFY(writer.fedEverything());
+    QCOMPARE(user.seen, (QStringList{openDialog, progressDialog,
+                                     error(calvane::listIndexOutOfBoundsMessage(1))}));
+    QVERIFY(written().isNull());
+}
+
+void ReadingProgressTest::shortInputNeverShowsTheDialog() {
+    // Some thousands of lines, read in a few milliseconds.
+    const QString table = inRoot("short.csv");
+    write(table, header + lines.repeated(10000));
+    const EventCounter shown(QApplication::instance(), QEvent::Show, "calvane::TProgressDialog");
+    ModalAnswerer user({table, inRoot("out.csv")});
+    QTest::mouseClick(m_form->Button1, Qt::LeftButton);
+
+    QCOMPARE(user.seen, (QStringList{openDialog, notice, saveDialog, success}));
+    QCOMPARE(shown.count, 0);
+    QCOMPARE(written(), summary);
+}
+
+QTEST_MAIN(ReadingProgressTest)
+#include "test_reading_progress.moc"

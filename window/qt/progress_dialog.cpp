@@ -1,0 +1,70 @@
+#include "window/qt/progress_dialog.h"
+
+#include "window/run/background_reading.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace calvane {
+
+namespace {
+
+// Wide enough for the caption and a bar that shows its steps.
+constexpr int barWidth = 320;
+
+} // namespace
+
+TProgressDialog::TProgressDialog(QWidget* owner, const QString& fileName,
+                                 std::optional<std::uint64_t> totalBytes)
+    : QDialog(owner), m_label(new QLabel(this)), m_bar(new QProgressBar(this)),
+      m_cancel(new QPushButton(QStringLiteral("Annuler"), this)),
+      m_totalBytes(totalBytes && *totalBytes > 0 ? totalBytes : std::nullopt) {
+    setObjectName(QStringLiteral("ProgressDialog"));
+    setWindowTitle(QStringLiteral("Lecture en cours"));
+    setWindowModality(Qt::ApplicationModal);
+    m_label->setObjectName(QStringLiteral("ProgressLabel"));
+    m_label->setTextFormat(Qt::PlainText);
+    m_label->setText(QStringLiteral("Lecture de %1…").arg(fileName));
+    m_bar->setObjectName(QStringLiteral("ProgressBar"));
+    m_bar->setMinimumWidth(barWidth);
+    m_cancel->setObjectName(QStringLiteral("CancelButton"));
+    // Enter must not cancel by accident: only a click, Space on the button, or Escape does.
+    m_cancel->setAutoDefault(false);
+    if (m_totalBytes) {
+        m_bar->setRange(0, progressBarSteps);
+        m_bar->setValue(0);
+    } else {
+        m_bar->setRange(0, 0);
+        m_bar->setTextVisible(false);
+    }
+    connect(m_cancel, &QPushButton::clicked, this, &TProgressDialog::reject);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_label);
+    layout->addWidget(m_bar);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void TProgressDialog::setBytesDone(std::uint64_t bytesDone) {
+    if (!m_totalBytes)
+        return;
+    m_bar->setValue(progressBarPosition(bytesDone, *m_totalBytes));
+}
+
+void TProgressDialog::reject() {
+    if (m_cancelRequested)
+        return;
+    m_cancelRequested = true;
+    m_cancel->setEnabled(false);
+    m_label->setText(QStringLiteral("Annulation…"));
+    emit cancelled();
+}
+
+} // namespace calvane

@@ -1,0 +1,75 @@
+#include "window/run/background_reading.h"
+
+#include "table/core/run_cancelled.h"
+#include "table/process_csv_file.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+namespace calvane {
+
+std::optional<std::uint64_t> regularFileSize(const std::string& path) {
+    const std::filesystem::path file(std::u8string(path.begin(), path.end()));
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error))
+        return std::nullopt;
+    const std::uintmax_t size = std::filesystem::file_size(file, error);
+    if (error)
+        return std::nullopt;
+    return size;
+}
+
+int progressBarPosition(std::uint64_t bytesDone, std::uint64_t totalBytes) {
+    if (totalBytes == 0)
+        return progressBarSteps;
+    // Exact in 64 bits for any file below 18 petabytes.
+    return static_cast<int>(std::min(bytesDone, totalBytes) * progressBarSteps / totalBytes);
+}
+
+BackgroundReading::BackgroundReading(std::string inputFileName, TableOptions options,
+                                     RunAudit* audit, std::function<void()> whenDone)
+    : m_inputFileName(std::move(inputFileName)) {
+    options.cancel = &m_cancel;
+    // Called on the engine's thread: it only leaves the count for the bar to pick up.
+    options.progress = [this](std::uint64_t done) {
+        m_bytesDone.store(done, std::memory_order_relaxed);
+    };
+    m_thread = std::thread(
+        [this, options = std::move(options), audit, whenDone = std::move(whenDone)]() mutable {
+            read(std::move(options), audit, whenDone);
+        });
+}
+
+BackgroundReading::~BackgroundReading() {
+    m_cancel = true;
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void BackgroundReading::read(TableOptions options, RunAudit* audit,
+                             const std::function<void()>& whenDone) {
+    try {
+        ProcessCSVFile(m_inputFileName, m_lines, options, audit);
+    } catch (const RunCancelled&) {
+        m_cancelled = true;
+    } catch (...) {
+        m_failure = std::current_exception();
+    }
+    m_finished = true;
+    if (whenDone)
+        whenDone();
+}
+
+bool BackgroundReading::result(FieldList& output) {
+    if (m_thread.joinable())
+        m_thread.join();
+    if (m_cancelled)
+        return false;
+    if (m_failure)
+        std::rethrow_exception(m_failure);
+    output = std::move(m_lines);
+    return true;
+}
+
+} // namespace calvane

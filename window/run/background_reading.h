@@ -1,0 +1,69 @@
+#pragma once
+
+#include "table/core/field_list.h"
+#include "table/species/run_audit.h"
+#include "table/table_options.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace calvane {
+
+// Short readings end before any dialog appears, so they look as they always did.
+inline constexpr std::chrono::milliseconds progressDialogDelay{500};
+// Often enough for a bar that moves smoothly, seldom enough to cost nothing.
+inline constexpr std::chrono::milliseconds progressBarRefresh{100};
+// A progress bar counts in thousandths: a file of several gigabytes does not fit an int.
+inline constexpr int progressBarSteps = 1000;
+
+// The size of a regular file (UTF-8 path), which a progress bar runs to; a pipe, a device or a
+// file that cannot be looked at has none, and gets a busy bar.
+std::optional<std::uint64_t> regularFileSize(const std::string& path);
+
+// How far along a bar of progressBarSteps steps is after bytesDone bytes of totalBytes.
+int progressBarPosition(std::uint64_t bytesDone, std::uint64_t totalBytes);
+
+// The reading of a table on a thread of its own, so that the window's thread goes on painting.
+// The window polls bytesDone for its bar, may ask to cancel, and learns of the end through
+// whenDone, which is called on the engine's thread (to wake the window's loop). However the
+// object is left, the engine is told to stop and waited for, since it uses what the window's
+// side owns.
+class BackgroundReading {
+  public:
+    // Starts at once. The audit, when given, must outlive the object.
+    BackgroundReading(std::string inputFileName, TableOptions options, RunAudit* audit,
+                      std::function<void()> whenDone);
+    ~BackgroundReading();
+    BackgroundReading(const BackgroundReading&) = delete;
+    BackgroundReading& operator=(const BackgroundReading&) = delete;
+
+    const std::string& inputFileName() const { return m_inputFileName; }
+    std::uint64_t bytesDone() const { return m_bytesDone.load(std::memory_order_relaxed); }
+    bool finished() const { return m_finished; }
+    // Asks the engine to stop where it is; harmless once it has ended.
+    void cancel() { m_cancel = true; }
+
+    // Waits for the end of the reading. True with output filled; false when it was cancelled
+    // (output untouched); rethrows the engine's failure as it was thrown.
+    bool result(FieldList& output);
+
+  private:
+    void read(TableOptions options, RunAudit* audit, const std::function<void()>& whenDone);
+
+    std::string m_inputFileName;
+    std::atomic<bool> m_cancel = false;
+    std::atomic<bool> m_finished = false;
+    std::atomic<std::uint64_t> m_bytesDone = 0;
+    FieldList m_lines;
+    std::exception_ptr m_failure;
+    bool m_cancelled = false;
+    std::thread m_thread;
+};
+
+} // namespace calvane
