@@ -2,6 +2,7 @@
 // as a user would: what the user is shown, in order, and what ends up on disk.
 
 #include "modal_answerer.h"
+#include "run_cases.h"
 #include "run_texts.h"
 
 #include "table/core/table_error.h"
@@ -12,7 +13,6 @@
 #include "window/run/format_settings.h"
 
 #include "support/table_fixture.h"
-#include "support/trap_tables.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -21,51 +21,21 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <sys/stat.h>
-
-#include <cerrno>
+Q_DECLARE_METATYPE(calvane::testing::RunCase)
 
 namespace {
 
 using namespace runTexts;
 using Answers = QList<std::optional<QString>>;
 
-const QByteArray goodTable = "Id;Taxon;Lieu;Longueur;Largeur aile\r\n"
-                             "1;Pinus;A;5,1;2\r\n"
-                             "2;Pinus;C;4,9;\r\n";
-const QByteArray goodSummary = "Espece;Longueur;\"Largeur aile\"\r\n"
-                               "\"Pinus (Minimum)\";4,9;2\r\n"
-                               "\"Pinus (Maximum)\";5,1;2\r\n"
-                               "\"Pinus (Moyenne)\";5;2\r\n";
+const QByteArray goodSummary = QByteArray::fromStdString(calvane::testing::runSummary);
 
-// A decimal full stop in a table read with the comma: the cell is skipped, and said to be.
-const QByteArray decimalTrapTable = "Id;Taxon;Lieu;Longueur;Largeur aile\r\n"
-                                    "1;Pinus;A;5.1;2\r\n"
-                                    "2;Pinus;C;4,9;\r\n";
-const QByteArray decimalTrapSummary = "Espece;Longueur;\"Largeur aile\"\r\n"
-                                      "\"Pinus (Minimum)\";4,9;2\r\n"
-                                      "\"Pinus (Maximum)\";4,9;2\r\n"
-                                      "\"Pinus (Moyenne)\";4,9;2\r\n";
-const QString decimalTrap = QStringLiteral(
-    "Attention : la colonne « Longueur » a 1 cellule ignorée qui serait un nombre avec le "
-    "séparateur décimal « . » (à la ligne 2) ; changez le séparateur décimal de vos réglages "
-    "régionaux.");
-// A column name with an escape sequence: shown as every message shows it, on its line.
-const QByteArray escapeTrapTable = "Id;Taxon;Lieu;Lon\x1B[2Kgueur\r\n"
-                                   "1;Pinus;A;5.1\r\n";
-const QString escapeTrap = QStringLiteral(
-    "Attention : la colonne « Lon\\x1B[2Kgueur » a 1 cellule ignorée qui serait un nombre avec "
-    "le séparateur décimal « . » (à la ligne 2) ; changez le séparateur décimal de vos réglages "
-    "régionaux.");
-// UTF-8 without a mark, and a column without a number: two sentences, one box.
-const QByteArray twoTrapsTable = "Id;Taxon;Lieu;Longueur;Largeur aile\r\n"
-                                 "1;\xC3\x89pic\xC3\xA9\x61;A;5,1;NA\r\n";
-const QString twoTraps = QStringLiteral(
-    "Attention : le fichier, sans marque d'ordre des octets, a été lu en Windows-1252, mais ses "
-    "octets sont de l'UTF-8 : les noms d'espèces et de colonnes peuvent être déformés (« Ã© » "
-    "pour « é ») ; enregistrez le fichier en UTF-8 avec une marque d'ordre des octets.\r"
-    "Attention : la colonne « Largeur aile » ne contient aucun nombre ; son minimum, son maximum "
-    "et sa moyenne restent vides dans le résumé.");
+QStringList qtTexts(const std::vector<std::string>& texts) {
+    QStringList list;
+    for (const std::string& text : texts)
+        list.append(QString::fromStdString(text));
+    return list;
+}
 
 } // namespace
 
@@ -99,16 +69,7 @@ void RunTest::initTestCase() {
     QStandardPaths::setTestModeEnabled(true);
     QVERIFY(m_root.isValid());
     calvane::FormatSettings.decimalSeparator = U',';
-    write(inRoot("table.csv"), goodTable);
-    write(inRoot("short.csv"), "Id;Taxon;Lieu;Longueur\r\n1;Pinus;A;3\r\n2\r\n");
-    write(inRoot("decimal-trap.csv"), decimalTrapTable);
-    write(inRoot("two-traps.csv"), twoTrapsTable);
-    write(inRoot("escape-trap.csv"), escapeTrapTable);
-    write(inRoot("not-a-folder"), "");
-    QCOMPARE(::mkfifo(QFile::encodeName(inRoot("pipe.csv")).constData(), 0600), 0);
-    for (const calvane::testing::TrapTable& table : calvane::testing::trapTables())
-        write(inRoot(QString::fromStdString(table.name) + ".csv"),
-              QByteArray::fromStdString(table.bytes));
+    calvane::testing::writeRunFolder(QFile::encodeName(m_root.path()).toStdString());
 }
 
 void RunTest::init() {
@@ -125,94 +86,30 @@ void RunTest::cleanup() {
 }
 
 void RunTest::run_data() {
-    QTest::addColumn<Answers>("answers");
-    QTest::addColumn<QStringList>("seen");
-    QTest::addColumn<QByteArray>("before");  // out.csv before the run; null when there is none
-    QTest::addColumn<QByteArray>("written"); // out.csv after the run; null when there is none
-
-    const QString table = inRoot("table.csv");
-    const QString out = inRoot("out.csv");
-    const QString missing = inRoot("missing.csv");
-    const QString underFile = inRoot("not-a-folder/out.csv");
-    const QString underNothing = inRoot("no-folder/out.csv");
-    const auto cannotCreate = [](const QString& path, int errorNumber) {
-        return error(calvane::cannotCreateFileMessage(path.toStdString(), errorNumber));
-    };
-    const QByteArray none;
-    const QByteArray old = "old";
-    const QStringList succeeded{openDialog, notice, saveDialog, success};
-
-    QTest::newRow("open cancelled")
-        << Answers{std::nullopt} << QStringList{openDialog} << old << old;
-    QTest::newRow("saved") << Answers{table, out} << succeeded << none << goodSummary;
-    QTest::newRow("saved over a file") << Answers{table, out} << succeeded << old << goodSummary;
-    QTest::newRow("saved without extension")
-        << Answers{table, inRoot("out")} << succeeded << none << goodSummary;
-    QTest::newRow("save cancelled") << Answers{table, std::nullopt} << succeeded << none << none;
-    QTest::newRow("saved with a trap")
-        << Answers{inRoot("decimal-trap.csv"), out} << (succeeded + QStringList{decimalTrap})
-        << none << decimalTrapSummary;
-    QTest::newRow("escape sequence in a column name")
-        << Answers{inRoot("escape-trap.csv"), std::nullopt} << (succeeded + QStringList{escapeTrap})
-        << none << none;
-    QTest::newRow("save cancelled with two traps")
-        << Answers{inRoot("two-traps.csv"), std::nullopt} << (succeeded + QStringList{twoTraps})
-        << none << none;
-    // The window reads and writes Windows-1252 whatever code page calvane-cli was given.
-    for (const calvane::testing::TrapTable& trap : calvane::testing::trapTables()) {
-        const QString name = QString::fromStdString(trap.name);
-        QTest::addRow("trap table %s", qPrintable(name))
-            << Answers{inRoot(name + ".csv"), std::nullopt}
-            << (trap.window.empty() ? succeeded
-                                    : succeeded + QStringList{QString::fromStdString(trap.window)})
-            << none << none;
-    }
-    QTest::newRow("input missing")
-        << Answers{missing}
-        << QStringList{openDialog,
-                       error(calvane::cannotOpenFileMessage(missing.toStdString(), ENOENT))}
-        << none << none;
-    QTest::newRow("data line without species")
-        << Answers{inRoot("short.csv")}
-        << QStringList{openDialog, error(calvane::listIndexOutOfBoundsMessage(1))} << old << old;
-    QTest::newRow("output folder is a file")
-        << Answers{table, underFile}
-        << QStringList{openDialog, notice, saveDialog, cannotCreate(underFile, ENOTDIR)} << none
-        << none;
-    // Whatever the dialog was given, the table read is never replaced by its summary.
-    QTest::newRow("saved over the table read")
-        << Answers{out, out}
-        << QStringList{openDialog, notice, saveDialog,
-                       error(calvane::sameFileAsInputMessage(out.toStdString()))}
-        << goodTable << goodTable;
-    // The window stays responsive: a pipe that nobody reads is refused at once.
-    const QString pipe = inRoot("pipe.csv");
-    QTest::newRow("pipe nobody reads")
-        << Answers{table, pipe}
-        << QStringList{openDialog, notice, saveDialog,
-                       error(calvane::noPipeReaderMessage(pipe.toStdString()))}
-        << none << none;
-    QTest::newRow("output folder missing")
-        << Answers{table, underNothing}
-        << QStringList{openDialog, notice, saveDialog, cannotCreate(underNothing, ENOENT)} << none
-        << none;
+    QTest::addColumn<calvane::testing::RunCase>("run");
+    for (const calvane::testing::RunCase& run : calvane::testing::runCases())
+        QTest::newRow(run.name.c_str()) << run;
 }
 
 void RunTest::run() {
-    QFETCH(Answers, answers);
-    QFETCH(QByteArray, before);
-    QFETCH(QByteArray, written);
-    if (!before.isNull())
-        write(inRoot("out.csv"), before);
+    QFETCH(calvane::testing::RunCase, run);
+    const std::string folder = QFile::encodeName(m_root.path()).toStdString();
+    if (run.before)
+        write(inRoot("out.csv"), QByteArray::fromStdString(*run.before));
+    Answers answers;
+    for (const std::optional<std::string>& name : run.answers)
+        answers.append(
+            name ? std::optional(QString::fromStdString(calvane::testing::pathIn(folder, *name)))
+                 : std::nullopt);
     ModalAnswerer user(answers);
     QTest::mouseClick(m_form->Button1, Qt::LeftButton);
 
-    QTEST(user.seen, "seen");
+    QCOMPARE(user.seen, qtTexts(calvane::testing::expectedSeen(run, folder)));
     QFile out(inRoot("out.csv"));
-    QCOMPARE(out.exists(), !written.isNull());
-    if (!written.isNull()) {
+    QCOMPARE(out.exists(), run.written.has_value());
+    if (run.written) {
         QVERIFY(out.open(QIODevice::ReadOnly));
-        QCOMPARE(out.readAll(), written);
+        QCOMPARE(out.readAll(), QByteArray::fromStdString(*run.written));
     }
     QVERIFY(!QFileInfo::exists(inRoot("not-a-folder/out.csv")));
     QVERIFY(!QFileInfo::exists(inRoot("no-folder")));

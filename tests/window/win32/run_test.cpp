@@ -2,6 +2,7 @@
 // answered as a user would: what the user is shown, in order, and what ends up on disk.
 
 #include "dialog_answerer.h"
+#include "run_cases.h"
 
 #include "table/core/table_error.h"
 #include "table/windows/wide_text.h"
@@ -10,7 +11,6 @@
 #include "window/win32/form1.h"
 
 #include "support/table_fixture.h"
-#include "support/trap_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -23,35 +23,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using Answers = std::vector<std::optional<std::wstring>>;
+using calvane::testing::openDialog;
+using calvane::testing::RunCase;
+using calvane::testing::saveDialog;
 
-const std::string goodTable = "Id;Taxon;Lieu;Longueur;Largeur aile\r\n"
-                              "1;Pinus;A;5,1;2\r\n"
-                              "2;Pinus;C;4,9;\r\n";
-const std::string goodSummary = "Espece;Longueur;\"Largeur aile\"\r\n"
-                                "\"Pinus (Minimum)\";4,9;2\r\n"
-                                "\"Pinus (Maximum)\";5,1;2\r\n"
-                                "\"Pinus (Moyenne)\";5;2\r\n";
-const std::string decimalTrapTable = "Id;Taxon;Lieu;Longueur;Largeur aile\r\n"
-                                     "1;Pinus;A;5.1;2\r\n"
-                                     "2;Pinus;C;4,9;\r\n";
-const std::string decimalTrapSummary = "Espece;Longueur;\"Largeur aile\"\r\n"
-                                       "\"Pinus (Minimum)\";4,9;2\r\n"
-                                       "\"Pinus (Maximum)\";4,9;2\r\n"
-                                       "\"Pinus (Moyenne)\";4,9;2\r\n";
-const std::string decimalTrap =
-    "Attention : la colonne « Longueur » a 1 cellule ignorée qui serait un nombre avec le "
-    "séparateur décimal « . » (à la ligne 2) ; changez le séparateur décimal de vos réglages "
-    "régionaux.";
-const std::string twoTrapsTable = "Id;Taxon;Lieu;Longueur;Largeur aile\r\n"
-                                  "1;\xC3\x89pic\xC3\xA9\x61;A;5,1;NA\r\n";
-const std::string twoTraps =
-    "Attention : le fichier, sans marque d'ordre des octets, a été lu en Windows-1252, mais ses "
-    "octets sont de l'UTF-8 : les noms d'espèces et de colonnes peuvent être déformés (« Ã© » "
-    "pour « é ») ; enregistrez le fichier en UTF-8 avec une marque d'ordre des octets.\r"
-    "Attention : la colonne « Largeur aile » ne contient aucun nombre ; son minimum, son maximum "
-    "et sa moyenne restent vides dans le résumé.";
-const std::string openDialog = "OpenDialog1";
-const std::string saveDialog = "SaveDialog1";
+const std::string& goodSummary = calvane::testing::runSummary;
 
 std::string error(const std::string& message) {
     return calvane::errorMessage(message);
@@ -79,13 +55,7 @@ class WindowsRunTest : public ::testing::Test {
                  ("calvane-run-" + std::to_string(::GetCurrentProcessId()) + "-" + name);
         fs::remove_all(m_root);
         fs::create_directories(m_root);
-        write(in(L"table.csv"), goodTable);
-        write(in(L"short.csv"), "Id;Taxon;Lieu;Longueur\r\n1;Pinus;A;3\r\n2\r\n");
-        write(in(L"decimal-trap.csv"), decimalTrapTable);
-        write(in(L"two-traps.csv"), twoTrapsTable);
-        write(in(L"not-a-folder"), "");
-        for (const calvane::testing::TrapTable& table : calvane::testing::trapTables())
-            write(in(calvane::wideText(table.name + ".csv")), table.bytes);
+        calvane::testing::writeRunFolder(m_root);
         m_form = std::make_unique<TForm1>();
         m_form->SpinEdit1->setText(L"2");
         m_form->SpinEdit2->setText(L"4");
@@ -99,7 +69,6 @@ class WindowsRunTest : public ::testing::Test {
 
     fs::path in(const std::wstring& name) const { return m_root / name; }
     std::wstring inText(const std::wstring& name) const { return in(name).wstring(); }
-    std::string inUtf8(const std::wstring& name) const { return calvane::utf8Text(inText(name)); }
 
     void click() { ::SendMessageW(m_form->Button1, BM_CLICK, 0, 0); }
 
@@ -107,57 +76,25 @@ class WindowsRunTest : public ::testing::Test {
     std::unique_ptr<TForm1> m_form;
 };
 
-struct RunCase {
-    std::string name;
-    // File answers, as names in the test's folder; nothing for a cancel.
-    std::vector<std::optional<std::wstring>> answers;
-    // What the user is shown, with "{table}" standing for the folder's path in a message.
-    std::vector<std::string> seen;
-    std::optional<std::string> before;  // out.csv before the run
-    std::optional<std::string> written; // out.csv after the run
-};
-
 class WindowsRunCases : public WindowsRunTest, public ::testing::WithParamInterface<RunCase> {};
 
 const std::vector<std::string> succeeded{openDialog, calvane::savingNotice, saveDialog,
                                          calvane::successMessage};
-
-std::vector<std::string> plus(std::vector<std::string> seen, const std::string& more) {
-    seen.push_back(more);
-    return seen;
-}
-
-// Messages that name a file of the test's folder are made when the folder is known.
-enum : char { MissingInput = 1, OutputUnderFile, OutputUnderNothing, ShortLine };
 
 TEST_P(WindowsRunCases, ShowsWhatItShouldAndWritesWhatItShould) {
     const RunCase& run = GetParam();
     if (run.before)
         write(in(L"out.csv"), *run.before);
     Answers answers;
-    for (const auto& answer : run.answers)
-        answers.push_back(answer ? std::optional(inText(*answer)) : std::nullopt);
-    std::vector<std::string> expected;
-    for (const std::string& line : run.seen) {
-        if (line == std::string(1, MissingInput))
-            expected.push_back(error(
-                calvane::cannotOpenFileMessage(inUtf8(L"missing.csv"), ERROR_FILE_NOT_FOUND)));
-        else if (line == std::string(1, OutputUnderFile))
-            expected.push_back(error(calvane::cannotCreateFileMessage(
-                inUtf8(L"not-a-folder\\out.csv"), ERROR_PATH_NOT_FOUND)));
-        else if (line == std::string(1, OutputUnderNothing))
-            expected.push_back(error(calvane::cannotCreateFileMessage(inUtf8(L"no-folder\\out.csv"),
-                                                                      ERROR_PATH_NOT_FOUND)));
-        else if (line == std::string(1, ShortLine))
-            expected.push_back(error(calvane::listIndexOutOfBoundsMessage(1)));
-        else
-            expected.push_back(line);
-    }
+    for (const auto& name : run.answers)
+        answers.push_back(
+            name ? std::optional(calvane::wideText(calvane::testing::pathIn(m_root, *name)))
+                 : std::nullopt);
 
     DialogAnswerer user(answers);
     click();
 
-    EXPECT_EQ(user.seen, expected);
+    EXPECT_EQ(user.seen, calvane::testing::expectedSeen(run, m_root));
     EXPECT_EQ(read(in(L"out.csv")), run.written);
     EXPECT_FALSE(fs::exists(in(L"no-folder")));
     // Every box is the program's: its title, one OK button, no icon.
@@ -170,63 +107,7 @@ TEST_P(WindowsRunCases, ShowsWhatItShouldAndWritesWhatItShould) {
     EXPECT_TRUE(::IsWindowEnabled(m_form->Handle));
 }
 
-const std::string old = "old";
-
-INSTANTIATE_TEST_SUITE_P(
-    Run, WindowsRunCases,
-    ::testing::Values(
-        RunCase{"OpenCancelled", {std::nullopt}, {openDialog}, old, old},
-        RunCase{"Saved", {L"table.csv", L"out.csv"}, succeeded, std::nullopt, goodSummary},
-        RunCase{"SavedOverAFile", {L"table.csv", L"out.csv"}, succeeded, old, goodSummary},
-        RunCase{
-            "SavedWithoutExtension", {L"table.csv", L"out"}, succeeded, std::nullopt, goodSummary},
-        RunCase{
-            "SaveCancelled", {L"table.csv", std::nullopt}, succeeded, std::nullopt, std::nullopt},
-        RunCase{"SavedWithATrap",
-                {L"decimal-trap.csv", L"out.csv"},
-                plus(succeeded, decimalTrap),
-                std::nullopt,
-                decimalTrapSummary},
-        RunCase{"SaveCancelledWithTwoTraps",
-                {L"two-traps.csv", std::nullopt},
-                plus(succeeded, twoTraps),
-                std::nullopt,
-                std::nullopt},
-        RunCase{"InputMissing",
-                {L"missing.csv"},
-                {openDialog, std::string(1, MissingInput)},
-                std::nullopt,
-                std::nullopt},
-        RunCase{"DataLineWithoutSpecies",
-                {L"short.csv"},
-                {openDialog, std::string(1, ShortLine)},
-                old,
-                old},
-        RunCase{"OutputFolderIsAFile",
-                {L"table.csv", L"not-a-folder\\out.csv"},
-                {openDialog, calvane::savingNotice, saveDialog, std::string(1, OutputUnderFile)},
-                std::nullopt,
-                std::nullopt},
-        RunCase{"OutputFolderMissing",
-                {L"table.csv", L"no-folder\\out.csv"},
-                {openDialog, calvane::savingNotice, saveDialog, std::string(1, OutputUnderNothing)},
-                std::nullopt,
-                std::nullopt}),
-    calvane::testing::caseName<RunCase>);
-
-// The window reads and writes Windows-1252 whatever code page calvane-cli was given.
-std::vector<RunCase> trapRuns() {
-    std::vector<RunCase> runs;
-    for (const calvane::testing::TrapTable& trap : calvane::testing::trapTables())
-        runs.push_back({"TrapTable" + trap.name,
-                        {calvane::wideText(trap.name + ".csv"), std::nullopt},
-                        trap.window.empty() ? succeeded : plus(succeeded, trap.window),
-                        std::nullopt,
-                        std::nullopt});
-    return runs;
-}
-
-INSTANTIATE_TEST_SUITE_P(Traps, WindowsRunCases, ::testing::ValuesIn(trapRuns()),
+INSTANTIATE_TEST_SUITE_P(Runs, WindowsRunCases, ::testing::ValuesIn(calvane::testing::runCases()),
                          calvane::testing::caseName<RunCase>);
 
 TEST_F(WindowsRunTest, DialogsOpenOnTheLastConfirmedPaths) {

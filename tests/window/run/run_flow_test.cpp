@@ -1,0 +1,132 @@
+// The run of the main window's button through a front end of the test's own: the real engine
+// and files, with the dialogs answered and the boxes recorded at once. Each window's test
+// program plays the same cases through its own dialogs and boxes.
+
+#include "run_cases.h"
+
+#include "window/run/form_design.h"
+#include "window/run/format_settings.h"
+#include "window/run/run_flow.h"
+
+#include "support/case_name.h"
+#include "support/scratch_folder.h"
+#include "support/table_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+namespace fs = std::filesystem;
+using calvane::testing::RunCase;
+
+// Answers the file dialogs in order (cancelling once the answers run out) and records every
+// dialog and box as the user would see them. Like the windows' save dialogs, it adds the
+// default extension to a name typed without one.
+class FakeFront : public calvane::RunFront {
+  public:
+    explicit FakeFront(std::vector<std::optional<std::string>> answers, bool detailed = false)
+        : m_answers(std::move(answers)), m_detailed(detailed) {}
+
+    std::int64_t speciesColumn() override { return 2; }
+    std::int64_t firstMeasureColumn() override { return 4; }
+    bool detailedStatistics() override { return m_detailed; }
+    std::optional<std::string> askInputFile() override { return ask(calvane::testing::openDialog); }
+    std::optional<std::string> askOutputFile() override {
+        std::optional<std::string> name = ask(calvane::testing::saveDialog);
+        if (name && !fs::path(*name).has_extension())
+            *name += calvane::formDesign::saveDefaultExtension;
+        return name;
+    }
+    void showMessage(const std::string& message) override { seen.push_back(message); }
+
+    std::vector<std::string> seen;
+
+  private:
+    std::optional<std::string> ask(const std::string& dialog) {
+        seen.push_back(dialog);
+        return m_next < m_answers.size() ? m_answers[m_next++] : std::nullopt;
+    }
+
+    std::vector<std::optional<std::string>> m_answers;
+    std::size_t m_next = 0;
+    bool m_detailed;
+};
+
+// A front end whose user stops the reading: the engine never runs.
+class CancellingFront : public FakeFront {
+  public:
+    using FakeFront::FakeFront;
+    bool readTable(const std::string&, calvane::FieldList&, const calvane::TableOptions&,
+                   calvane::RunAudit&) override {
+        return false;
+    }
+};
+
+std::optional<std::string> readFile(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+class RunFlowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        calvane::FormatSettings.decimalSeparator = U',';
+        calvane::testing::writeRunFolder(m_folder);
+    }
+
+    std::optional<std::string> answer(const std::optional<std::string>& name) const {
+        if (!name)
+            return std::nullopt;
+        return calvane::testing::pathIn(m_folder, *name);
+    }
+    std::vector<std::optional<std::string>> answers(const RunCase& run) const {
+        std::vector<std::optional<std::string>> paths;
+        for (const auto& name : run.answers)
+            paths.push_back(answer(name));
+        return paths;
+    }
+    fs::path output() const { return m_folder / calvane::testing::runOutput; }
+
+    calvane::testing::ScratchFolder m_scratch;
+    fs::path m_folder{std::u8string(m_scratch.path().begin(), m_scratch.path().end())};
+};
+
+class RunFlowCases : public RunFlowTest, public ::testing::WithParamInterface<RunCase> {};
+
+TEST_P(RunFlowCases, ShowsWhatItShouldAndWritesWhatItShould) {
+    const RunCase& run = GetParam();
+    if (run.before)
+        std::ofstream(output(), std::ios::binary) << *run.before;
+    FakeFront front(answers(run));
+
+    calvane::Button1Click(front);
+
+    EXPECT_EQ(front.seen, calvane::testing::expectedSeen(run, m_folder));
+    EXPECT_EQ(readFile(output()), run.written);
+    EXPECT_FALSE(fs::exists(m_folder / "no-folder"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, RunFlowCases, ::testing::ValuesIn(calvane::testing::runCases()),
+                         calvane::testing::caseName<RunCase>);
+
+TEST_F(RunFlowTest, TheDetailedStatisticsAddTheirRows) {
+    FakeFront front({answer("table.csv"), answer(calvane::testing::runOutput)}, true);
+    calvane::Button1Click(front);
+    EXPECT_EQ(readFile(output()), calvane::testing::pinusDetailedSummary());
+}
+
+TEST_F(RunFlowTest, AStoppedReadingEndsTheRunWithoutATrace) {
+    std::ofstream(output(), std::ios::binary) << "old";
+    CancellingFront front({answer("table.csv"), answer(calvane::testing::runOutput)});
+    calvane::Button1Click(front);
+    EXPECT_EQ(front.seen, std::vector<std::string>{calvane::testing::openDialog});
+    EXPECT_EQ(readFile(output()), "old");
+}
+
+} // namespace
