@@ -1,10 +1,12 @@
 #include "window/win32/form1.h"
 
 #include "table/windows/wide_text.h"
+#include "window/run/background_reading.h"
 #include "window/run/exception_report.h"
 #include "window/run/form_design.h"
 #include "window/run/format_settings.h"
 #include "window/run/run_flow.h"
+#include "window/win32/background_reading.h"
 #include "window/win32/message_box.h"
 
 #include <commctrl.h>
@@ -114,8 +116,7 @@ void placeCheckBox(HWND box, HFONT font, UINT dpi, const design::Place& place) {
                  scaled(squareAndGap, dpi) + size.cx, scaled(place.height, dpi), TRUE);
 }
 
-// The run's steps with this window's boxes, dialogs and message boxes. The engine reads on the
-// window's thread, as the dialogs and boxes keep the window disabled in between.
+// The run's steps with this window's boxes, dialogs and message boxes.
 class WindowsRunFront : public calvane::RunFront {
   public:
     explicit WindowsRunFront(TForm1& form) : m_form(form) {}
@@ -129,6 +130,10 @@ class WindowsRunFront : public calvane::RunFront {
     std::optional<std::string> askOutputFile() override { return ask(*m_form.SaveDialog1); }
     void showMessage(const std::string& message) override {
         calvane::ShowMessage(m_form.Handle, message);
+    }
+    bool readTable(const std::string& inputFileName, calvane::FieldList& output,
+                   const calvane::TableOptions& options, calvane::RunAudit& audit) override {
+        return m_form.readTable(inputFileName, output, options, audit);
     }
 
   private:
@@ -260,6 +265,15 @@ void TForm1::Show(int showCommand) {
 void TForm1::Button1Click() {
     WindowsRunFront front(*this);
     calvane::Button1Click(front);
+    if (m_closeAfterRun)
+        ::DestroyWindow(Handle);
+}
+
+bool TForm1::readTable(const std::string& inputFileName, calvane::FieldList& output,
+                       const calvane::TableOptions& options, calvane::RunAudit& audit) {
+    const bool read = calvane::processCsvFileInBackground(Handle, m_font, inputFileName, output,
+                                                          options, &audit, m_reading);
+    return read && !m_closeAfterRun;
 }
 
 bool TForm1::handleKeyboard(MSG& message) {
@@ -347,6 +361,23 @@ LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
                        SWP_NOZORDER | SWP_NOACTIVATE);
         return 0;
     }
+    case WM_CLOSE:
+        // Closed during a reading: the reading stops first, and the window closes when the run,
+        // left without a trace, has ended.
+        if (m_reading != nullptr) {
+            m_closeAfterRun = true;
+            m_reading->cancel();
+            return 0;
+        }
+        break;
+    case WM_ENDSESSION:
+        // The process may end as soon as this returns: the engine has stopped by then, and
+        // the run goes no further.
+        if (wParam != FALSE && m_reading != nullptr) {
+            m_closeAfterRun = true;
+            m_reading->stop();
+        }
+        return 0;
     case WM_DESTROY:
         ::PostQuitMessage(0);
         return 0;
