@@ -83,8 +83,10 @@ bool processCsvFileInBackground(HWND owner, HFONT font, const std::string& input
 
     MSG message{};
     while (!reading.finished()) {
-        if (::GetMessageW(&message, nullptr, 0, 0) <= 0) {
-            waiting.quitCode = static_cast<int>(message.wParam);
+        const BOOL got = ::GetMessageW(&message, nullptr, 0, 0);
+        if (got <= 0) {
+            if (got == 0)
+                waiting.quitCode = static_cast<int>(message.wParam);
             reading.cancel();
             break;
         }

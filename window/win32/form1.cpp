@@ -7,6 +7,7 @@
 #include "window/run/format_settings.h"
 #include "window/run/run_flow.h"
 #include "window/win32/background_reading.h"
+#include "window/win32/control_text.h"
 #include "window/win32/message_box.h"
 
 #include <commctrl.h>
@@ -83,26 +84,10 @@ std::unique_ptr<calvane::TSpinEdit> makeNumberBox(HWND parent, const design::Num
                                                 design.limits.maxValue, design.value);
 }
 
-// The size of a control's text in the font, as the control draws it: the & before an
-// underlined letter takes no room unless format has DT_NOPREFIX.
-SIZE textSize(HWND control, HFONT font, UINT format) {
-    std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(control)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(
-        ::GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
-    const HDC context = ::GetDC(control);
-    const HGDIOBJ before = ::SelectObject(context, font);
-    RECT extent{};
-    ::DrawTextW(context, text.c_str(), static_cast<int>(text.size()), &extent,
-                DT_CALCRECT | DT_SINGLELINE | format);
-    ::SelectObject(context, before);
-    ::ReleaseDC(control, context);
-    return {extent.right - extent.left, extent.bottom - extent.top};
-}
-
 // Labels size themselves to their text from the top left corner of their place.
 void placeLabel(HWND label, HFONT font, UINT dpi, const design::Place& place) {
     ::SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
-    const SIZE size = textSize(label, font, DT_NOPREFIX);
+    const SIZE size = calvane::textSize(label, font, DT_NOPREFIX);
     ::MoveWindow(label, scaled(place.left, dpi), scaled(place.top, dpi), size.cx, size.cy, TRUE);
 }
 
@@ -111,7 +96,7 @@ void placeLabel(HWND label, HFONT font, UINT dpi, const design::Place& place) {
 void placeCheckBox(HWND box, HFONT font, UINT dpi, const design::Place& place) {
     constexpr int squareAndGap = 13 + 5;
     ::SendMessageW(box, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
-    const SIZE size = textSize(box, font, 0);
+    const SIZE size = calvane::textSize(box, font, 0);
     ::MoveWindow(box, scaled(place.left, dpi), scaled(place.top, dpi),
                  scaled(squareAndGap, dpi) + size.cx, scaled(place.height, dpi), TRUE);
 }

@@ -2,6 +2,7 @@
 
 #include "window/run/background_reading.h"
 #include "window/run/form_design.h"
+#include "window/win32/control_text.h"
 
 #include <commctrl.h>
 
@@ -46,20 +47,6 @@ HWND makeChild(HWND parent, const wchar_t* className, const wchar_t* text, int i
     return ::CreateWindowExW(0, className, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, parent,
                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                              ::GetModuleHandleW(nullptr), nullptr);
-}
-
-int textWidth(HWND control, HFONT font) {
-    std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(control)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(
-        ::GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
-    const HDC context = ::GetDC(control);
-    const HGDIOBJ before = ::SelectObject(context, font);
-    RECT extent{};
-    ::DrawTextW(context, text.c_str(), static_cast<int>(text.size()), &extent,
-                DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
-    ::SelectObject(context, before);
-    ::ReleaseDC(control, context);
-    return extent.right - extent.left;
 }
 
 } // namespace
@@ -108,7 +95,8 @@ void TProgressDialog::layOut(HFONT font) {
     ::SelectObject(context, before);
     ::ReleaseDC(m_window, context);
 
-    const int width = std::clamp(textWidth(m_label, font), px(barWidth), px(widestLabel));
+    const int width = std::clamp(static_cast<int>(textSize(m_label, font, DT_NOPREFIX).cx),
+                                 px(barWidth), px(widestLabel));
     const int labelTop = px(margin);
     const int barTop = labelTop + metrics.tmHeight + px(labelToBar);
     const int buttonTop = barTop + px(barHeight) + px(barToButton);

@@ -13,11 +13,11 @@
 #include "window/win32/progress_dialog.h"
 
 #include "support/case_name.h"
+#include "support/scratch_folder.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -125,10 +125,8 @@ class ProgressWatcher {
 class WindowsReadingTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        bigTable =
-            new fs::path(fs::temp_directory_path() /
-                         ("calvane-big-" + std::to_string(::GetCurrentProcessId()) + ".csv"));
-        std::ofstream file(*bigTable, std::ios::binary);
+        bigTableFolder = new calvane::testing::ScratchFolder;
+        std::ofstream file(big(), std::ios::binary);
         file << header;
         // About 300 megabytes: seconds of reading on any machine these tests run on.
         const std::string batch = repeated(lines, 10000);
@@ -136,44 +134,32 @@ class WindowsReadingTest : public ::testing::Test {
             file << batch;
     }
     static void TearDownTestSuite() {
-        std::error_code ignored;
-        fs::remove(*bigTable, ignored);
-        delete bigTable;
-        bigTable = nullptr;
+        delete bigTableFolder;
+        bigTableFolder = nullptr;
     }
 
     void SetUp() override {
         calvane::FormatSettings.decimalSeparator = U',';
-        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::replace(name.begin(), name.end(), '/', '-');
-        m_root = fs::temp_directory_path() /
-                 ("calvane-reading-" + std::to_string(::GetCurrentProcessId()) + "-" + name);
-        fs::remove_all(m_root);
-        fs::create_directories(m_root);
         m_form = std::make_unique<TForm1>();
         m_form->SpinEdit1->setText(L"2");
         m_form->SpinEdit2->setText(L"4");
         m_form->Show(SW_SHOWNORMAL);
     }
-    void TearDown() override {
-        m_form.reset();
-        std::error_code ignored;
-        fs::remove_all(m_root, ignored);
-    }
+    void TearDown() override { m_form.reset(); }
 
-    std::wstring big() const { return bigTable->wstring(); }
-    std::wstring out() const { return (m_root / L"out.csv").wstring(); }
+    static fs::path big() { return fs::path(bigTableFolder->path()) / L"big.csv"; }
+    fs::path in(const wchar_t* name) const { return fs::path(m_folder.path()) / name; }
     // out.csv, or nothing when there is none.
     std::optional<std::string> written() const {
-        std::ifstream file(m_root / L"out.csv", std::ios::binary);
+        std::ifstream file(in(L"out.csv"), std::ios::binary);
         if (!file)
             return std::nullopt;
         return std::string(std::istreambuf_iterator<char>(file), {});
     }
     void click() { ::SendMessageW(m_form->Button1, BM_CLICK, 0, 0); }
 
-    static inline fs::path* bigTable = nullptr;
-    fs::path m_root;
+    static inline calvane::testing::ScratchFolder* bigTableFolder = nullptr;
+    const calvane::testing::ScratchFolder m_folder;
     std::unique_ptr<TForm1> m_form;
 };
 
@@ -211,14 +197,14 @@ TEST_F(WindowsReadingTest, SlowReadingShowsTheDialogWhileTheWindowPaints) {
             painted = ::GetUpdateRect(form, nullptr, FALSE) == FALSE;
         });
     });
-    DialogAnswerer user({big(), out()});
+    DialogAnswerer user({big().wstring(), in(L"out.csv").wstring()});
     click();
     if (painter.joinable())
         painter.join();
 
     EXPECT_EQ(watcher.shown, 1);
     EXPECT_EQ(caption, L"Lecture en cours");
-    EXPECT_EQ(label, L"Lecture de " + bigTable->filename().wstring() + L"\u2026");
+    EXPECT_EQ(label, L"Lecture de big.csv\u2026");
     EXPECT_EQ(button, L"Annuler");
     EXPECT_TRUE(owned);
     EXPECT_TRUE(sameFont);
@@ -245,7 +231,7 @@ class WindowsReadingCancel : public WindowsReadingTest,
 TEST_P(WindowsReadingCancel, EndsTheRunWithoutATrace) {
     {
         ProgressWatcher watcher(GetParam().cancel);
-        DialogAnswerer user({big(), out()});
+        DialogAnswerer user({big().wstring(), in(L"out.csv").wstring()});
         click();
 
         EXPECT_EQ(watcher.shown, 1);
@@ -257,10 +243,10 @@ TEST_P(WindowsReadingCancel, EndsTheRunWithoutATrace) {
         EXPECT_TRUE(::IsWindowEnabled(m_form->Handle));
     }
     // Ready for the next run, which opens on the input of the cancelled one.
-    std::ofstream(m_root / L"table.csv", std::ios::binary) << header + lines;
-    DialogAnswerer user({(m_root / L"table.csv").wstring(), out()});
+    std::ofstream(in(L"table.csv"), std::ios::binary) << header + lines;
+    DialogAnswerer user({in(L"table.csv").wstring(), in(L"out.csv").wstring()});
     click();
-    EXPECT_EQ(user.shownFiles.at(0), bigTable->filename().wstring());
+    EXPECT_EQ(user.shownFiles.at(0), L"big.csv");
     EXPECT_EQ(user.seen, succeeded);
     EXPECT_EQ(written(), summary);
 }
@@ -288,9 +274,9 @@ TEST_F(WindowsReadingTest, EnterDoesNotCancel) {
         ::PostMessageW(button, WM_KEYDOWN, VK_RETURN, 1);
         ::PostMessageW(button, WM_CHAR, L'\r', 1);
     });
-    DialogAnswerer user({big(), out()});
+    DialogAnswerer user({big().wstring(), in(L"out.csv").wstring()});
     click();
-    EXPECT_EQ(watcher.lastLabel, L"Lecture de " + bigTable->filename().wstring() + L"\u2026");
+    EXPECT_EQ(watcher.lastLabel, L"Lecture de big.csv\u2026");
     EXPECT_EQ(user.seen, succeeded);
     EXPECT_EQ(written(), summary);
 }
@@ -302,7 +288,19 @@ struct EndingCase {
     std::function<void(HWND form)> end;
     bool windowClosed;
     WPARAM exitCode; // of the WM_QUIT left for the program's loop
+    // Whether the engine has let go of the table by the time the window has answered.
+    bool engineStoppedAtOnce;
 };
+
+// Whether the file can be opened by one who shares it with nobody: no one else has it open.
+bool nobodyHasOpen(const std::wstring& path) {
+    const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    ::CloseHandle(file);
+    return true;
+}
 
 class WindowsReadingEnding : public WindowsReadingTest,
                              public ::testing::WithParamInterface<EndingCase> {};
@@ -310,10 +308,17 @@ class WindowsReadingEnding : public WindowsReadingTest,
 TEST_P(WindowsReadingEnding, StopsTheRunAndLetsTheProgramEnd) {
     const EndingCase& ending = GetParam();
     const HWND form = m_form->Handle;
-    ProgressWatcher watcher([&](HWND) { ending.end(form); });
-    DialogAnswerer user({big(), out()});
+    bool stoppedAtOnce = false;
+    ProgressWatcher watcher([&](HWND) {
+        ending.end(form);
+        stoppedAtOnce = nobodyHasOpen(big().wstring());
+    });
+    DialogAnswerer user({big().wstring(), in(L"out.csv").wstring()});
     click();
 
+    if (ending.engineStoppedAtOnce) {
+        EXPECT_TRUE(stoppedAtOnce);
+    }
     EXPECT_EQ(watcher.shown, 1);
     EXPECT_EQ(user.seen, std::vector<std::string>{openDialog});
     EXPECT_EQ(written(), std::nullopt);
@@ -326,25 +331,25 @@ TEST_P(WindowsReadingEnding, StopsTheRunAndLetsTheProgramEnd) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, WindowsReadingEnding,
-    ::testing::Values(EndingCase{"WindowClosed",
-                                 [](HWND form) { ::PostMessageW(form, WM_CLOSE, 0, 0); }, true, 0},
-                      EndingCase{"SessionEnded",
-                                 [](HWND form) {
-                                     ::SendMessageW(form, WM_QUERYENDSESSION, 0, 0);
-                                     ::SendMessageW(form, WM_ENDSESSION, TRUE, 0);
-                                 },
-                                 true, 0},
-                      EndingCase{"QuitPosted", [](HWND) { ::PostQuitMessage(3); }, false, 3}),
+    ::testing::Values(
+        EndingCase{"WindowClosed", [](HWND form) { ::PostMessageW(form, WM_CLOSE, 0, 0); }, true, 0,
+                   false},
+        EndingCase{"SessionEnded",
+                   [](HWND form) {
+                       ::SendMessageW(form, WM_QUERYENDSESSION, 0, 0);
+                       ::SendMessageW(form, WM_ENDSESSION, TRUE, 0);
+                   },
+                   true, 0, true},
+        EndingCase{"QuitPosted", [](HWND) { ::PostQuitMessage(3); }, false, 3, false}),
     calvane::testing::caseName<EndingCase>);
 
 TEST_F(WindowsReadingTest, ShortReadingNeverShowsTheDialog) {
     // Some thousands of lines, read in a few milliseconds.
-    const fs::path table = m_root / L"short.csv";
-    std::ofstream(table, std::ios::binary) << header + repeated(lines, 10000);
+    std::ofstream(in(L"short.csv"), std::ios::binary) << header + repeated(lines, 10000);
     ::SetForegroundWindow(m_form->Handle);
     ::SetFocus(m_form->Button1);
     ProgressWatcher watcher;
-    DialogAnswerer user({table.wstring(), out()});
+    DialogAnswerer user({in(L"short.csv").wstring(), in(L"out.csv").wstring()});
     click();
 
     EXPECT_EQ(watcher.shown, 0);
