@@ -141,11 +141,6 @@ void TProgressDialog::setBytesDone(std::uint64_t bytesDone) {
 }
 
 bool TProgressDialog::handleKeyboard(MSG& message) {
-    if (message.hwnd != m_window && !::IsChild(m_window, message.hwnd))
-        return false;
-    if ((message.message == WM_KEYDOWN && message.wParam == VK_RETURN) ||
-        (message.message == WM_CHAR && message.wParam == L'\r'))
-        return true;
     return ::IsDialogMessageW(m_window, &message) != FALSE;
 }
 
@@ -169,6 +164,7 @@ LRESULT CALLBACK TProgressDialog::windowProcedure(HWND window, UINT message, WPA
     if (dialog != nullptr) {
         switch (message) {
         case WM_COMMAND:
+            // Enter sends IDOK, since « Annuler » is no default button: it never cancels.
             if (LOWORD(wParam) == cancelId) {
                 dialog->requestCancel();
                 return 0;

@@ -41,7 +41,7 @@ class TProgressDialog {
     bool cancelRequested() const { return m_cancelRequested; }
 
     // The dialog's keyboard, for the message loop to call before it dispatches a message: Escape
-    // cancels, Space presses the focused button, Tab moves; Enter is swallowed, so that it never
+    // cancels and Space presses the focused button, while Enter does nothing, so that it never
     // cancels by accident. True when the message was handled.
     bool handleKeyboard(MSG& message);
 

@@ -163,6 +163,13 @@ class WindowsReadingTest : public ::testing::Test {
     std::unique_ptr<TForm1> m_form;
 };
 
+// A key pressed and released, as the system posts it to the window with the focus.
+void typeKey(HWND focus, WPARAM key, wchar_t character) {
+    ::PostMessageW(focus, WM_KEYDOWN, key, 1);
+    ::PostMessageW(focus, WM_CHAR, character, 1);
+    ::PostMessageW(focus, WM_KEYUP, key, 0xC0000001);
+}
+
 POINT centre(HWND window) {
     RECT place{};
     ::GetWindowRect(window, &place);
@@ -172,7 +179,7 @@ POINT centre(HWND window) {
 TEST_F(WindowsReadingTest, SlowReadingShowsTheDialogWhileTheWindowPaints) {
     const HWND form = m_form->Handle;
     std::wstring caption, label, button;
-    bool owned = false, sameFont = false, formEnabled = true;
+    bool owned = false, sameFont = false, focusOnCancel = false, formEnabled = true;
     POINT dialogCentre{}, formCentre{};
     std::atomic<bool> answered = false, painted = false;
     std::thread painter;
@@ -181,6 +188,7 @@ TEST_F(WindowsReadingTest, SlowReadingShowsTheDialogWhileTheWindowPaints) {
         label = textOf(::GetDlgItem(dialog, TProgressDialog::labelId));
         button = textOf(::GetDlgItem(dialog, TProgressDialog::cancelId));
         owned = ::GetWindow(dialog, GW_OWNER) == form;
+        focusOnCancel = ::GetFocus() == ::GetDlgItem(dialog, TProgressDialog::cancelId);
         sameFont = ::SendMessageW(::GetDlgItem(dialog, TProgressDialog::labelId), WM_GETFONT, 0,
                                   0) == ::SendMessageW(m_form->Button1, WM_GETFONT, 0, 0);
         dialogCentre = centre(dialog);
@@ -208,6 +216,7 @@ TEST_F(WindowsReadingTest, SlowReadingShowsTheDialogWhileTheWindowPaints) {
     EXPECT_EQ(button, L"Annuler");
     EXPECT_TRUE(owned);
     EXPECT_TRUE(sameFont);
+    EXPECT_TRUE(focusOnCancel);
     EXPECT_NEAR(dialogCentre.x, formCentre.x, 1);
     EXPECT_NEAR(dialogCentre.y, formCentre.y, 1);
     EXPECT_FALSE(formEnabled);
@@ -253,27 +262,21 @@ TEST_P(WindowsReadingCancel, EndsTheRunWithoutATrace) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, WindowsReadingCancel,
-    ::testing::Values(CancelCase{"EscapePressed",
-                                 [](HWND dialog) {
-                                     ::PostMessageW(::GetDlgItem(dialog, TProgressDialog::cancelId),
-                                                    WM_KEYDOWN, VK_ESCAPE, 1);
-                                 }},
-                      CancelCase{"AnnulerClicked",
-                                 [](HWND dialog) {
-                                     ::SendMessageW(::GetDlgItem(dialog, TProgressDialog::cancelId),
-                                                    BM_CLICK, 0, 0);
-                                 }},
-                      CancelCase{
-                          "DialogClosed",
-                          [](HWND dialog) { ::PostMessageW(dialog, WM_SYSCOMMAND, SC_CLOSE, 0); }}),
+    ::testing::Values(
+        CancelCase{"EscapePressed", [](HWND) { typeKey(::GetFocus(), VK_ESCAPE, 0x1B); }},
+        CancelCase{"SpacePressed", [](HWND) { typeKey(::GetFocus(), VK_SPACE, L' '); }},
+        CancelCase{"AnnulerClicked",
+                   [](HWND dialog) {
+                       ::SendMessageW(::GetDlgItem(dialog, TProgressDialog::cancelId), BM_CLICK, 0,
+                                      0);
+                   }},
+        CancelCase{"DialogClosed",
+                   [](HWND dialog) { ::PostMessageW(dialog, WM_SYSCOMMAND, SC_CLOSE, 0); }}),
     calvane::testing::caseName<CancelCase>);
 
 TEST_F(WindowsReadingTest, EnterDoesNotCancel) {
-    ProgressWatcher watcher([](HWND dialog) {
-        const HWND button = ::GetDlgItem(dialog, TProgressDialog::cancelId);
-        ::PostMessageW(button, WM_KEYDOWN, VK_RETURN, 1);
-        ::PostMessageW(button, WM_CHAR, L'\r', 1);
-    });
+    // On « Annuler », which has the focus.
+    ProgressWatcher watcher([](HWND) { typeKey(::GetFocus(), VK_RETURN, L'\r'); });
     DialogAnswerer user({big().wstring(), in(L"out.csv").wstring()});
     click();
     EXPECT_EQ(watcher.lastLabel, L"Lecture de big.csv\u2026");
