@@ -107,6 +107,8 @@ bool processCsvFileInBackground(HWND owner, HFONT font, const std::string& input
     }
     ::KillTimer(wake, showTimer);
     ::KillTimer(wake, refreshTimer);
+    // The dialog outlives the reading: from here on, it has nothing to cancel.
+    dialog.onCancel = nullptr;
     return reading.result(output);
 }
 
