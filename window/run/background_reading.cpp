@@ -42,6 +42,10 @@ BackgroundReading::BackgroundReading(std::string inputFileName, TableOptions opt
 }
 
 BackgroundReading::~BackgroundReading() {
+    stop();
+}
+
+void BackgroundReading::stop() {
     m_cancel = true;
     if (m_thread.joinable())
         m_thread.join();

@@ -48,6 +48,9 @@ class BackgroundReading {
     bool finished() const { return m_finished; }
     // Asks the engine to stop where it is; harmless once it has ended.
     void cancel() { m_cancel = true; }
+    // Asks the engine to stop and waits until it has: for a window that must be done with the
+    // run before it returns, as when the session ends.
+    void stop();
 
     // Waits for the end of the reading. True with output filled; false when it was cancelled
     // (output untouched); rethrows the engine's failure as it was thrown.

@@ -1,10 +1,13 @@
 #include "window/win32/form1.h"
 
 #include "table/windows/wide_text.h"
+#include "window/run/background_reading.h"
 #include "window/run/exception_report.h"
 #include "window/run/form_design.h"
 #include "window/run/format_settings.h"
 #include "window/run/run_flow.h"
+#include "window/win32/background_reading.h"
+#include "window/win32/control_text.h"
 #include "window/win32/message_box.h"
 
 #include <commctrl.h>
@@ -81,26 +84,10 @@ std::unique_ptr<calvane::TSpinEdit> makeNumberBox(HWND parent, const design::Num
                                                 design.limits.maxValue, design.value);
 }
 
-// The size of a control's text in the font, as the control draws it: the & before an
-// underlined letter takes no room unless format has DT_NOPREFIX.
-SIZE textSize(HWND control, HFONT font, UINT format) {
-    std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(control)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(
-        ::GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
-    const HDC context = ::GetDC(control);
-    const HGDIOBJ before = ::SelectObject(context, font);
-    RECT extent{};
-    ::DrawTextW(context, text.c_str(), static_cast<int>(text.size()), &extent,
-                DT_CALCRECT | DT_SINGLELINE | format);
-    ::SelectObject(context, before);
-    ::ReleaseDC(control, context);
-    return {extent.right - extent.left, extent.bottom - extent.top};
-}
-
 // Labels size themselves to their text from the top left corner of their place.
 void placeLabel(HWND label, HFONT font, UINT dpi, const design::Place& place) {
     ::SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
-    const SIZE size = textSize(label, font, DT_NOPREFIX);
+    const SIZE size = calvane::textSize(label, font, DT_NOPREFIX);
     ::MoveWindow(label, scaled(place.left, dpi), scaled(place.top, dpi), size.cx, size.cy, TRUE);
 }
 
@@ -109,13 +96,12 @@ void placeLabel(HWND label, HFONT font, UINT dpi, const design::Place& place) {
 void placeCheckBox(HWND box, HFONT font, UINT dpi, const design::Place& place) {
     constexpr int squareAndGap = 13 + 5;
     ::SendMessageW(box, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
-    const SIZE size = textSize(box, font, 0);
+    const SIZE size = calvane::textSize(box, font, 0);
     ::MoveWindow(box, scaled(place.left, dpi), scaled(place.top, dpi),
                  scaled(squareAndGap, dpi) + size.cx, scaled(place.height, dpi), TRUE);
 }
 
-// The run's steps with this window's boxes, dialogs and message boxes. The engine reads on the
-// window's thread, as the dialogs and boxes keep the window disabled in between.
+// The run's steps with this window's boxes, dialogs and message boxes.
 class WindowsRunFront : public calvane::RunFront {
   public:
     explicit WindowsRunFront(TForm1& form) : m_form(form) {}
@@ -129,6 +115,10 @@ class WindowsRunFront : public calvane::RunFront {
     std::optional<std::string> askOutputFile() override { return ask(*m_form.SaveDialog1); }
     void showMessage(const std::string& message) override {
         calvane::ShowMessage(m_form.Handle, message);
+    }
+    bool readTable(const std::string& inputFileName, calvane::FieldList& output,
+                   const calvane::TableOptions& options, calvane::RunAudit& audit) override {
+        return m_form.readTable(inputFileName, output, options, audit);
     }
 
   private:
@@ -260,6 +250,15 @@ void TForm1::Show(int showCommand) {
 void TForm1::Button1Click() {
     WindowsRunFront front(*this);
     calvane::Button1Click(front);
+    if (m_closeAfterRun)
+        ::DestroyWindow(Handle);
+}
+
+bool TForm1::readTable(const std::string& inputFileName, calvane::FieldList& output,
+                       const calvane::TableOptions& options, calvane::RunAudit& audit) {
+    const bool read = calvane::processCsvFileInBackground(Handle, m_font, inputFileName, output,
+                                                          options, &audit, m_reading);
+    return read && !m_closeAfterRun;
 }
 
 bool TForm1::handleKeyboard(MSG& message) {
@@ -347,6 +346,23 @@ LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
                        SWP_NOZORDER | SWP_NOACTIVATE);
         return 0;
     }
+    case WM_CLOSE:
+        // Closed during a reading: the reading stops first, and the window closes when the run,
+        // left without a trace, has ended.
+        if (m_reading != nullptr) {
+            m_closeAfterRun = true;
+            m_reading->cancel();
+            return 0;
+        }
+        break;
+    case WM_ENDSESSION:
+        // The process may end as soon as this returns: the engine has stopped by then, and
+        // the run goes no further.
+        if (wParam != FALSE && m_reading != nullptr) {
+            m_closeAfterRun = true;
+            m_reading->stop();
+        }
+        return 0;
     case WM_DESTROY:
         ::PostQuitMessage(0);
         return 0;

@@ -1,11 +1,19 @@
 #pragma once
 
+#include "table/core/field_list.h"
+#include "table/species/run_audit.h"
+#include "table/table_options.h"
 #include "window/win32/file_dialog.h"
 #include "window/win32/spin_edit.h"
 
 #include <windows.h>
 
 #include <memory>
+#include <string>
+
+namespace calvane {
+class BackgroundReading;
+}
 
 // The program's one window, built from the system's own controls: the species and first
 // measure column numbers, the choice of the detailed statistics, and the button that runs a
@@ -33,6 +41,11 @@ class TForm1 {
     // One run: input file, summary, notice, output file, success; any failure on the way is
     // shown in one error box, and the window is ready for the next run.
     void Button1Click();
+    // The run's reading of the table, on a thread of its own behind the progress dialog while
+    // the window paints and refuses input. False when the user cancelled it, or closed the
+    // window or ended the session meanwhile: the window then closes once the run has ended.
+    bool readTable(const std::string& inputFileName, calvane::FieldList& output,
+                   const calvane::TableOptions& options, calvane::RunAudit& audit);
 
     // Shows the window with a show command of ShowWindow.
     void Show(int showCommand);
@@ -56,6 +69,9 @@ class TForm1 {
     HFONT m_font = nullptr;
     HFONT m_titleFont = nullptr;
     HWND m_focus = nullptr;
+    // The reading under way, if any, and whether the window closes once its run has ended.
+    calvane::BackgroundReading* m_reading = nullptr;
+    bool m_closeAfterRun = false;
 };
 
 // The main window, created by start-up.

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "table/core/field_list.h"
+#include "table/species/run_audit.h"
+#include "table/table_options.h"
+
+#include <windows.h>
+
+#include <string>
+
+namespace calvane {
+
+class BackgroundReading;
+
+// ProcessCSVFile for the window: the engine reads on a thread of its own while a message loop
+// of its own keeps the owner painting, its input refused as a modal dialog's owner's is. A
+// reading that lasts more than half a second shows its progress in a dialog in the owner's
+// font, from which the user may cancel. While it runs, current points to the reading, so that
+// the owner's window procedure can stop it. A WM_QUIT met meanwhile stops the reading and is
+// posted again for the outer loop. Returns true with output (and audit, when given) filled;
+// false when the reading was cancelled (output untouched); rethrows the engine's failure as it
+// was thrown.
+bool processCsvFileInBackground(HWND owner, HFONT font, const std::string& inputFileName,
+                                FieldList& output, TableOptions options, RunAudit* audit,
+                                BackgroundReading*& current);
+
+} // namespace calvane
