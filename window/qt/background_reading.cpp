@@ -2,6 +2,7 @@
 
 #include "window/qt/progress_dialog.h"
 #include "window/run/background_reading.h"
+#include "window/run/background_task.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -103,6 +104,17 @@ bool processCsvFileInBackground(QWidget* owner, const std::string& inputFileName
     const bool read = reading.result(output);
     dialog.hide();
     return read;
+}
+
+void runInBackground(QWidget* owner, std::function<void()> work) {
+    const InputBlocker blocker(owner->window());
+    QEventLoop loop;
+    BackgroundTask task(std::move(work), [&loop] {
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec();
+    // The loop also ends when the application quits; a save is never left half done.
+    task.wait();
 }
 
 } // namespace calvane

@@ -4,6 +4,7 @@
 #include "table/species/run_audit.h"
 #include "table/table_options.h"
 
+#include <functional>
 #include <string>
 
 class QWidget;
@@ -17,5 +18,9 @@ namespace calvane {
 // untouched); rethrows the engine's failure as it was thrown.
 bool processCsvFileInBackground(QWidget* owner, const std::string& inputFileName, FieldList& output,
                                 TableOptions options, RunAudit* audit = nullptr);
+
+// Runs work (a save) on a thread of its own while the window goes on painting and keeps the
+// user's input away, without a dialog; rethrows its failure as it was thrown.
+void runInBackground(QWidget* owner, std::function<void()> work);
 
 } // namespace calvane

@@ -17,7 +17,7 @@ std::string localPath(const QString& path) {
 }
 
 // The run's steps with this window's boxes, dialogs and message boxes; the reading runs in the
-// background, with its progress shown and a way to cancel it.
+// background, with its progress shown and a way to cancel it, and so does the save.
 class QtRunFront : public RunFront {
   public:
     explicit QtRunFront(TForm1& form) : m_form(form) {}
@@ -33,6 +33,11 @@ class QtRunFront : public RunFront {
     bool readTable(const std::string& inputFileName, FieldList& output, const TableOptions& options,
                    RunAudit& audit) override {
         return processCsvFileInBackground(&m_form, inputFileName, output, options, &audit);
+    }
+    bool saveSummary(const FieldList& lines, const std::string& path, CodePage codePage,
+                     const SaveRules& rules) override {
+        runInBackground(&m_form, [&] { SaveToFile(lines, path, codePage, rules); });
+        return true;
     }
 
   private:

@@ -29,17 +29,21 @@ int progressBarPosition(std::uint64_t bytesDone, std::uint64_t totalBytes) {
 
 BackgroundReading::BackgroundReading(std::string inputFileName, TableOptions options,
                                      RunAudit* audit, std::function<void()> whenDone)
-    : m_inputFileName(std::move(inputFileName)) {
-    options.cancel = &m_cancel;
-    // Called on the engine's thread: it only leaves the count for the bar to pick up.
-    options.progress = [this](std::uint64_t done) {
-        m_bytesDone.store(done, std::memory_order_relaxed);
-    };
-    m_thread = std::thread(
-        [this, options = std::move(options), audit, whenDone = std::move(whenDone)]() mutable {
-            read(std::move(options), audit, whenDone);
-        });
-}
+    : m_inputFileName(std::move(inputFileName)),
+      m_task(
+          [this, options = std::move(options), audit]() mutable {
+              options.cancel = &m_cancel;
+              // Called on the engine's thread: it only leaves the count for the bar to pick up.
+              options.progress = [this](std::uint64_t done) {
+                  m_bytesDone.store(done, std::memory_order_relaxed);
+              };
+              try {
+                  ProcessCSVFile(m_inputFileName, m_lines, options, audit);
+              } catch (const RunCancelled&) {
+                  m_cancelled = true;
+              }
+          },
+          std::move(whenDone)) {}
 
 BackgroundReading::~BackgroundReading() {
     stop();
@@ -47,31 +51,13 @@ BackgroundReading::~BackgroundReading() {
 
 void BackgroundReading::stop() {
     m_cancel = true;
-    if (m_thread.joinable())
-        m_thread.join();
-}
-
-void BackgroundReading::read(TableOptions options, RunAudit* audit,
-                             const std::function<void()>& whenDone) {
-    try {
-        ProcessCSVFile(m_inputFileName, m_lines, options, audit);
-    } catch (const RunCancelled&) {
-        m_cancelled = true;
-    } catch (...) {
-        m_failure = std::current_exception();
-    }
-    m_finished = true;
-    if (whenDone)
-        whenDone();
+    m_task.join();
 }
 
 bool BackgroundReading::result(FieldList& output) {
-    if (m_thread.joinable())
-        m_thread.join();
+    m_task.wait();
     if (m_cancelled)
         return false;
-    if (m_failure)
-        std::rethrow_exception(m_failure);
     output = std::move(m_lines);
     return true;
 }

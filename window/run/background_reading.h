@@ -3,15 +3,14 @@
 #include "table/core/field_list.h"
 #include "table/species/run_audit.h"
 #include "table/table_options.h"
+#include "window/run/background_task.h"
 
 #include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <exception>
 #include <functional>
 #include <optional>
 #include <string>
-#include <thread>
 
 namespace calvane {
 
@@ -29,11 +28,8 @@ std::optional<std::uint64_t> regularFileSize(const std::string& path);
 // How far along a bar of progressBarSteps steps is after bytesDone bytes of totalBytes.
 int progressBarPosition(std::uint64_t bytesDone, std::uint64_t totalBytes);
 
-// The reading of a table on a thread of its own, so that the window's thread goes on painting.
-// The window polls bytesDone for its bar, may ask to cancel, and learns of the end through
-// whenDone, which is called on the engine's thread (to wake the window's loop). However the
-// object is left, the engine is told to stop and waited for, since it uses what the window's
-// side owns.
+// The reading of a table as a BackgroundTask. The window polls bytesDone for its bar and may ask
+// to cancel. However the object is left, the engine is told to stop and waited for.
 class BackgroundReading {
   public:
     // Starts at once. The audit, when given, must outlive the object.
@@ -45,7 +41,7 @@ class BackgroundReading {
 
     const std::string& inputFileName() const { return m_inputFileName; }
     std::uint64_t bytesDone() const { return m_bytesDone.load(std::memory_order_relaxed); }
-    bool finished() const { return m_finished; }
+    bool finished() const { return m_task.finished(); }
     // Asks the engine to stop where it is; harmless once it has ended.
     void cancel() { m_cancel = true; }
     // Asks the engine to stop and waits until it has: for a window that must be done with the
@@ -57,16 +53,13 @@ class BackgroundReading {
     bool result(FieldList& output);
 
   private:
-    void read(TableOptions options, RunAudit* audit, const std::function<void()>& whenDone);
-
     std::string m_inputFileName;
     std::atomic<bool> m_cancel = false;
-    std::atomic<bool> m_finished = false;
     std::atomic<std::uint64_t> m_bytesDone = 0;
     FieldList m_lines;
-    std::exception_ptr m_failure;
     bool m_cancelled = false;
-    std::thread m_thread;
+    // Last, so that it is the first to go: the engine's thread ends before what it uses.
+    BackgroundTask m_task;
 };
 
 } // namespace calvane

@@ -1,7 +1,6 @@
 #include "window/run/run_flow.h"
 
 #include "table/process_csv_file.h"
-#include "table/save/summary_file.h"
 #include "table/species/statistic.h"
 #include "window/run/format_settings.h"
 #include "window/run/warning_advice.h"
@@ -13,6 +12,12 @@ namespace calvane {
 bool RunFront::readTable(const std::string& inputFileName, FieldList& output,
                          const TableOptions& options, RunAudit& audit) {
     ProcessCSVFile(inputFileName, output, options, &audit);
+    return true;
+}
+
+bool RunFront::saveSummary(const FieldList& lines, const std::string& path, CodePage codePage,
+                           const SaveRules& rules) {
+    SaveToFile(lines, path, codePage, rules);
     return true;
 }
 
@@ -38,8 +43,9 @@ void Button1Click(RunFront& front) {
         if (!front.readTable(*input, output, options, audit))
             return;
         front.showMessage(savingNotice);
-        if (const std::optional<std::string> saveTo = front.askOutputFile())
-            SaveToFile(output, *saveTo, options.codePage, rules);
+        if (const std::optional<std::string> saveTo = front.askOutputFile();
+            saveTo && !front.saveSummary(output, *saveTo, options.codePage, rules))
+            return;
         front.showMessage(successMessage);
         // What the run skipped but most likely should not have, one sentence a line.
         std::string warnings;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "table/core/field_list.h"
+#include "table/save/summary_file.h"
 #include "table/species/run_audit.h"
 #include "table/table_options.h"
 
@@ -35,6 +36,11 @@ class RunFront {
     // calling thread.
     virtual bool readTable(const std::string& inputFileName, FieldList& output,
                            const TableOptions& options, RunAudit& audit);
+    // Saves the summary (see SaveToFile), whose failures are thrown as they came. False when the
+    // window is closing meanwhile: the run then ends without another box. The plain save runs on
+    // the calling thread.
+    virtual bool saveSummary(const FieldList& lines, const std::string& path, CodePage codePage,
+                             const SaveRules& rules);
 };
 
 // The texts a run shows besides the engine's own.

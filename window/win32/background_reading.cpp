@@ -2,6 +2,7 @@
 
 #include "table/windows/wide_text.h"
 #include "window/run/background_reading.h"
+#include "window/run/background_task.h"
 #include "window/win32/progress_dialog.h"
 
 #include <optional>
@@ -47,18 +48,15 @@ class OwnerWaits {
     HWND m_focus;
 };
 
-class CurrentWhileAlive {
+template <class Work> class CurrentWhileAlive {
   public:
-    CurrentWhileAlive(BackgroundReading*& current, BackgroundReading& reading)
-        : m_current(current) {
-        m_current = &reading;
-    }
+    CurrentWhileAlive(Work*& current, Work& work) : m_current(current) { m_current = &work; }
     ~CurrentWhileAlive() { m_current = nullptr; }
     CurrentWhileAlive(const CurrentWhileAlive&) = delete;
     CurrentWhileAlive& operator=(const CurrentWhileAlive&) = delete;
 
   private:
-    BackgroundReading*& m_current;
+    Work*& m_current;
 };
 
 } // namespace
@@ -76,7 +74,7 @@ bool processCsvFileInBackground(HWND owner, HFONT font, const std::string& input
     // meanwhile dispatches it harmlessly. The dialog outlives the engine's thread.
     BackgroundReading reading(inputFileName, std::move(options), audit,
                               [wake] { ::PostMessageW(wake, WM_NULL, 0, 0); });
-    const CurrentWhileAlive published(current, reading);
+    const CurrentWhileAlive<BackgroundReading> published(current, reading);
     dialog.onCancel = [&reading] { reading.cancel(); };
     ::SetTimer(wake, showTimer, static_cast<UINT>(progressDialogDelay.count()), nullptr);
     ::SetTimer(wake, refreshTimer, static_cast<UINT>(progressBarRefresh.count()), nullptr);
@@ -110,6 +108,25 @@ bool processCsvFileInBackground(HWND owner, HFONT font, const std::string& input
     // The dialog outlives the reading: from here on, it has nothing to cancel.
     dialog.onCancel = nullptr;
     return reading.result(output);
+}
+
+void runInBackground(HWND owner, std::function<void()> work, BackgroundTask*& current) {
+    OwnerWaits waiting(owner);
+    // A message posted to the owner wakes the loop below; the owner outlives the work.
+    BackgroundTask task(std::move(work), [owner] { ::PostMessageW(owner, WM_NULL, 0, 0); });
+    const CurrentWhileAlive<BackgroundTask> published(current, task);
+    MSG message{};
+    while (!task.finished()) {
+        const BOOL got = ::GetMessageW(&message, nullptr, 0, 0);
+        if (got <= 0) {
+            if (got == 0)
+                waiting.quitCode = static_cast<int>(message.wParam);
+            break;
+        }
+        ::TranslateMessage(&message);
+        ::DispatchMessageW(&message);
+    }
+    task.wait();
 }
 
 } // namespace calvane

@@ -6,11 +6,13 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
 namespace calvane {
 
 class BackgroundReading;
+class BackgroundTask;
 
 // ProcessCSVFile for the window: the engine reads on a thread of its own while a message loop
 // of its own keeps the owner painting, its input refused as a modal dialog's owner's is. A
@@ -23,5 +25,12 @@ class BackgroundReading;
 bool processCsvFileInBackground(HWND owner, HFONT font, const std::string& inputFileName,
                                 FieldList& output, TableOptions options, RunAudit* audit,
                                 BackgroundReading*& current);
+
+// Runs work (a save) on a thread of its own, without a dialog, while a message loop of its own
+// keeps the owner painting and its input refused. While it runs, current points to it, so that
+// the owner's window procedure can wait for it. A WM_QUIT met meanwhile is posted again once the
+// work has ended, never before: a save is not left half done. Rethrows the work's failure as it
+// was thrown.
+void runInBackground(HWND owner, std::function<void()> work, BackgroundTask*& current);
 
 } // namespace calvane

@@ -2,6 +2,7 @@
 
 #include "table/windows/wide_text.h"
 #include "window/run/background_reading.h"
+#include "window/run/background_task.h"
 #include "window/run/exception_report.h"
 #include "window/run/form_design.h"
 #include "window/run/format_settings.h"
@@ -119,6 +120,10 @@ class WindowsRunFront : public calvane::RunFront {
     bool readTable(const std::string& inputFileName, calvane::FieldList& output,
                    const calvane::TableOptions& options, calvane::RunAudit& audit) override {
         return m_form.readTable(inputFileName, output, options, audit);
+    }
+    bool saveSummary(const calvane::FieldList& lines, const std::string& path,
+                     calvane::CodePage codePage, const calvane::SaveRules& rules) override {
+        return m_form.saveSummary(lines, path, codePage, rules);
     }
 
   private:
@@ -261,6 +266,13 @@ bool TForm1::readTable(const std::string& inputFileName, calvane::FieldList& out
     return read && !m_closeAfterRun;
 }
 
+bool TForm1::saveSummary(const calvane::FieldList& lines, const std::string& path,
+                         calvane::CodePage codePage, const calvane::SaveRules& rules) {
+    calvane::runInBackground(
+        Handle, [&] { calvane::SaveToFile(lines, path, codePage, rules); }, m_saving);
+    return !m_closeAfterRun;
+}
+
 bool TForm1::handleKeyboard(MSG& message) {
     if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN &&
         ::GetAncestor(message.hwnd, GA_ROOT) == Handle) {
@@ -354,6 +366,12 @@ LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             m_reading->cancel();
             return 0;
         }
+        // Closed during a save: the save, which replaces the file at once when it is whole,
+        // ends first.
+        if (m_saving != nullptr) {
+            m_closeAfterRun = true;
+            return 0;
+        }
         break;
     case WM_ENDSESSION:
         // The process may end as soon as this returns: the engine has stopped by then, and
@@ -361,6 +379,12 @@ LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         if (wParam != FALSE && m_reading != nullptr) {
             m_closeAfterRun = true;
             m_reading->stop();
+        }
+        // A save is waited for: the system would otherwise end it with its temporary file
+        // left beside the target.
+        if (wParam != FALSE && m_saving != nullptr) {
+            m_closeAfterRun = true;
+            m_saving->join();
         }
         return 0;
     case WM_DESTROY:

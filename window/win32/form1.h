@@ -1,6 +1,7 @@
 #pragma once
 
 #include "table/core/field_list.h"
+#include "table/save/summary_file.h"
 #include "table/species/run_audit.h"
 #include "table/table_options.h"
 #include "window/win32/file_dialog.h"
@@ -13,7 +14,8 @@
 
 namespace calvane {
 class BackgroundReading;
-}
+class BackgroundTask;
+} // namespace calvane
 
 // The program's one window, built from the system's own controls: the species and first
 // measure column numbers, the choice of the detailed statistics, and the button that runs a
@@ -46,6 +48,11 @@ class TForm1 {
     // window or ended the session meanwhile: the window then closes once the run has ended.
     bool readTable(const std::string& inputFileName, calvane::FieldList& output,
                    const calvane::TableOptions& options, calvane::RunAudit& audit);
+    // The run's save, on a thread of its own while the window paints and refuses input. False
+    // when the window was closed or the session ended meanwhile: the save is then finished,
+    // never left half done, and the window closes once the run has ended.
+    bool saveSummary(const calvane::FieldList& lines, const std::string& path,
+                     calvane::CodePage codePage, const calvane::SaveRules& rules);
 
     // Shows the window with a show command of ShowWindow.
     void Show(int showCommand);
@@ -69,8 +76,10 @@ class TForm1 {
     HFONT m_font = nullptr;
     HFONT m_titleFont = nullptr;
     HWND m_focus = nullptr;
-    // The reading under way, if any, and whether the window closes once its run has ended.
+    // The reading or the save under way, if any, and whether the window closes once its run
+    // has ended.
     calvane::BackgroundReading* m_reading = nullptr;
+    calvane::BackgroundTask* m_saving = nullptr;
     bool m_closeAfterRun = false;
 };
 

@@ -100,6 +100,43 @@ class SlowFifoWriter {
     std::thread m_thread;
 };
 
+// Reads a FIFO from a thread as a slow consumer would: open from the start, so that a save finds
+// its reader, but reading nothing for a while, then everything to the end.
+class SlowFifoReader {
+  public:
+    SlowFifoReader(const QString& fifo, std::chrono::milliseconds idle)
+        : m_fd(::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK)),
+          m_thread([this, idle] {
+              std::this_thread::sleep_for(idle);
+              ::fcntl(m_fd, F_SETFL, 0);
+              char buffer[65536];
+              for (ssize_t got; (got = ::read(m_fd, buffer, sizeof buffer)) > 0;)
+                  m_received.append(buffer, got);
+              m_finished = true;
+          }) {}
+    ~SlowFifoReader() {
+        if (m_thread.joinable())
+            m_thread.join();
+        ::close(m_fd);
+    }
+    SlowFifoReader(const SlowFifoReader&) = delete;
+    SlowFifoReader& operator=(const SlowFifoReader&) = delete;
+
+    bool finished() const { return m_finished; }
+    // Everything read, once the reader has seen the end.
+    const QByteArray& received() {
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_received;
+    }
+
+  private:
+    int m_fd;
+    QByteArray m_received;
+    std::atomic<bool> m_finished = false;
+    std::thread m_thread;
+};
+
 // Counts the events of one type that reach widgets of one class.
 class EventCounter : public QObject {
   public:
@@ -138,6 +175,7 @@ class ReadingProgressTest : public QObject {
     void cancelEndsTheRunWithoutATrace();
     void engineErrorAfterTheDialogShowsItsBox();
     void shortInputNeverShowsTheDialog();
+    void slowSaveKeepsTheWindowPaintingWithoutInput();
 
   private:
     QString inRoot(const QString& name) const { return m_root.filePath(name); }
@@ -327,6 +365,46 @@ void ReadingProgressTest::shortInputNeverShowsTheDialog() {
     QCOMPARE(user.seen, (QStringList{openDialog, notice, saveDialog, success}));
     QCOMPARE(shown.count, 0);
     QCOMPARE(written(), summary);
+}
+
+void ReadingProgressTest::slowSaveKeepsTheWindowPaintingWithoutInput() {
+    // A summary larger than a pipe holds, saved to a FIFO whose reader waits before it reads:
+    // the save lasts until the reader has taken it all.
+    QByteArray manySpecies = header;
+    QByteArray expected = "Espece;Longueur;\"Largeur aile\"\r\n";
+    for (int species = 0; species < 6000; ++species) {
+        const QByteArray name = "Species" + QByteArray::number(species);
+        manySpecies += "1;" + name + ";A;4;2\r\n";
+        for (const char* row : {" (Minimum)", " (Maximum)", " (Moyenne)"})
+            expected += "\"" + name + row + "\";4;2\r\n";
+    }
+    QVERIFY(expected.size() > 4 * 65536);
+    write(inRoot("many.csv"), manySpecies);
+    const QString fifo = inRoot("slow.fifo");
+    SlowFifoReader reader(fifo, 1500ms);
+    const EventCounter paints(m_form, QEvent::Paint);
+    bool paintedWhileSaving = false;
+    ModalAnswerer user({inRoot("many.csv"), fifo});
+    user.inspect = [&](QWidget* modal) {
+        if (modal->objectName() != saveDialog)
+            return;
+        // Once the dialog has given the save its path, while the save waits for the reader.
+        QTimer::singleShot(300ms, m_form, [&] {
+            const int before = paints.count;
+            m_form->update();
+            QTest::mouseClick(m_form->Button1, Qt::LeftButton);
+            QTest::keyClicks(m_form->SpinEdit1, QStringLiteral("7"));
+            QTimer::singleShot(100ms, m_form, [&, before] {
+                paintedWhileSaving = paints.count > before && !reader.finished();
+            });
+        });
+    };
+    QTest::mouseClick(m_form->Button1, Qt::LeftButton);
+
+    QCOMPARE(user.seen, (QStringList{openDialog, notice, saveDialog, success}));
+    QCOMPARE(reader.received(), expected);
+    QVERIFY(paintedWhileSaving);
+    QCOMPARE(m_form->SpinEdit1->text(), QStringLiteral("2"));
 }
 
 QTEST_MAIN(ReadingProgressTest)
