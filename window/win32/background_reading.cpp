@@ -35,17 +35,25 @@ class OwnerWaits {
         // itself.
         if (::GetActiveWindow() == m_owner && ::IsWindow(m_focus))
             ::SetFocus(m_focus);
-        if (quitCode)
-            ::PostQuitMessage(*quitCode);
+        if (m_quitCode)
+            ::PostQuitMessage(*m_quitCode);
     }
     OwnerWaits(const OwnerWaits&) = delete;
     OwnerWaits& operator=(const OwnerWaits&) = delete;
 
-    std::optional<int> quitCode;
+    // The next message for the owner's loop; false, with the code of a WM_QUIT kept for later,
+    // when the loop must end.
+    bool nextMessage(MSG& message) {
+        const BOOL got = ::GetMessageW(&message, nullptr, 0, 0);
+        if (got == 0)
+            m_quitCode = static_cast<int>(message.wParam);
+        return got > 0;
+    }
 
   private:
     HWND m_owner;
     HWND m_focus;
+    std::optional<int> m_quitCode;
 };
 
 template <class Work> class CurrentWhileAlive {
@@ -81,10 +89,7 @@ bool processCsvFileInBackground(HWND owner, HFONT font, const std::string& input
 
     MSG message{};
     while (!reading.finished()) {
-        const BOOL got = ::GetMessageW(&message, nullptr, 0, 0);
-        if (got <= 0) {
-            if (got == 0)
-                waiting.quitCode = static_cast<int>(message.wParam);
+        if (!waiting.nextMessage(message)) {
             reading.cancel();
             break;
         }
@@ -116,13 +121,7 @@ void runInBackground(HWND owner, std::function<void()> work, BackgroundTask*& cu
     BackgroundTask task(std::move(work), [owner] { ::PostMessageW(owner, WM_NULL, 0, 0); });
     const CurrentWhileAlive<BackgroundTask> published(current, task);
     MSG message{};
-    while (!task.finished()) {
-        const BOOL got = ::GetMessageW(&message, nullptr, 0, 0);
-        if (got <= 0) {
-            if (got == 0)
-                waiting.quitCode = static_cast<int>(message.wParam);
-            break;
-        }
+    while (!task.finished() && waiting.nextMessage(message)) {
         ::TranslateMessage(&message);
         ::DispatchMessageW(&message);
     }
