@@ -8,19 +8,32 @@ constexpr std::size_t blockBytes = std::size_t{1} << 18;
 
 } // namespace
 
+SummaryFileBytes::SummaryFileBytes(const FieldList& lines, CodePage codePage)
+    : m_writeLines([&lines](const SummaryLineSink& sink) {
+          for (const std::string& line : lines)
+              if (!sink(line))
+                  return false;
+          return true;
+      }),
+      m_codePage(codePage) {}
+
+SummaryFileBytes::SummaryFileBytes(TableSummary& summary, CodePage codePage)
+    : m_writeLines([&summary](const SummaryLineSink& sink) { return summary.writeLines(sink); }),
+      m_codePage(codePage) {}
+
 bool SummaryFileBytes::writeEach(const std::function<bool(std::string_view block)>& write) const {
     std::string block = m_codePage == CodePage::Utf8 ? "\xEF\xBB\xBF" : "";
     block.reserve(blockBytes);
-    for (const std::string& line : m_lines) {
-        block += encodeToCodePage(line, m_codePage);
-        block += "\r\n";
-        if (block.size() >= blockBytes) {
-            if (!write(block))
-                return false;
-            block.clear();
-        }
-    }
-    return block.empty() || write(block);
+    return m_writeLines([&](std::string_view line) {
+               block += encodeToCodePage(line, m_codePage);
+               block += "\r\n";
+               if (block.size() < blockBytes)
+                   return true;
+               const bool written = write(block);
+               block.clear();
+               return written;
+           }) &&
+           (block.empty() || write(block));
 }
 
 std::uint64_t SummaryFileBytes::size() const {
@@ -32,13 +45,17 @@ std::uint64_t SummaryFileBytes::size() const {
     return size;
 }
 
-std::string summaryFileBytes(const FieldList& lines, CodePage codePage) {
+std::string summaryFileBytes(const SummaryFileBytes& fileBytes) {
     std::string bytes;
-    SummaryFileBytes(lines, codePage).writeEach([&bytes](std::string_view block) {
+    fileBytes.writeEach([&bytes](std::string_view block) {
         bytes += block;
         return true;
     });
     return bytes;
+}
+
+std::string summaryFileBytes(const FieldList& lines, CodePage codePage) {
+    return summaryFileBytes(SummaryFileBytes(lines, codePage));
 }
 
 } // namespace calvane

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "table/core/field_list.h"
+#include "table/summary/summary_table.h"
+#include "table/summary/table_summary.h"
 #include "table/text/code_page.h"
 
 #include <cstdint>
@@ -12,11 +14,12 @@ namespace calvane {
 
 // The bytes of the summary file: every line in the code page followed by CR LF, after
 // EF BB BF when the code page is UTF-8. They are made a block at a time as they are written, so
-// that a large summary is not held a second time in full.
+// that a large summary is not held a second time in full, nor, from its statistics, at all.
+// The lines or the summary must outlive this.
 class SummaryFileBytes {
   public:
-    SummaryFileBytes(const FieldList& lines, CodePage codePage)
-        : m_lines(lines), m_codePage(codePage) {}
+    SummaryFileBytes(const FieldList& lines, CodePage codePage);
+    SummaryFileBytes(TableSummary& summary, CodePage codePage);
 
     // Hands the bytes to write in order, in blocks of some hundreds of kilobytes, and stops at
     // the first block that write refuses (returns false); then returns false too.
@@ -25,11 +28,12 @@ class SummaryFileBytes {
     std::uint64_t size() const;
 
   private:
-    const FieldList& m_lines;
+    std::function<bool(const SummaryLineSink& sink)> m_writeLines;
     CodePage m_codePage;
 };
 
 // The same bytes, all at once.
+std::string summaryFileBytes(const SummaryFileBytes& fileBytes);
 std::string summaryFileBytes(const FieldList& lines, CodePage codePage);
 
 } // namespace calvane

@@ -76,25 +76,27 @@ void appendStatisticText(std::string& out, Statistic statistic, SpeciesStatistic
 
 } // namespace
 
-FieldList summaryTable(const FieldList& measureNames, std::span<const Statistic> rows,
-                       SpeciesStatistics& statistics, std::string_view decimalSeparator) {
-    FieldList lines;
-    lines.reserve(1 + rows.size() * statistics.speciesCount());
+bool writeSummaryLines(const FieldList& measureNames, std::span<const Statistic> rows,
+                       SpeciesStatistics& statistics, std::string_view decimalSeparator,
+                       const SummaryLineSink& sink) {
     FieldList header{"Espece"};
     header.insert(header.end(), measureNames.begin(), measureNames.end());
-    lines.push_back(EncodeCSVLine(header));
+    if (!sink(EncodeCSVLine(header)))
+        return false;
 
     // A number text holds digits, a sign, "E" and the decimal separator: it needs quoting only
     // when the separator does, so most summaries write numbers straight into the row.
     const bool numbersNeedQuotes = fieldNeedsQuotes(decimalSeparator);
-    // Rows are joined field by field in one buffer as they are made, then kept at their exact
-    // size: a large summary holds millions of numbers.
+    // Rows are joined field by field in one buffer as they are made and handed on from there: a
+    // large summary holds millions of numbers.
     std::string row;
+    std::string name;
     std::string number;
     for (std::size_t species = 0; species < statistics.speciesCount(); ++species) {
         for (const Statistic statistic : rows) {
             row.clear();
-            appendEncodedField(row, statistics.speciesName(species) + rowSuffix(statistic), true);
+            name.assign(statistics.speciesName(species)).append(rowSuffix(statistic));
+            appendEncodedField(row, name, true);
             for (std::size_t measure = 0; measure < statistics.measureCount(); ++measure) {
                 if (numbersNeedQuotes) {
                     number.clear();
@@ -107,9 +109,22 @@ FieldList summaryTable(const FieldList& measureNames, std::span<const Statistic>
                                         decimalSeparator);
                 }
             }
-            lines.push_back(row);
+            if (!sink(row))
+                return false;
         }
     }
+    return true;
+}
+
+FieldList summaryTable(const FieldList& measureNames, std::span<const Statistic> rows,
+                       SpeciesStatistics& statistics, std::string_view decimalSeparator) {
+    FieldList lines;
+    lines.reserve(1 + rows.size() * statistics.speciesCount());
+    writeSummaryLines(measureNames, rows, statistics, decimalSeparator,
+                      [&lines](std::string_view line) {
+                          lines.emplace_back(line);
+                          return true;
+                      });
     return lines;
 }
 
