@@ -2,6 +2,7 @@
 
 #include "table/core/table_error.h"
 #include "table/core/utf.h"
+#include "table/core/worker_pool.h"
 #include "table/species/chunk_parser.h"
 #include "table/species/lost_characters.h"
 #include "table/species/species_registry.h"
@@ -11,7 +12,6 @@
 #include "table/text/input_file.h"
 #include "table/text/line_chunker.h"
 #include "table/text/text_stream.h"
-#include "table/worker_pool.h"
 
 #include <unistd.h>
 
@@ -61,7 +61,7 @@ class TableRun {
         if (audit)
             *audit = finishedAudit();
         return {std::move(m_measureNames), m_options.statistics, std::move(*m_statistics),
-                utf8Character(m_options.decimalSeparator)};
+                utf8Character(m_options.decimalSeparator), threads};
     }
 
   private:

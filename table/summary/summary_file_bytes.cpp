@@ -1,39 +1,108 @@
 #include "table/summary/summary_file_bytes.h"
 
+#include "table/core/worker_pool.h"
+
+#include <algorithm>
+#include <deque>
+#include <future>
+#include <memory>
+
 namespace calvane {
 
 namespace {
 
 constexpr std::size_t blockBytes = std::size_t{1} << 18;
+// About a block of text: a field takes some ten bytes.
+constexpr std::size_t fieldsPerBatch = std::size_t{1} << 14;
+
+void appendLine(std::string& bytes, std::string_view line, CodePage codePage) {
+    bytes += encodeToCodePage(line, codePage);
+    bytes += "\r\n";
+}
+
+// Hands block, then the lines, to write, in blocks of about blockBytes.
+bool writeLines(const FieldList& lines, CodePage codePage, std::string block,
+                const SummaryBlockSink& write) {
+    block.reserve(blockBytes);
+    for (const std::string& line : lines) {
+        appendLine(block, line, codePage);
+        if (block.size() >= blockBytes) {
+            if (!write(block))
+                return false;
+            block.clear();
+        }
+    }
+    return block.empty() || write(block);
+}
+
+// Hands block and the header, then the rows, to write. The rows are made species by species in
+// batches of about a block, on the summary's threads while the batches before them are written,
+// and handed on in order: every batch's bytes are the same whichever thread made them.
+bool writeRows(TableSummary& summary, CodePage codePage, std::string block,
+               const SummaryBlockSink& write) {
+    appendLine(block, summary.header(), codePage);
+    const std::size_t speciesCount = summary.speciesCount();
+    const std::size_t speciesPerBatch =
+        std::max<std::size_t>(1, fieldsPerBatch / summary.fieldsPerSpecies());
+    struct Batch {
+        std::string bytes;
+        std::future<void> done;
+    };
+    // Before the pool, whose destructor finishes the tasks that fill them.
+    std::deque<Batch> batches;
+    // One thread makes the rows itself.
+    WorkerPool pool(summary.threads() > 1 ? summary.threads() : 0);
+    const std::size_t maxInFlight = pool.size() + 2;
+    std::size_t nextSpecies = 0;
+    while (nextSpecies < speciesCount || !batches.empty()) {
+        while (nextSpecies < speciesCount && batches.size() < maxInFlight) {
+            Batch& batch = batches.emplace_back();
+            const std::size_t end = std::min(speciesCount, nextSpecies + speciesPerBatch);
+            auto task = std::make_shared<std::packaged_task<void()>>(
+                [&summary, codePage, &bytes = batch.bytes, first = nextSpecies, end] {
+                    summary.writeRows(first, end, [&bytes, codePage](std::string_view line) {
+                        appendLine(bytes, line, codePage);
+                        return true;
+                    });
+                });
+            batch.done = task->get_future();
+            if (pool.size() == 0)
+                (*task)();
+            else
+                pool.submit([task](std::size_t) { (*task)(); });
+            nextSpecies = end;
+        }
+        Batch& oldest = batches.front();
+        oldest.done.get();
+        // The first batch goes with the header.
+        if (!block.empty()) {
+            block += oldest.bytes;
+            oldest.bytes = std::move(block);
+            block.clear();
+        }
+        if (!write(oldest.bytes))
+            return false;
+        batches.pop_front();
+    }
+    return block.empty() || write(block);
+}
 
 } // namespace
 
 SummaryFileBytes::SummaryFileBytes(const FieldList& lines, CodePage codePage)
-    : m_writeLines([&lines](const SummaryLineSink& sink) {
-          for (const std::string& line : lines)
-              if (!sink(line))
-                  return false;
-          return true;
+    : m_write([&lines, codePage](std::string start, const SummaryBlockSink& write) {
+          return writeLines(lines, codePage, std::move(start), write);
       }),
       m_codePage(codePage) {}
 
 SummaryFileBytes::SummaryFileBytes(TableSummary& summary, CodePage codePage)
-    : m_writeLines([&summary](const SummaryLineSink& sink) { return summary.writeLines(sink); }),
+    : m_write([&summary, codePage](std::string start, const SummaryBlockSink& write) {
+          return writeRows(summary, codePage, std::move(start), write);
+      }),
       m_codePage(codePage) {}
 
-bool SummaryFileBytes::writeEach(const std::function<bool(std::string_view block)>& write) const {
-    std::string block = m_codePage == CodePage::Utf8 ? "\xEF\xBB\xBF" : "";
-    block.reserve(blockBytes);
-    return m_writeLines([&](std::string_view line) {
-               block += encodeToCodePage(line, m_codePage);
-               block += "\r\n";
-               if (block.size() < blockBytes)
-                   return true;
-               const bool written = write(block);
-               block.clear();
-               return written;
-           }) &&
-           (block.empty() || write(block));
+bool SummaryFileBytes::writeEach(const SummaryBlockSink& write) const {
+    return m_write(m_codePage == CodePage::Utf8 ? "\xEF\xBB\xBF" : "", write);
 }
 
 std::uint64_t SummaryFileBytes::size() const {

@@ -76,14 +76,15 @@ void appendStatisticText(std::string& out, Statistic statistic, SpeciesStatistic
 
 } // namespace
 
-bool writeSummaryLines(const FieldList& measureNames, std::span<const Statistic> rows,
-                       SpeciesStatistics& statistics, std::string_view decimalSeparator,
-                       const SummaryLineSink& sink) {
+std::string summaryHeader(const FieldList& measureNames) {
     FieldList header{"Espece"};
     header.insert(header.end(), measureNames.begin(), measureNames.end());
-    if (!sink(EncodeCSVLine(header)))
-        return false;
+    return EncodeCSVLine(header);
+}
 
+bool writeSpeciesRows(std::span<const Statistic> rows, SpeciesStatistics& statistics,
+                      std::string_view decimalSeparator, std::size_t first, std::size_t end,
+                      const SummaryLineSink& sink) {
     // A number text holds digits, a sign, "E" and the decimal separator: it needs quoting only
     // when the separator does, so most summaries write numbers straight into the row.
     const bool numbersNeedQuotes = fieldNeedsQuotes(decimalSeparator);
@@ -92,7 +93,7 @@ bool writeSummaryLines(const FieldList& measureNames, std::span<const Statistic>
     std::string row;
     std::string name;
     std::string number;
-    for (std::size_t species = 0; species < statistics.speciesCount(); ++species) {
+    for (std::size_t species = first; species < end; ++species) {
         for (const Statistic statistic : rows) {
             row.clear();
             name.assign(statistics.speciesName(species)).append(rowSuffix(statistic));
@@ -120,11 +121,12 @@ FieldList summaryTable(const FieldList& measureNames, std::span<const Statistic>
                        SpeciesStatistics& statistics, std::string_view decimalSeparator) {
     FieldList lines;
     lines.reserve(1 + rows.size() * statistics.speciesCount());
-    writeSummaryLines(measureNames, rows, statistics, decimalSeparator,
-                      [&lines](std::string_view line) {
-                          lines.emplace_back(line);
-                          return true;
-                      });
+    lines.push_back(summaryHeader(measureNames));
+    writeSpeciesRows(rows, statistics, decimalSeparator, 0, statistics.speciesCount(),
+                     [&lines](std::string_view line) {
+                         lines.emplace_back(line);
+                         return true;
+                     });
     return lines;
 }
 

@@ -15,14 +15,23 @@ namespace calvane {
 // written: a table of millions of species never holds its summary's lines whole.
 class TableSummary {
   public:
+    // threads: how many may make rows at the same time.
     TableSummary(FieldList measureNames, std::vector<Statistic> rows, SpeciesStatistics statistics,
-                 std::string decimalSeparator)
+                 std::string decimalSeparator, unsigned threads)
         : m_measureNames(std::move(measureNames)), m_rows(std::move(rows)),
-          m_statistics(std::move(statistics)), m_decimalSeparator(std::move(decimalSeparator)) {}
+          m_statistics(std::move(statistics)), m_decimalSeparator(std::move(decimalSeparator)),
+          m_threads(threads) {}
 
-    // Hands the lines to sink one at a time (see writeSummaryLines); they may be made again.
-    bool writeLines(const SummaryLineSink& sink) {
-        return writeSummaryLines(m_measureNames, m_rows, m_statistics, m_decimalSeparator, sink);
+    std::string header() const { return summaryHeader(m_measureNames); }
+    std::size_t speciesCount() const { return m_statistics.speciesCount(); }
+    // The fields of the rows of one species, names included.
+    std::size_t fieldsPerSpecies() const {
+        return m_rows.size() * (m_statistics.measureCount() + 1);
+    }
+    unsigned threads() const { return m_threads; }
+    // The rows of the species numbered first to end - 1 (see writeSpeciesRows).
+    bool writeRows(std::size_t first, std::size_t end, const SummaryLineSink& sink) {
+        return writeSpeciesRows(m_rows, m_statistics, m_decimalSeparator, first, end, sink);
     }
     FieldList lines() {
         return summaryTable(m_measureNames, m_rows, m_statistics, m_decimalSeparator);
@@ -33,6 +42,7 @@ class TableSummary {
     std::vector<Statistic> m_rows;
     SpeciesStatistics m_statistics;
     std::string m_decimalSeparator;
+    unsigned m_threads;
 };
 
 } // namespace calvane

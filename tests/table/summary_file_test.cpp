@@ -104,13 +104,15 @@ INSTANTIATE_TEST_SUITE_P(
                       LargeSummaryCase{"InPlaceThroughAHardLink", CodePage::Utf8, true, true}),
     testing::caseName<LargeSummaryCase>);
 
-// A summary kept as statistics makes its lines as they are written: the same bytes as its lines
-// made whole, over many blocks, in either code page, with the detailed statistics too (whose
-// quartiles reorder the kept numbers each time the lines are made), and through the save.
+// A summary kept as statistics makes its lines as they are written, several species at a time
+// on several threads: the same bytes as its lines made whole, over many blocks, in either code
+// page, with the detailed statistics too (whose quartiles reorder the kept numbers each time the
+// lines are made), for any number of threads, and through the save.
 struct StreamedSummaryCase {
     const char* name;
     CodePage codePage;
     std::vector<Statistic> statistics;
+    unsigned threads;
 };
 
 class StreamedSummaryTest : public testing::TableFixture,
@@ -128,6 +130,7 @@ TEST_P(StreamedSummaryTest, MakesTheBytesOfItsLines) {
     TableOptions options = testing::smallTableOptions();
     options.codePage = codePage;
     options.statistics = GetParam().statistics;
+    options.threads = GetParam().threads;
     TableSummary summary = summariseCsvFile(write("table.csv", table).string(), options);
     const std::string expected = summaryFileBytes(summary.lines(), options.codePage);
     ASSERT_GT(expected.size(), std::size_t{1} << 20);
@@ -146,10 +149,22 @@ TEST_P(StreamedSummaryTest, MakesTheBytesOfItsLines) {
 INSTANTIATE_TEST_SUITE_P(
     Summaries, StreamedSummaryTest,
     ::testing::Values(
-        StreamedSummaryCase{"Windows1252", CodePage::Windows1252, defaultStatistics()},
-        StreamedSummaryCase{"Utf8", CodePage::Utf8, defaultStatistics()},
-        StreamedSummaryCase{"EveryStatistic", CodePage::Windows1252, allStatistics()}),
+        StreamedSummaryCase{"Windows1252", CodePage::Windows1252, defaultStatistics(), 4},
+        StreamedSummaryCase{"Utf8", CodePage::Utf8, defaultStatistics(), 3},
+        StreamedSummaryCase{"OneThread", CodePage::Windows1252, defaultStatistics(), 1},
+        StreamedSummaryCase{"EveryStatistic", CodePage::Windows1252, allStatistics(), 4},
+        StreamedSummaryCase{"EveryStatisticOneThread", CodePage::Utf8, allStatistics(), 1}),
     testing::caseName<StreamedSummaryCase>);
+
+TEST_F(SummaryFileTest, StreamsTheHeaderAloneOfATableWithoutSpecies) {
+    TableOptions options = testing::smallTableOptions();
+    options.codePage = CodePage::Utf8;
+    options.threads = 4;
+    TableSummary summary =
+        summariseCsvFile(write("table.csv", "Site;Espece;Masse\r\n").string(), options);
+    EXPECT_EQ(summaryFileBytes(SummaryFileBytes(summary, options.codePage)), "\xEF\xBB\xBF"
+                                                                             "Espece;Masse\r\n");
+}
 
 } // namespace
 } // namespace calvane
