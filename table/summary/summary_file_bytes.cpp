@@ -1,5 +1,6 @@
 #include "table/summary/summary_file_bytes.h"
 
+#include "table/core/utf.h"
 #include "table/core/worker_pool.h"
 
 #include <algorithm>
@@ -16,7 +17,11 @@ constexpr std::size_t blockBytes = std::size_t{1} << 18;
 constexpr std::size_t fieldsPerBatch = std::size_t{1} << 14;
 
 void appendLine(std::string& bytes, std::string_view line, CodePage codePage) {
-    bytes += encodeToCodePage(line, codePage);
+    // ASCII is itself in either code page: most lines go in as they are, without a copy.
+    if (isAscii(line))
+        bytes += line;
+    else
+        bytes += encodeToCodePage(line, codePage);
     bytes += "\r\n";
 }
 
