@@ -91,13 +91,19 @@ bool writeSpeciesRows(std::span<const Statistic> rows, SpeciesStatistics& statis
     // Rows are joined field by field in one buffer as they are made and handed on from there: a
     // large summary holds millions of numbers.
     std::string row;
-    std::string name;
+    std::string quotedName;
     std::string number;
     for (std::size_t species = first; species < end; ++species) {
+        // A row's name ends with its statistic after a space, so it is always quoted: the
+        // species' part of it is quoted once for all its rows.
+        quotedName.clear();
+        appendQuotedText(quotedName, statistics.speciesName(species));
         for (const Statistic statistic : rows) {
             row.clear();
-            name.assign(statistics.speciesName(species)).append(rowSuffix(statistic));
-            appendEncodedField(row, name, true);
+            row += '"';
+            row += quotedName;
+            row += rowSuffix(statistic);
+            row += '"';
             for (std::size_t measure = 0; measure < statistics.measureCount(); ++measure) {
                 if (numbersNeedQuotes) {
                     number.clear();
