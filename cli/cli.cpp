@@ -10,6 +10,7 @@
 #include "table/process_csv_file.h"
 #include "table/save/summary_file.h"
 #include "table/summary/summary_file_bytes.h"
+#include "table/summary/table_summary.h"
 
 #include <unistd.h>
 
@@ -324,7 +325,7 @@ int runCli(std::span<const std::string> args, const TableOptions& defaults, std:
     if (localeWarning && arguments.report == Report::None && !arguments.quiet)
         err << commandLineWarning(*localeWarning) << '\n';
     try {
-        FieldList summary;
+        std::optional<TableSummary> summary;
         RunAudit audit;
         const SaveRules rules{.input = identityOfInput(*arguments.input)};
         {
@@ -335,16 +336,17 @@ int runCli(std::span<const std::string> args, const TableOptions& defaults, std:
                     progress->update(bytesDone);
                 };
             }
-            ProcessCSVFile(*arguments.input, summary, arguments.options, &audit);
+            summary.emplace(summariseCsvFile(*arguments.input, arguments.options, &audit));
         }
+        // The summary's lines are made as they are written, so many species take little memory.
+        const SummaryFileBytes bytes(*summary, arguments.options.codePage);
         if (arguments.output && *arguments.output != "-") {
-            SaveToFile(summary, *arguments.output, arguments.options.codePage, rules);
+            SaveToFile(bytes, *arguments.output, rules);
         } else {
-            SummaryFileBytes(summary, arguments.options.codePage)
-                .writeEach([&out](std::string_view block) {
-                    return static_cast<bool>(
-                        out.write(block.data(), static_cast<std::streamsize>(block.size())));
-                });
+            bytes.writeEach([&out](std::string_view block) {
+                return static_cast<bool>(
+                    out.write(block.data(), static_cast<std::streamsize>(block.size())));
+            });
             if (const int status = flushOutput(out, err); status != 0)
                 return status;
         }

@@ -2,17 +2,16 @@
 
 #include "table/core/table_error.h"
 #include "table/core/utf.h"
+#include "table/core/worker_pool.h"
 #include "table/species/chunk_parser.h"
 #include "table/species/lost_characters.h"
 #include "table/species/species_registry.h"
 #include "table/species/species_statistics.h"
 #include "table/species/thousands_separators.h"
-#include "table/summary/summary_table.h"
 #include "table/text/code_page.h"
 #include "table/text/input_file.h"
 #include "table/text/line_chunker.h"
 #include "table/text/text_stream.h"
-#include "table/worker_pool.h"
 
 #include <unistd.h>
 
@@ -43,7 +42,7 @@ class TableRun {
           m_chunker(stream, options.chunkBytes ? options.chunkBytes : defaultChunkBytes) {}
 
     // audit, when given, receives what the run read and skipped.
-    FieldList summary(RunAudit* audit) {
+    TableSummary summary(RunAudit* audit) {
         readHeader();
         const unsigned threads = m_options.threads
                                      ? m_options.threads
@@ -59,11 +58,10 @@ class TableRun {
             throw TableError(noUnicodeMappingMessage());
         if (m_failure)
             throw TableError(*m_failure);
-        FieldList summary = summaryTable(m_measureNames, m_options.statistics, *m_statistics,
-                                         utf8Character(m_options.decimalSeparator));
         if (audit)
             *audit = finishedAudit();
-        return summary;
+        return {std::move(m_measureNames), m_options.statistics, std::move(*m_statistics),
+                utf8Character(m_options.decimalSeparator), threads};
     }
 
   private:
@@ -291,33 +289,57 @@ class TableRun {
     std::optional<std::string> m_failure;
 };
 
-} // namespace
-
-void processCsvDescriptor(int fd, const std::string& displayName, FieldList& output,
-                          const TableOptions& options, RunAudit* audit) {
+// Runs make, telling the user that memory ran short if it did.
+template <typename Make> auto withMemoryMessage(const Make& make) {
     try {
-        const std::unique_ptr<TextStream> stream =
-            openTextStream(fd, displayName, options.codePage, options.cancel);
-        RunAudit read;
-        FieldList summary =
-            TableRun(*stream, displayName, options).summary(audit ? &read : nullptr);
-        output = std::move(summary);
-        if (audit)
-            *audit = std::move(read);
+        return make();
     } catch (const std::bad_alloc&) {
         throw TableError(outOfMemoryMessage());
     }
 }
 
-void ProcessCSVFile(const std::string& inputFileName, FieldList& output,
-                    const TableOptions& options, RunAudit* audit) {
-    if (inputFileName == "-") {
-        processCsvDescriptor(STDIN_FILENO, "-", output, options, audit);
-        return;
-    }
+// Replaces output with the lines of the summary that summarise makes, and *audit with what the
+// run read, only once both are whole.
+template <typename Summarise>
+void takeLines(const Summarise& summarise, FieldList& output, RunAudit* audit) {
+    RunAudit read;
+    TableSummary summary = summarise(audit ? &read : nullptr);
+    output = withMemoryMessage([&summary] { return summary.lines(); });
+    if (audit)
+        *audit = std::move(read);
+}
+
+} // namespace
+
+TableSummary summariseCsvDescriptor(int fd, const std::string& displayName,
+                                    const TableOptions& options, RunAudit* audit) {
+    return withMemoryMessage([&] {
+        const std::unique_ptr<TextStream> stream =
+            openTextStream(fd, displayName, options.codePage, options.cancel);
+        return TableRun(*stream, displayName, options).summary(audit);
+    });
+}
+
+void processCsvDescriptor(int fd, const std::string& displayName, FieldList& output,
+                          const TableOptions& options, RunAudit* audit) {
+    takeLines(
+        [&](RunAudit* read) { return summariseCsvDescriptor(fd, displayName, options, read); },
+        output, audit);
+}
+
+TableSummary summariseCsvFile(const std::string& inputFileName, const TableOptions& options,
+                              RunAudit* audit) {
+    if (inputFileName == "-")
+        return summariseCsvDescriptor(STDIN_FILENO, "-", options, audit);
     const std::string shownPath = fullPath(inputFileName);
     const InputFile file(inputFileName, shownPath);
-    processCsvDescriptor(file.descriptor(), shownPath, output, options, audit);
+    return summariseCsvDescriptor(file.descriptor(), shownPath, options, audit);
+}
+
+void ProcessCSVFile(const std::string& inputFileName, FieldList& output,
+                    const TableOptions& options, RunAudit* audit) {
+    takeLines([&](RunAudit* read) { return summariseCsvFile(inputFileName, options, read); },
+              output, audit);
 }
 
 } // namespace calvane

@@ -2,6 +2,7 @@
 
 #include "table/core/field_list.h"
 #include "table/species/run_audit.h"
+#include "table/summary/table_summary.h"
 #include "table/table_options.h"
 
 #include <string>
@@ -18,5 +19,11 @@ void ProcessCSVFile(const std::string& inputFileName, FieldList& output,
 // The same for an open file descriptor; displayName names it in error messages.
 void processCsvDescriptor(int fd, const std::string& displayName, FieldList& output,
                           const TableOptions& options, RunAudit* audit = nullptr);
+
+// The same summary, kept as statistics until its lines are written (see TableSummary).
+TableSummary summariseCsvFile(const std::string& inputFileName, const TableOptions& options,
+                              RunAudit* audit = nullptr);
+TableSummary summariseCsvDescriptor(int fd, const std::string& displayName,
+                                    const TableOptions& options, RunAudit* audit = nullptr);
 
 } // namespace calvane

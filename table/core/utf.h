@@ -51,10 +51,12 @@ inline char32_t combinedSurrogates(char32_t high, char32_t low) {
 }
 
 inline bool isAscii(std::string_view text) {
+    // Without a way out in the middle, the compiler looks at many bytes at a time: the texts
+    // asked about (names, summary lines) are nearly always ASCII to the end.
+    unsigned char bits = 0;
     for (const char c : text)
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return false;
-    return true;
+        bits |= static_cast<unsigned char>(c);
+    return bits < 0x80;
 }
 
 } // namespace calvane

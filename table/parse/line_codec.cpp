@@ -103,15 +103,19 @@ void appendEncodedField(std::string& line, std::string_view field, bool first) {
         return;
     }
     line += quotationMark;
+    appendQuotedText(line, field);
+    line += quotationMark;
+}
+
+void appendQuotedText(std::string& line, std::string_view text) {
     for (std::size_t start = 0;;) {
-        const std::size_t mark = field.find(quotationMark, start);
-        line += field.substr(start, mark - start);
+        const std::size_t mark = text.find(quotationMark, start);
+        line += text.substr(start, mark - start);
         if (mark == std::string_view::npos)
             break;
         line += "\"\"";
         start = mark + 1;
     }
-    line += quotationMark;
 }
 
 std::string EncodeCSVLine(const FieldList& fields) {

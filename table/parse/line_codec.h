@@ -37,6 +37,10 @@ bool fieldNeedsQuotes(std::string_view field);
 // field, and quotation marks where EncodeCSVLine puts them.
 void appendEncodedField(std::string& line, std::string_view field, bool first);
 
+// Appends text as it stands between the quotation marks of a quoted field: every quotation mark
+// doubled.
+void appendQuotedText(std::string& line, std::string_view text);
+
 // Joins fields with semicolons; a field holding a semicolon, quotation mark or space is put
 // between quotation marks with its own marks doubled. No line break is appended.
 std::string EncodeCSVLine(const FieldList& fields);

@@ -134,8 +134,11 @@ bool replaceAtomically(SaveFileSystem& files, const fs::path& target, const Summ
 
 void SaveToFile(const FieldList& lines, const std::string& path, CodePage codePage,
                 const SaveRules& rules) {
+    SaveToFile(SummaryFileBytes(lines, codePage), path, rules);
+}
+
+void SaveToFile(const SummaryFileBytes& bytes, const std::string& path, const SaveRules& rules) {
     const std::string shownPath = fullPath(path);
-    const SummaryFileBytes bytes(lines, codePage);
     SaveFileSystem& files = saveFileSystem();
     // The path is used as given, relative to the current folder, so a current folder deeper than
     // the longest absolute path still takes the summary.

@@ -2,6 +2,7 @@
 
 #include "table/core/field_list.h"
 #include "table/save/file_identity.h"
+#include "table/summary/summary_file_bytes.h"
 #include "table/text/code_page.h"
 
 #include <optional>
@@ -27,6 +28,9 @@ struct SaveRules {
 // (hard links) and a file whose folder takes no new file or no rename over it are overwritten in
 // place, old or new and never a mix. Throws TableError with the user's message.
 void SaveToFile(const FieldList& lines, const std::string& path, CodePage codePage,
+                const SaveRules& rules = {});
+// The same for bytes made as they are written, from lines or a summary's statistics.
+void SaveToFile(const SummaryFileBytes& bytes, const std::string& path,
                 const SaveRules& rules = {});
 
 } // namespace calvane

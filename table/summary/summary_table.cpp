@@ -76,25 +76,34 @@ void appendStatisticText(std::string& out, Statistic statistic, SpeciesStatistic
 
 } // namespace
 
-FieldList summaryTable(const FieldList& measureNames, std::span<const Statistic> rows,
-                       SpeciesStatistics& statistics, std::string_view decimalSeparator) {
-    FieldList lines;
-    lines.reserve(1 + rows.size() * statistics.speciesCount());
+std::string summaryHeader(const FieldList& measureNames) {
     FieldList header{"Espece"};
     header.insert(header.end(), measureNames.begin(), measureNames.end());
-    lines.push_back(EncodeCSVLine(header));
+    return EncodeCSVLine(header);
+}
 
+bool writeSpeciesRows(std::span<const Statistic> rows, SpeciesStatistics& statistics,
+                      std::string_view decimalSeparator, std::size_t first, std::size_t end,
+                      const SummaryLineSink& sink) {
     // A number text holds digits, a sign, "E" and the decimal separator: it needs quoting only
     // when the separator does, so most summaries write numbers straight into the row.
     const bool numbersNeedQuotes = fieldNeedsQuotes(decimalSeparator);
-    // Rows are joined field by field in one buffer as they are made, then kept at their exact
-    // size: a large summary holds millions of numbers.
+    // Rows are joined field by field in one buffer as they are made and handed on from there: a
+    // large summary holds millions of numbers.
     std::string row;
+    std::string quotedName;
     std::string number;
-    for (std::size_t species = 0; species < statistics.speciesCount(); ++species) {
+    for (std::size_t species = first; species < end; ++species) {
+        // A row's name ends with its statistic after a space, so it is always quoted: the
+        // species' part of it is quoted once for all its rows.
+        quotedName.clear();
+        appendQuotedText(quotedName, statistics.speciesName(species));
         for (const Statistic statistic : rows) {
             row.clear();
-            appendEncodedField(row, statistics.speciesName(species) + rowSuffix(statistic), true);
+            row += '"';
+            row += quotedName;
+            row += rowSuffix(statistic);
+            row += '"';
             for (std::size_t measure = 0; measure < statistics.measureCount(); ++measure) {
                 if (numbersNeedQuotes) {
                     number.clear();
@@ -107,9 +116,23 @@ FieldList summaryTable(const FieldList& measureNames, std::span<const Statistic>
                                         decimalSeparator);
                 }
             }
-            lines.push_back(row);
+            if (!sink(row))
+                return false;
         }
     }
+    return true;
+}
+
+FieldList summaryTable(const FieldList& measureNames, std::span<const Statistic> rows,
+                       SpeciesStatistics& statistics, std::string_view decimalSeparator) {
+    FieldList lines;
+    lines.reserve(1 + rows.size() * statistics.speciesCount());
+    lines.push_back(summaryHeader(measureNames));
+    writeSpeciesRows(rows, statistics, decimalSeparator, 0, statistics.speciesCount(),
+                     [&lines](std::string_view line) {
+                         lines.emplace_back(line);
+                         return true;
+                     });
     return lines;
 }
 

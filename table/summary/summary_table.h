@@ -4,15 +4,30 @@
 #include "table/species/species_statistics.h"
 #include "table/species/statistic.h"
 
+#include <functional>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace calvane {
 
-// The lines of the summary: "Espece" and the measure names, then for every species one row per
-// statistic asked, in the order asked. A statistic without a value for a species and measure
-// (no number; a standard deviation of fewer than two) gives an empty field. The quartiles
-// reorder the numbers kept in statistics.
+// Takes one line of the summary; false stops the lines.
+using SummaryLineSink = std::function<bool(std::string_view line)>;
+
+// The first line of the summary: "Espece" and the measure names.
+std::string summaryHeader(const FieldList& measureNames);
+
+// Hands the rows of the species numbered first to end - 1 to sink, one at a time, and returns
+// false if sink stopped them: for every species one row per statistic asked, in the order asked.
+// A statistic without a value for a species and measure (no number; a standard deviation of
+// fewer than two) gives an empty field. The quartiles reorder the numbers kept in statistics,
+// which leaves every statistic as it was: the rows can be made again, and rows of different
+// species at the same time on different threads.
+bool writeSpeciesRows(std::span<const Statistic> rows, SpeciesStatistics& statistics,
+                      std::string_view decimalSeparator, std::size_t first, std::size_t end,
+                      const SummaryLineSink& sink);
+
+// The lines of the summary, all at once: the header, then the rows of every species.
 FieldList summaryTable(const FieldList& measureNames, std::span<const Statistic> rows,
                        SpeciesStatistics& statistics, std::string_view decimalSeparator);
 

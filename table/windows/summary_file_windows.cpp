@@ -266,8 +266,14 @@ bool hasOtherNames(const std::wstring& target) {
 
 void SaveToFile(const FieldList& lines, const std::string& path, CodePage codePage,
                 const SaveRules& rules) {
+    SaveToFile(SummaryFileBytes(lines, codePage), path, rules);
+}
+
+// The file is written in one call: the bytes are made whole first.
+void SaveToFile(const SummaryFileBytes& fileBytes, const std::string& path,
+                const SaveRules& rules) {
     const std::string shownPath = fullPath(path);
-    const std::string bytes = summaryFileBytes(lines, codePage);
+    const std::string bytes = summaryFileBytes(fileBytes);
     const std::wstring target = wideText(shownPath);
     if (target.starts_with(L"\\\\.\\")) {
         writeInPlace(target, bytes, shownPath);

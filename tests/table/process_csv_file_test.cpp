@@ -37,6 +37,18 @@ TEST_F(ProcessCSVFileTest, MatchesSpeciesWithoutRegardToLetterCase) {
               "\"Picea (Moyenne)\";;4,25\r\n");
 }
 
+TEST_F(ProcessCSVFileTest, QuotesRowNamesWithTheirQuotationMarksDoubled) {
+    TableOptions options = smallTableOptions();
+    options.statistics = {Statistic::Count, Statistic::Median};
+    EXPECT_EQ(summarise("Site;Espece;m\n"
+                        "A;\"Pinus \"\"b\"\";x\";1\n"
+                        "B;\"Pinus \"\"b\"\";x\";2\n",
+                        options),
+              "Espece;m\r\n"
+              "\"Pinus \"\"b\"\";x (Effectif)\";2\r\n"
+              "\"Pinus \"\"b\"\";x (M\xE9\x64iane)\";1,5\r\n");
+}
+
 struct SpeciesCase {
     std::string name;
     std::string table; // species in column 2, one measure

@@ -1,7 +1,10 @@
 #include "support/table_fixture.h"
 
+#include "table/process_csv_file.h"
 #include "table/save/summary_file.h"
+#include "table/species/statistic.h"
 #include "table/summary/summary_file_bytes.h"
+#include "table/summary/table_summary.h"
 
 #include <gtest/gtest.h>
 
@@ -100,6 +103,68 @@ INSTANTIATE_TEST_SUITE_P(
                       LargeSummaryCase{"ReplacedLongerFile", CodePage::Windows1252, true, false},
                       LargeSummaryCase{"InPlaceThroughAHardLink", CodePage::Utf8, true, true}),
     testing::caseName<LargeSummaryCase>);
+
+// A summary kept as statistics makes its lines as they are written, several species at a time
+// on several threads: the same bytes as its lines made whole, over many blocks, in either code
+// page, with the detailed statistics too (whose quartiles reorder the kept numbers each time the
+// lines are made), for any number of threads, and through the save.
+struct StreamedSummaryCase {
+    const char* name;
+    CodePage codePage;
+    std::vector<Statistic> statistics;
+    unsigned threads;
+};
+
+class StreamedSummaryTest : public testing::TableFixture,
+                            public ::testing::WithParamInterface<StreamedSummaryCase> {};
+
+TEST_P(StreamedSummaryTest, MakesTheBytesOfItsLines) {
+    const CodePage codePage = GetParam().codePage;
+    const std::string species = codePage == CodePage::Utf8 ? "Esp\u00E8ce "
+                                                           : "Esp\xE8"
+                                                             "ce ";
+    std::string table = "Site;Espece;Masse;Taille\r\n";
+    for (int i = 0; i < 30000; ++i)
+        table += "s;" + species + std::to_string(i % 12000) + ";" + std::to_string(i) + ",5;" +
+                 (i % 7 == 0 ? "" : std::to_string(i % 13)) + "\r\n";
+    TableOptions options = testing::smallTableOptions();
+    options.codePage = codePage;
+    options.statistics = GetParam().statistics;
+    options.threads = GetParam().threads;
+    TableSummary summary = summariseCsvFile(write("table.csv", table).string(), options);
+    const std::string expected = summaryFileBytes(summary.lines(), options.codePage);
+    ASSERT_GT(expected.size(), std::size_t{1} << 20);
+
+    const SummaryFileBytes bytes(summary, options.codePage);
+    EXPECT_TRUE(summaryFileBytes(bytes) == expected);
+    EXPECT_EQ(bytes.size(), expected.size());
+    SaveToFile(bytes, path("summary.csv").string());
+    EXPECT_TRUE(read(path("summary.csv")) == expected);
+    // A refused block stops the lines there.
+    int blocks = 0;
+    EXPECT_FALSE(bytes.writeEach([&blocks](std::string_view) { return ++blocks < 2; }));
+    EXPECT_EQ(blocks, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Summaries, StreamedSummaryTest,
+    ::testing::Values(
+        StreamedSummaryCase{"Windows1252", CodePage::Windows1252, defaultStatistics(), 4},
+        StreamedSummaryCase{"Utf8", CodePage::Utf8, defaultStatistics(), 3},
+        StreamedSummaryCase{"OneThread", CodePage::Windows1252, defaultStatistics(), 1},
+        StreamedSummaryCase{"EveryStatistic", CodePage::Windows1252, allStatistics(), 4},
+        StreamedSummaryCase{"EveryStatisticOneThread", CodePage::Utf8, allStatistics(), 1}),
+    testing::caseName<StreamedSummaryCase>);
+
+TEST_F(SummaryFileTest, StreamsTheHeaderAloneOfATableWithoutSpecies) {
+    TableOptions options = testing::smallTableOptions();
+    options.codePage = CodePage::Utf8;
+    options.threads = 4;
+    TableSummary summary =
+        summariseCsvFile(write("table.csv", "Site;Espece;Masse\r\n").string(), options);
+    EXPECT_EQ(summaryFileBytes(SummaryFileBytes(summary, options.codePage)), "\xEF\xBB\xBF"
+                                                                             "Espece;Masse\r\n");
+}
 
 } // namespace
 } // namespace calvane

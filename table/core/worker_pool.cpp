@@ -1,4 +1,4 @@
-#include "table/worker_pool.h"
+#include "table/core/worker_pool.h"
 
 #include <new>
 #include <system_error>
