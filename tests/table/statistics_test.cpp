@@ -155,6 +155,23 @@ INSTANTIATE_TEST_SUITE_P(
             "1000000000,3",
             "1000000000,2",
             "1000000000,4"},
+        // The first number places a window of twelve binary orders of magnitude from 2^-5
+        // of itself; the others lie at and just past its ends.
+        StatisticsCase{"window ends",
+                       {"1", "0,03125", "-127,99", "0,0312", "128", "3"},
+                       "6",
+                       "80,9600863493883",
+                       "0,515625",
+                       "0,0312125",
+                       "2,5"},
+        // Most numbers far from the first: the window moves to them.
+        StatisticsCase{"most numbers far from the first",
+                       {"1000", "0,001", "0,002", "0,0035", "-7"},
+                       "5",
+                       "448,005752811501",
+                       "0,002",
+                       "0,001",
+                       "0,0035"},
         StatisticsCase{"spread over many pieces", scatteredCells(1000), "1000", "288,818279370435",
                        "499,55", "249,775", "749,325"},
         // More numbers than one block of those kept for the quartiles holds.
