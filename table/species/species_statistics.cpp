@@ -34,6 +34,12 @@ void prefetchForWriting(const void* start, std::size_t bytes) {
 SpeciesStatistics::SpeciesStatistics(std::size_t measureCount,
                                      std::span<const Statistic> statistics)
     : m_measureCount(measureCount), m_rowsPerBlockShift(rowsPerBlockShift(measureCount)),
+      m_keepsRangeAndSum(std::ranges::any_of(statistics,
+                                             [](Statistic statistic) {
+                                                 return statistic == Statistic::Minimum ||
+                                                        statistic == Statistic::Maximum ||
+                                                        statistic == Statistic::Mean;
+                                             })),
       m_keepsSpread(std::ranges::find(statistics, Statistic::StandardDeviation) !=
                     statistics.end()),
       m_keepsNumbers(std::ranges::any_of(statistics, [](Statistic statistic) {
@@ -94,12 +100,14 @@ void SpeciesStatistics::add(const ChunkResult& chunk) {
 
 void SpeciesStatistics::addValue(Accumulator& accumulator, std::size_t index, double value) {
     ++accumulator.count;
+    if (m_keepsNumbers)
+        m_numbers[index].add(value);
+    if (!m_keepsRangeAndSum)
+        return;
     if (!(accumulator.maximum >= value))
         accumulator.maximum = value;
     if (accumulator.minimum > value)
         accumulator.minimum = value;
-    if (m_keepsNumbers)
-        m_numbers[index].add(value);
     if (std::isnan(accumulator.sum)) {
         m_extendedSums[index] += value;
         return;

@@ -79,8 +79,10 @@ class SpeciesStatistics {
     std::vector<std::unique_ptr<Accumulator[]>> m_rowBlocks;
     // Sums past the double range, by accumulator index; rare, so kept aside.
     std::unordered_map<std::size_t, long double> m_extendedSums;
-    // When asked for: the spreads in blocks of rows like the accumulators, the numbers by
-    // accumulator index in blocks that never move as species are added.
+    // When asked for: the minimum, maximum and sum of each accumulator, the spreads in blocks of
+    // rows like the accumulators, the numbers by accumulator index in blocks that never move as
+    // species are added.
+    bool m_keepsRangeAndSum;
     bool m_keepsSpread;
     bool m_keepsNumbers;
     std::vector<std::unique_ptr<SpreadSums[]>> m_spreadBlocks;

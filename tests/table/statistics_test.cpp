@@ -181,6 +181,31 @@ INSTANTIATE_TEST_SUITE_P(
                        "5", "4,8", "5,2"}),
     testing::caseName<StatisticsCase>);
 
+// A run that asks for one of the minimum, maximum and mean alone keeps it; the numbers of the
+// others are not summed.
+struct AloneCase {
+    std::string name;
+    Statistic statistic;
+    std::string row;
+};
+
+class StatisticAloneTest : public testing::TableFixture,
+                           public ::testing::WithParamInterface<AloneCase> {};
+
+TEST_P(StatisticAloneTest, IsKeptWithoutTheOthers) {
+    TableOptions options = smallTableOptions();
+    options.statistics = {GetParam().statistic};
+    EXPECT_EQ(summarise("x;Espece;a\n1;Abies;2\n2;Abies;-1,5\n3;Abies;4\n", options),
+              "Espece;a\r\n" + GetParam().row);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Statistics, StatisticAloneTest,
+    ::testing::Values(AloneCase{"minimum", Statistic::Minimum, "\"Abies (Minimum)\";-1,5\r\n"},
+                      AloneCase{"maximum", Statistic::Maximum, "\"Abies (Maximum)\";4\r\n"},
+                      AloneCase{"mean", Statistic::Mean, "\"Abies (Moyenne)\";1,5\r\n"}),
+    testing::caseName<AloneCase>);
+
 class StatisticRowsTest : public testing::TableFixture {};
 
 TEST_F(StatisticRowsTest, WritesEveryStatisticAskedInTheOrderAsked) {
