@@ -1,8 +1,10 @@
 // Micro-benchmarks of the engine's hot paths: reading pieces of a table (line and field
-// splitting with the cells), reading numbers, and writing number texts.
+// splitting with the cells), reading numbers, the standard deviation's exact sums, and writing
+// number texts.
 #include "table/parse/number_syntax.h"
 #include "table/species/chunk_parser.h"
 #include "table/species/species_registry.h"
+#include "table/species/spread_sums.h"
 #include "table/summary/number_text.h"
 
 #include <benchmark/benchmark.h>
@@ -79,6 +81,53 @@ void readNumbers(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * cells.size()));
 }
 BENCHMARK(readNumbers);
+
+// Numbers of one measure as cells with 1 to 6 decimals read them, around 180, a few of them
+// far smaller.
+std::vector<double> measureNumbers() {
+    std::mt19937_64 random(5);
+    std::vector<double> numbers;
+    for (int i = 0; i < 4096; ++i) {
+        std::string cell = std::to_string(100 + random() % 160) + ",";
+        for (std::uint64_t digit = 0, digits = 1 + random() % 6; digit < digits; ++digit)
+            cell += static_cast<char>('0' + random() % 10);
+        if (i % 500 == 0)
+            cell = "0,000" + std::to_string(random() % 1000);
+        double value = 0;
+        readCellNumber(cell, ",", value);
+        numbers.push_back(value);
+    }
+    return numbers;
+}
+
+void addToSpreadSums(benchmark::State& state) {
+    const std::vector<double> numbers = measureNumbers();
+    for (auto _ : state) {
+        SpreadSums sums;
+        for (const double number : numbers)
+            sums.add(number);
+        benchmark::DoNotOptimize(sums);
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * numbers.size()));
+}
+BENCHMARK(addToSpreadSums);
+
+// The last exact steps, once per species and measure: what a summary of many species ends with.
+// The sums of 17 numbers each, the last outside the window in one of them out of state.range(0).
+void standardDeviations(benchmark::State& state) {
+    const std::vector<double> numbers = measureNumbers();
+    std::vector<SpreadSums> sums(256);
+    for (std::size_t i = 0; i < sums.size(); ++i) {
+        for (std::size_t k = 0; k < 16; ++k)
+            sums[i].add(numbers[(i * 16 + k) % numbers.size()]);
+        sums[i].add(i % static_cast<std::size_t>(state.range(0)) == 0 ? 1e-9 : 180.0);
+    }
+    for (auto _ : state)
+        for (const SpreadSums& spread : sums)
+            benchmark::DoNotOptimize(spread.standardDeviation(17));
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * sums.size()));
+}
+BENCHMARK(standardDeviations)->Arg(1)->Arg(1000);
 
 void writeNumberTexts(benchmark::State& state, const std::vector<long double>& values) {
     std::string out;

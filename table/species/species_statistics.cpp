@@ -24,11 +24,22 @@ std::size_t rowsPerBlockShift(std::size_t measureCount) {
            1;
 }
 
+void prefetchForWriting(const void* start, std::size_t bytes) {
+    for (std::size_t offset = 0; offset < bytes; offset += 64)
+        __builtin_prefetch(static_cast<const char*>(start) + offset, 1);
+}
+
 } // namespace
 
 SpeciesStatistics::SpeciesStatistics(std::size_t measureCount,
                                      std::span<const Statistic> statistics)
     : m_measureCount(measureCount), m_rowsPerBlockShift(rowsPerBlockShift(measureCount)),
+      m_keepsRangeAndSum(std::ranges::any_of(statistics,
+                                             [](Statistic statistic) {
+                                                 return statistic == Statistic::Minimum ||
+                                                        statistic == Statistic::Maximum ||
+                                                        statistic == Statistic::Mean;
+                                             })),
       m_keepsSpread(std::ranges::find(statistics, Statistic::StandardDeviation) !=
                     statistics.end()),
       m_keepsNumbers(std::ranges::any_of(statistics, [](Statistic statistic) {
@@ -46,10 +57,11 @@ void SpeciesStatistics::add(const ChunkResult& chunk) {
         if (line + prefetchDistance < chunk.lineSpecies.size()) {
             const std::uint32_t ahead = chunk.lineSpecies[line + prefetchDistance];
             if (ahead < m_rowOfSpecies.size() && m_rowOfSpecies[ahead] != unseen) {
-                const char* aheadRow = reinterpret_cast<const char*>(row(m_rowOfSpecies[ahead]));
-                const std::size_t rowBytes = m_measureCount * sizeof(Accumulator);
-                for (std::size_t offset = 0; offset < rowBytes; offset += 64)
-                    __builtin_prefetch(aheadRow + offset, 1);
+                prefetchForWriting(row(m_rowOfSpecies[ahead]),
+                                   m_measureCount * sizeof(Accumulator));
+                if (m_keepsSpread)
+                    prefetchForWriting(rowIn(m_spreadBlocks, m_rowOfSpecies[ahead]),
+                                       m_measureCount * sizeof(SpreadSums));
             }
         }
         const std::uint32_t id = chunk.lineSpecies[line];
@@ -63,33 +75,39 @@ void SpeciesStatistics::add(const ChunkResult& chunk) {
             species = static_cast<std::uint32_t>(m_names.size());
             m_names.emplace_back(chunk.firstSpellings[spelling].name);
             const std::size_t rowsPerBlock = std::size_t{1} << m_rowsPerBlockShift;
-            if (species % rowsPerBlock == 0)
+            if (species % rowsPerBlock == 0) {
                 m_rowBlocks.push_back(
                     std::make_unique<Accumulator[]>(rowsPerBlock * m_measureCount));
-            if (m_keepsSpread)
-                m_spreads.resize(m_names.size() * m_measureCount);
+                if (m_keepsSpread)
+                    m_spreadBlocks.push_back(
+                        std::make_unique<SpreadSums[]>(rowsPerBlock * m_measureCount));
+            }
             if (m_keepsNumbers)
                 m_numbers.resize(m_names.size() * m_measureCount);
         }
         Accumulator* const accumulators = row(species);
+        SpreadSums* const spreads = m_keepsSpread ? rowIn(m_spreadBlocks, species) : nullptr;
         const std::size_t base = std::size_t{species} * m_measureCount;
         for (const std::size_t end = chunk.lineCellsEnd[line]; cell < end; ++cell) {
             const std::uint32_t measure = chunk.cellMeasures[cell];
-            addValue(accumulators[measure], base + measure, chunk.cellValues[cell]);
+            const double value = chunk.cellValues[cell];
+            addValue(accumulators[measure], base + measure, value);
+            if (spreads != nullptr)
+                spreads[measure].add(value);
         }
     }
 }
 
 void SpeciesStatistics::addValue(Accumulator& accumulator, std::size_t index, double value) {
     ++accumulator.count;
+    if (m_keepsNumbers)
+        m_numbers[index].add(value);
+    if (!m_keepsRangeAndSum)
+        return;
     if (!(accumulator.maximum >= value))
         accumulator.maximum = value;
     if (accumulator.minimum > value)
         accumulator.minimum = value;
-    if (m_keepsSpread)
-        m_spreads[index].add(value);
-    if (m_keepsNumbers)
-        m_numbers[index].add(value);
     if (std::isnan(accumulator.sum)) {
         m_extendedSums[index] += value;
         return;
@@ -116,7 +134,7 @@ std::optional<double> SpeciesStatistics::standardDeviation(std::size_t species,
     const std::uint64_t count = at(species, measure).count;
     if (count < 2)
         return std::nullopt;
-    return calvane::standardDeviation(m_spreads[species * m_measureCount + measure], count);
+    return rowIn(m_spreadBlocks, species)[measure].standardDeviation(count);
 }
 
 std::optional<double> SpeciesStatistics::quartile(std::size_t species, std::size_t measure,

@@ -59,10 +59,13 @@ class SpeciesStatistics {
   private:
     // index: species x measureCount + measure, which keys the extended sums.
     void addValue(Accumulator& accumulator, std::size_t index, double value);
-    Accumulator* row(std::size_t species) const {
-        return m_rowBlocks[species >> m_rowsPerBlockShift].get() +
+    // Where a species' row starts in blocks of rows like m_rowBlocks.
+    template <typename Cell>
+    Cell* rowIn(const std::vector<std::unique_ptr<Cell[]>>& blocks, std::size_t species) const {
+        return blocks[species >> m_rowsPerBlockShift].get() +
                (species & ((std::size_t{1} << m_rowsPerBlockShift) - 1)) * m_measureCount;
     }
+    Accumulator* row(std::size_t species) const { return rowIn(m_rowBlocks, species); }
 
     std::size_t m_measureCount;
     std::vector<std::string> m_names;
@@ -76,10 +79,13 @@ class SpeciesStatistics {
     std::vector<std::unique_ptr<Accumulator[]>> m_rowBlocks;
     // Sums past the double range, by accumulator index; rare, so kept aside.
     std::unordered_map<std::size_t, long double> m_extendedSums;
-    // By accumulator index, when asked for; in blocks that never move as species are added.
+    // When asked for: the minimum, maximum and sum of each accumulator, the spreads in blocks of
+    // rows like the accumulators, the numbers by accumulator index in blocks that never move as
+    // species are added.
+    bool m_keepsRangeAndSum;
     bool m_keepsSpread;
     bool m_keepsNumbers;
-    std::deque<SpreadSums> m_spreads;
+    std::vector<std::unique_ptr<SpreadSums[]>> m_spreadBlocks;
     std::deque<KeptNumbers> m_numbers;
 };
 

@@ -155,6 +155,23 @@ INSTANTIATE_TEST_SUITE_P(
             "1000000000,3",
             "1000000000,2",
             "1000000000,4"},
+        // The first number places a window of twelve binary orders of magnitude from 2^-5
+        // of itself; the others lie at and just past its ends.
+        StatisticsCase{"window ends",
+                       {"1", "0,03125", "-127,99", "0,0312", "128", "3"},
+                       "6",
+                       "80,9600863493883",
+                       "0,515625",
+                       "0,0312125",
+                       "2,5"},
+        // Most numbers far from the first: the window moves to them.
+        StatisticsCase{"most numbers far from the first",
+                       {"1000", "0,001", "0,002", "0,0035", "-7"},
+                       "5",
+                       "448,005752811501",
+                       "0,002",
+                       "0,001",
+                       "0,0035"},
         StatisticsCase{"spread over many pieces", scatteredCells(1000), "1000", "288,818279370435",
                        "499,55", "249,775", "749,325"},
         // More numbers than one block of those kept for the quartiles holds.
@@ -163,6 +180,31 @@ INSTANTIATE_TEST_SUITE_P(
         StatisticsCase{"iris setosa sepal length", irisSetosaSepalLength, "50", "0,352489687213451",
                        "5", "4,8", "5,2"}),
     testing::caseName<StatisticsCase>);
+
+// A run that asks for one of the minimum, maximum and mean alone keeps it; the numbers of the
+// others are not summed.
+struct AloneCase {
+    std::string name;
+    Statistic statistic;
+    std::string row;
+};
+
+class StatisticAloneTest : public testing::TableFixture,
+                           public ::testing::WithParamInterface<AloneCase> {};
+
+TEST_P(StatisticAloneTest, IsKeptWithoutTheOthers) {
+    TableOptions options = smallTableOptions();
+    options.statistics = {GetParam().statistic};
+    EXPECT_EQ(summarise("x;Espece;a\n1;Abies;2\n2;Abies;-1,5\n3;Abies;4\n", options),
+              "Espece;a\r\n" + GetParam().row);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Statistics, StatisticAloneTest,
+    ::testing::Values(AloneCase{"minimum", Statistic::Minimum, "\"Abies (Minimum)\";-1,5\r\n"},
+                      AloneCase{"maximum", Statistic::Maximum, "\"Abies (Maximum)\";4\r\n"},
+                      AloneCase{"mean", Statistic::Mean, "\"Abies (Moyenne)\";1,5\r\n"}),
+    testing::caseName<AloneCase>);
 
 class StatisticRowsTest : public testing::TableFixture {};
 
