@@ -7,8 +7,6 @@
 #include <QApplication>
 #include <QEvent>
 #include <QEventLoop>
-#include <QFile>
-#include <QFileInfo>
 #include <QTimer>
 #include <QWindow>
 
@@ -77,9 +75,8 @@ class InputBlocker : public QObject {
 bool processCsvFileInBackground(QWidget* owner, const std::string& inputFileName, FieldList& output,
                                 TableOptions options, RunAudit* audit) {
     const InputBlocker blocker(owner->window());
-    TProgressDialog dialog(
-        owner, QFileInfo(QFile::decodeName(QByteArray::fromStdString(inputFileName))).fileName(),
-        regularFileSize(inputFileName));
+    TProgressDialog dialog(owner, QString::fromStdString(readingLabel(inputFileName)),
+                           regularFileSize(inputFileName));
     QEventLoop loop;
     // The loop lives on the window's thread, which waits for the reading before it goes.
     BackgroundReading reading(inputFileName, std::move(options), audit, [&loop] {

@@ -17,17 +17,17 @@ constexpr int barWidth = 320;
 
 } // namespace
 
-TProgressDialog::TProgressDialog(QWidget* owner, const QString& fileName,
+TProgressDialog::TProgressDialog(QWidget* owner, const QString& label,
                                  std::optional<std::uint64_t> totalBytes)
     : QDialog(owner), m_label(new QLabel(this)), m_bar(new QProgressBar(this)),
-      m_cancel(new QPushButton(QStringLiteral("Annuler"), this)),
+      m_cancel(new QPushButton(QString::fromUtf8(progressCancelButton), this)),
       m_totalBytes(totalBytes && *totalBytes > 0 ? totalBytes : std::nullopt) {
     setObjectName(QStringLiteral("ProgressDialog"));
-    setWindowTitle(QStringLiteral("Lecture en cours"));
+    setWindowTitle(QString::fromUtf8(progressDialogCaption));
     setWindowModality(Qt::ApplicationModal);
     m_label->setObjectName(QStringLiteral("ProgressLabel"));
     m_label->setTextFormat(Qt::PlainText);
-    m_label->setText(QStringLiteral("Lecture de %1…").arg(fileName));
+    m_label->setText(label);
     m_bar->setObjectName(QStringLiteral("ProgressBar"));
     m_bar->setMinimumWidth(barWidth);
     m_cancel->setObjectName(QStringLiteral("CancelButton"));
@@ -63,7 +63,7 @@ void TProgressDialog::reject() {
         return;
     m_cancelRequested = true;
     m_cancel->setEnabled(false);
-    m_label->setText(QStringLiteral("Annulation…"));
+    m_label->setText(QString::fromUtf8(progressCancellingLabel));
     emit cancelled();
 }
 

@@ -19,9 +19,8 @@ namespace calvane {
 class TProgressDialog : public QDialog {
     Q_OBJECT
   public:
-    // fileName is the name shown; totalBytes the file's size when it is known.
-    TProgressDialog(QWidget* owner, const QString& fileName,
-                    std::optional<std::uint64_t> totalBytes);
+    // label names the reading (see readingLabel); totalBytes the file's size when it is known.
+    TProgressDialog(QWidget* owner, const QString& label, std::optional<std::uint64_t> totalBytes);
 
     void setBytesDone(std::uint64_t bytesDone);
 

@@ -9,6 +9,14 @@
 
 namespace calvane {
 
+std::string readingLabel(const std::string& inputFileName) {
+    const std::u8string name =
+        std::filesystem::path(std::u8string(inputFileName.begin(), inputFileName.end()))
+            .filename()
+            .u8string();
+    return "Lecture de " + std::string(name.begin(), name.end()) + "…";
+}
+
 std::optional<std::uint64_t> regularFileSize(const std::string& path) {
     const std::filesystem::path file(std::u8string(path.begin(), path.end()));
     std::error_code error;

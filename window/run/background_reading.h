@@ -21,6 +21,14 @@ inline constexpr std::chrono::milliseconds progressBarRefresh{100};
 // A progress bar counts in thousandths: a file of several gigabytes does not fit an int.
 inline constexpr int progressBarSteps = 1000;
 
+// The progress dialog's texts, the same in every window (UTF-8).
+inline constexpr const char* progressDialogCaption = "Lecture en cours";
+inline constexpr const char* progressCancelButton = "Annuler";
+inline constexpr const char* progressCancellingLabel = "Annulation…";
+// The dialog's label while it reads: « Lecture de NOM… », NOM being the file's name without its
+// folder (UTF-8 path).
+std::string readingLabel(const std::string& inputFileName);
+
 // The size of a regular file (UTF-8 path), which a progress bar runs to; a pipe, a device or a
 // file that cannot be looked at has none, and gets a busy bar.
 std::optional<std::uint64_t> regularFileSize(const std::string& path);

@@ -15,12 +15,6 @@ namespace {
 constexpr UINT_PTR showTimer = 1;
 constexpr UINT_PTR refreshTimer = 2;
 
-std::wstring nameWithoutFolder(const std::string& path) {
-    const std::wstring wide = wideText(path);
-    const std::size_t slash = wide.find_last_of(L"\\/");
-    return slash == std::wstring::npos ? wide : wide.substr(slash + 1);
-}
-
 // The owner as a modal dialog leaves it: disabled, so that it takes no input but still
 // paints, while the reading lasts; enabled again with its focus back where it was, and a
 // WM_QUIT that came meanwhile passed on, however the reading ends.
@@ -74,7 +68,7 @@ bool processCsvFileInBackground(HWND owner, HFONT font, const std::string& input
                                 BackgroundReading*& current) {
     // Destroyed last: the owner is enabled before its dialog goes, so that it gets the
     // activation back.
-    TProgressDialog dialog(owner, font, nameWithoutFolder(inputFileName),
+    TProgressDialog dialog(owner, font, wideText(readingLabel(inputFileName)),
                            regularFileSize(inputFileName));
     OwnerWaits waiting(owner);
     const HWND wake = dialog.Handle();

@@ -1,5 +1,6 @@
 #include "window/win32/progress_dialog.h"
 
+#include "table/windows/wide_text.h"
 #include "window/run/background_reading.h"
 #include "window/run/form_design.h"
 #include "window/win32/control_text.h"
@@ -51,17 +52,17 @@ HWND makeChild(HWND parent, const wchar_t* className, const wchar_t* text, int i
 
 } // namespace
 
-TProgressDialog::TProgressDialog(HWND owner, HFONT font, const std::wstring& fileName,
+TProgressDialog::TProgressDialog(HWND owner, HFONT font, const std::wstring& label,
                                  std::optional<std::uint64_t> totalBytes)
     : m_owner(owner), m_totalBytes(totalBytes && *totalBytes > 0 ? totalBytes : std::nullopt) {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_PROGRESS_CLASS};
     ::InitCommonControlsEx(&controls);
     registerClass();
-    m_window = ::CreateWindowExW(windowExStyle, windowClassName, L"Lecture en cours", windowStyle,
-                                 0, 0, 0, 0, owner, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    m_window = ::CreateWindowExW(windowExStyle, windowClassName,
+                                 wideText(progressDialogCaption).c_str(), windowStyle, 0, 0, 0, 0,
+                                 owner, nullptr, ::GetModuleHandleW(nullptr), nullptr);
     ::SetWindowLongPtrW(m_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     ::SetWindowLongPtrW(m_window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(windowProcedure));
-    const std::wstring label = L"Lecture de " + fileName + L"\u2026";
     m_label = makeChild(m_window, WC_STATICW, label.c_str(), labelId,
                         SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS);
     m_bar = makeChild(m_window, PROGRESS_CLASSW, L"", barId, m_totalBytes ? 0 : PBS_MARQUEE);
@@ -69,7 +70,8 @@ TProgressDialog::TProgressDialog(HWND owner, HFONT font, const std::wstring& fil
         ::SendMessageW(m_bar, PBM_SETRANGE32, 0, progressBarSteps);
     else
         ::SendMessageW(m_bar, PBM_SETMARQUEE, TRUE, 0);
-    m_cancel = makeChild(m_window, WC_BUTTONW, L"Annuler", cancelId, WS_TABSTOP | BS_PUSHBUTTON);
+    m_cancel = makeChild(m_window, WC_BUTTONW, wideText(progressCancelButton).c_str(), cancelId,
+                         WS_TABSTOP | BS_PUSHBUTTON);
     layOut(font);
 }
 
@@ -148,7 +150,7 @@ void TProgressDialog::requestCancel() {
     if (m_cancelRequested)
         return;
     m_cancelRequested = true;
-    ::SetWindowTextW(m_label, L"Annulation\u2026");
+    ::SetWindowTextW(m_label, wideText(progressCancellingLabel).c_str());
     // The focus leaves the button before it is disabled, so that Escape still reaches the
     // dialog.
     if (::GetFocus() == m_cancel)

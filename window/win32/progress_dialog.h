@@ -22,9 +22,9 @@ class TProgressDialog {
     static constexpr int barId = 3;
     static constexpr int cancelId = IDCANCEL;
 
-    // fileName is the name shown; totalBytes the file's size when it is known; font the
-    // owner's, whose size the dialog's layout follows.
-    TProgressDialog(HWND owner, HFONT font, const std::wstring& fileName,
+    // label names the reading (see readingLabel); totalBytes the file's size when it is known;
+    // font the owner's, whose size the dialog's layout follows.
+    TProgressDialog(HWND owner, HFONT font, const std::wstring& label,
                     std::optional<std::uint64_t> totalBytes);
     ~TProgressDialog();
     TProgressDialog(const TProgressDialog&) = delete;
