@@ -17,9 +17,16 @@
 namespace calvane::testing {
 
 std::string readBytes(const std::filesystem::path& path) {
+    std::optional<std::string> bytes = bytesIfAny(path);
+    if (!bytes)
+        throw std::runtime_error("cannot read " + path.string());
+    return *std::move(bytes);
+}
+
+std::optional<std::string> bytesIfAny(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
-        throw std::runtime_error("cannot read " + path.string());
+        return std::nullopt;
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 

@@ -3,11 +3,11 @@
 #include "table/core/table_error.h"
 #include "window/run/run_flow.h"
 
+#include "support/file_bytes.h"
 #include "support/table_fixture.h"
 #include "support/trap_tables.h"
 
 #include <cerrno>
-#include <fstream>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -52,10 +52,6 @@ const std::vector<std::string> succeeded{openDialog, savingNotice, saveDialog, s
 std::vector<std::string> plus(std::vector<std::string> seen, const std::string& more) {
     seen.push_back(more);
     return seen;
-}
-
-void write(const std::filesystem::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
 // The system's error numbers for the failures: the C runtime's on POSIX systems, the system's
@@ -172,16 +168,16 @@ std::vector<RunCase> runCases() {
 }
 
 void writeRunFolder(const std::filesystem::path& folder) {
-    write(folder / "table.csv", runTable);
-    write(folder / "short.csv", "Id;Taxon;Lieu;Longueur\r\n1;Pinus;A;3\r\n2\r\n");
-    write(folder / "decimal-trap.csv", decimalTrapTable);
-    write(folder / "escape-trap.csv", escapeTrapTable);
-    write(folder / "two-traps.csv", twoTrapsTable);
-    write(folder / "not-a-folder", "");
+    writeBytes(folder / "table.csv", runTable);
+    writeBytes(folder / "short.csv", "Id;Taxon;Lieu;Longueur\r\n1;Pinus;A;3\r\n2\r\n");
+    writeBytes(folder / "decimal-trap.csv", decimalTrapTable);
+    writeBytes(folder / "escape-trap.csv", escapeTrapTable);
+    writeBytes(folder / "two-traps.csv", twoTrapsTable);
+    writeBytes(folder / "not-a-folder", "");
     for (const TrapTable& table : trapTables())
-        write(folder / std::filesystem::path(std::u8string(table.name.begin(), table.name.end()) +
-                                             u8".csv"),
-              table.bytes);
+        writeBytes(folder / std::filesystem::path(
+                                std::u8string(table.name.begin(), table.name.end()) + u8".csv"),
+                   table.bytes);
 #ifndef _WIN32
     ::mkfifo((folder / "pipe.csv").c_str(), 0600);
 #endif

@@ -9,14 +9,13 @@
 #include "window/run/run_flow.h"
 
 #include "support/case_name.h"
+#include "support/file_bytes.h"
 #include "support/scratch_folder.h"
 #include "support/table_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -66,13 +65,6 @@ class CancellingFront : public FakeFront {
     }
 };
 
-std::optional<std::string> readFile(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
-
 class RunFlowTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -102,13 +94,13 @@ class RunFlowCases : public RunFlowTest, public ::testing::WithParamInterface<Ru
 TEST_P(RunFlowCases, ShowsWhatItShouldAndWritesWhatItShould) {
     const RunCase& run = GetParam();
     if (run.before)
-        std::ofstream(output(), std::ios::binary) << *run.before;
+        calvane::testing::writeBytes(output(), *run.before);
     FakeFront front(answers(run));
 
     calvane::Button1Click(front);
 
     EXPECT_EQ(front.seen, calvane::testing::expectedSeen(run, m_folder));
-    EXPECT_EQ(readFile(output()), run.written);
+    EXPECT_EQ(calvane::testing::bytesIfAny(output()), run.written);
     EXPECT_FALSE(fs::exists(m_folder / "no-folder"));
 }
 
@@ -118,15 +110,15 @@ INSTANTIATE_TEST_SUITE_P(Runs, RunFlowCases, ::testing::ValuesIn(calvane::testin
 TEST_F(RunFlowTest, TheDetailedStatisticsAddTheirRows) {
     FakeFront front({answer("table.csv"), answer(calvane::testing::runOutput)}, true);
     calvane::Button1Click(front);
-    EXPECT_EQ(readFile(output()), calvane::testing::pinusDetailedSummary());
+    EXPECT_EQ(calvane::testing::bytesIfAny(output()), calvane::testing::pinusDetailedSummary());
 }
 
 TEST_F(RunFlowTest, AStoppedReadingEndsTheRunWithoutATrace) {
-    std::ofstream(output(), std::ios::binary) << "old";
+    calvane::testing::writeBytes(output(), "old");
     CancellingFront front({answer("table.csv"), answer(calvane::testing::runOutput)});
     calvane::Button1Click(front);
     EXPECT_EQ(front.seen, std::vector<std::string>{calvane::testing::openDialog});
-    EXPECT_EQ(readFile(output()), "old");
+    EXPECT_EQ(calvane::testing::bytesIfAny(output()), "old");
 }
 
 } // namespace

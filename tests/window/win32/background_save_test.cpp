@@ -9,15 +9,14 @@
 #include "window/win32/form1.h"
 
 #include "support/case_name.h"
+#include "support/file_bytes.h"
 #include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <thread>
 
 namespace {
@@ -40,11 +39,6 @@ std::string manySpeciesSummary() {
         for (const char* row : {" (Minimum)", " (Maximum)", " (Moyenne)"})
             summary += "\"S" + std::to_string(species) + row + "\";4\r\n";
     return summary;
-}
-
-std::string contentOf(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
 // Whether the save's temporary file is in the folder: hidden, named after the target.
@@ -71,7 +65,7 @@ class WindowsSaveEnding : public ::testing::TestWithParam<EndingCase> {
     }
     void SetUp() override {
         calvane::FormatSettings.decimalSeparator = U',';
-        std::ofstream(in(L"many.csv"), std::ios::binary) << *table;
+        calvane::testing::writeBytes(in(L"many.csv"), *table);
         m_form = std::make_unique<TForm1>();
         m_form->SpinEdit1->setText(L"2");
         m_form->SpinEdit2->setText(L"4");
@@ -149,7 +143,7 @@ TEST_P(WindowsSaveEnding, WaitsForTheSaveAndClosesTheWindow) {
     }
     EXPECT_EQ(user.seen,
               (std::vector<std::string>{"OpenDialog1", calvane::savingNotice, "SaveDialog1"}));
-    EXPECT_EQ(contentOf(in(L"out.csv")), manySpeciesSummary());
+    EXPECT_EQ(calvane::testing::readBytes(in(L"out.csv")), manySpeciesSummary());
     EXPECT_EQ(calvane::testing::ScratchFolder::namesIn(m_folder.path()),
               (std::vector<std::string>{"many.csv", "out.csv"}));
     EXPECT_FALSE(::IsWindow(form));

@@ -13,6 +13,7 @@
 #include "window/win32/progress_dialog.h"
 
 #include "support/case_name.h"
+#include "support/file_bytes.h"
 #include "support/scratch_folder.h"
 
 #include <commctrl.h>
@@ -23,7 +24,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <thread>
 
 namespace {
@@ -151,10 +151,7 @@ class WindowsReadingTest : public ::testing::Test {
     fs::path in(const wchar_t* name) const { return fs::path(m_folder.path()) / name; }
     // out.csv, or nothing when there is none.
     std::optional<std::string> written() const {
-        std::ifstream file(in(L"out.csv"), std::ios::binary);
-        if (!file)
-            return std::nullopt;
-        return std::string(std::istreambuf_iterator<char>(file), {});
+        return calvane::testing::bytesIfAny(in(L"out.csv"));
     }
     void click() { ::SendMessageW(m_form->Button1, BM_CLICK, 0, 0); }
 
@@ -252,7 +249,7 @@ TEST_P(WindowsReadingCancel, EndsTheRunWithoutATrace) {
         EXPECT_TRUE(::IsWindowEnabled(m_form->Handle));
     }
     // Ready for the next run, which opens on the input of the cancelled one.
-    std::ofstream(in(L"table.csv"), std::ios::binary) << header + lines;
+    calvane::testing::writeBytes(in(L"table.csv"), header + lines);
     DialogAnswerer user({in(L"table.csv").wstring(), in(L"out.csv").wstring()});
     click();
     EXPECT_EQ(user.shownFiles.at(0), L"big.csv");
@@ -348,7 +345,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(WindowsReadingTest, ShortReadingNeverShowsTheDialog) {
     // Some thousands of lines, read in a few milliseconds.
-    std::ofstream(in(L"short.csv"), std::ios::binary) << header + repeated(lines, 10000);
+    calvane::testing::writeBytes(in(L"short.csv"), header + repeated(lines, 10000));
     ::SetForegroundWindow(m_form->Handle);
     ::SetFocus(m_form->Button1);
     ProgressWatcher watcher;

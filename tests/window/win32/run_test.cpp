@@ -10,14 +10,13 @@
 #include "window/run/run_flow.h"
 #include "window/win32/form1.h"
 
+#include "support/file_bytes.h"
 #include "support/table_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -33,16 +32,8 @@ std::string error(const std::string& message) {
     return calvane::errorMessage(message);
 }
 
-void write(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-std::optional<std::string> read(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
+using calvane::testing::bytesIfAny;
+using calvane::testing::writeBytes;
 
 // Every test has a folder of its own with the tables in it, and a fresh window.
 class WindowsRunTest : public ::testing::Test {
@@ -84,7 +75,7 @@ const std::vector<std::string> succeeded{openDialog, calvane::savingNotice, save
 TEST_P(WindowsRunCases, ShowsWhatItShouldAndWritesWhatItShould) {
     const RunCase& run = GetParam();
     if (run.before)
-        write(in(L"out.csv"), *run.before);
+        writeBytes(in(L"out.csv"), *run.before);
     Answers answers;
     for (const auto& name : run.answers)
         answers.push_back(
@@ -95,7 +86,7 @@ TEST_P(WindowsRunCases, ShowsWhatItShouldAndWritesWhatItShould) {
     click();
 
     EXPECT_EQ(user.seen, calvane::testing::expectedSeen(run, m_root));
-    EXPECT_EQ(read(in(L"out.csv")), run.written);
+    EXPECT_EQ(bytesIfAny(in(L"out.csv")), run.written);
     EXPECT_FALSE(fs::exists(in(L"no-folder")));
     // Every box is the program's: its title, one OK button, no icon.
     for (const DialogAnswerer::BoxLook& box : user.boxes) {
@@ -224,7 +215,7 @@ TEST_P(WindowsDetailedStatistics, TickedBoxWritesEveryStatistic) {
     DialogAnswerer user({inText(L"table.csv"), inText(L"out.csv")});
     click();
     EXPECT_EQ(user.seen, succeeded);
-    EXPECT_EQ(read(in(L"out.csv")), GetParam().written);
+    EXPECT_EQ(bytesIfAny(in(L"out.csv")), GetParam().written);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -251,7 +242,7 @@ TEST_F(WindowsRunTest, UnreadableBoxGoesBackBeforeTheRun) {
                        reinterpret_cast<LPARAM>(m_form->Button1));
         EXPECT_EQ(m_form->SpinEdit1->text(), L"2");
         EXPECT_EQ(user.seen, succeeded);
-        EXPECT_EQ(read(in(L"out.csv")), goodSummary);
+        EXPECT_EQ(bytesIfAny(in(L"out.csv")), goodSummary);
     }
 }
 
