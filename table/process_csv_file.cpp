@@ -1,6 +1,7 @@
 #include "table/process_csv_file.h"
 
 #include "table/core/table_error.h"
+#include "table/core/usable_processors.h"
 #include "table/core/utf.h"
 #include "table/core/worker_pool.h"
 #include "table/species/chunk_parser.h"
@@ -22,7 +23,6 @@
 #include <memory>
 #include <new>
 #include <optional>
-#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -44,9 +44,7 @@ class TableRun {
     // audit, when given, receives what the run read and skipped.
     TableSummary summary(RunAudit* audit) {
         readHeader();
-        const unsigned threads = m_options.threads
-                                     ? m_options.threads
-                                     : std::max(1u, std::thread::hardware_concurrency());
+        const unsigned threads = m_options.threads ? m_options.threads : usableProcessors();
         if (threads == 1)
             readDataInline();
         else
