@@ -6,6 +6,7 @@
 #include "table/core/worker_pool.h"
 #include "table/species/chunk_parser.h"
 #include "table/species/lost_characters.h"
+#include "table/species/sharded_merge.h"
 #include "table/species/species_registry.h"
 #include "table/species/species_statistics.h"
 #include "table/species/thousands_separators.h"
@@ -17,7 +18,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
+#include <chrono>
 #include <deque>
 #include <future>
 #include <memory>
@@ -30,7 +33,16 @@ namespace calvane {
 
 namespace {
 
-constexpr std::size_t defaultChunkBytes = std::size_t{1} << 18;
+// The size of the pieces read at a time: large enough that handing a piece to a thread costs
+// little beside reading it, small enough that the pieces in flight, about two more than there are
+// threads, hold no more than about 2 MiB of text (and about twice that of numbers) however many
+// threads the machine has.
+std::size_t chunkBytesFor(unsigned threads) {
+    constexpr std::size_t inFlightBytes = std::size_t{1} << 21;
+    constexpr std::size_t smallest = std::size_t{1} << 16;
+    constexpr std::size_t largest = std::size_t{1} << 18;
+    return std::clamp(std::bit_floor(inFlightBytes / (threads + 2)), smallest, largest);
+}
 
 // One run over one table: the header, then the data lines piece by piece, in parallel where
 // there are threads, merged in file order. The first failure in file order is the one reported,
@@ -39,16 +51,16 @@ class TableRun {
   public:
     TableRun(TextStream& stream, const std::string& displayName, const TableOptions& options)
         : m_stream(stream), m_displayName(displayName), m_options(options),
-          m_chunker(stream, options.chunkBytes ? options.chunkBytes : defaultChunkBytes) {}
+          m_threads(options.threads ? options.threads : usableProcessors()),
+          m_chunker(stream, options.chunkBytes ? options.chunkBytes : chunkBytesFor(m_threads)) {}
 
     // audit, when given, receives what the run read and skipped.
     TableSummary summary(RunAudit* audit) {
         readHeader();
-        const unsigned threads = m_options.threads ? m_options.threads : usableProcessors();
-        if (threads == 1)
+        if (m_threads == 1)
             readDataInline();
         else
-            readDataInParallel(threads);
+            readDataInParallel(m_threads);
         // Whatever the lines of a shortened file seemed to say, they are not the table.
         if (m_stream.cut())
             throw TableError(fileShortenedMessage(m_displayName));
@@ -59,7 +71,7 @@ class TableRun {
         if (audit)
             *audit = finishedAudit();
         return {std::move(m_measureNames), m_options.statistics, std::move(*m_statistics),
-                utf8Character(m_options.decimalSeparator), threads};
+                utf8Character(m_options.decimalSeparator), m_threads};
     }
 
   private:
@@ -96,7 +108,7 @@ class TableRun {
             for (std::size_t i = m_layout.firstMeasureIndex; i < m_layout.headerFieldCount; ++i)
                 m_measureNames.push_back(textToUtf8(splitter.fields()[i], m_layout.encoding));
         }
-        m_statistics.emplace(m_layout.measureCount(), m_options.statistics);
+        m_statistics.emplace(m_layout.measureCount(), m_options.statistics, m_threads);
         m_otherCells.resize(m_layout.measureCount());
         m_readingLines = !m_failure && !m_chunker.textEnded();
     }
@@ -116,12 +128,13 @@ class TableRun {
             noteUtf8Shape(utf8Shape(bytes));
     }
 
-    void absorb(const ChunkResult& result) {
+    // Takes in what the piece says besides its numbers; true when they are to be added.
+    bool absorb(const ChunkResult& result) {
         if (!result.validUtf8)
             m_validUtf8 = false;
         if (!m_readingLines)
-            return;
-        m_statistics->add(result);
+            return false;
+        m_statistics->addSpecies(result);
         if (m_lookForUtf8)
             noteUtf8Shape(result.utf8Shape);
         // The piece's lines follow the header and the lines of the pieces before it.
@@ -141,16 +154,18 @@ class TableRun {
         } else if (result.textEnded) {
             m_readingLines = false;
         }
+        return true;
     }
 
-    void absorb(const ChunkResult& result, const LineChunker::Chunk& chunk) {
-        absorb(result);
+    bool absorb(const ChunkResult& result, const LineChunker::Chunk& chunk) {
+        const bool hasNumbers = absorb(result);
         m_bytesDone += chunk.bytes().size();
         if (m_options.progress)
             m_options.progress(m_bytesDone);
         // Between pieces, so a cancelled run stops within the time one piece takes to read.
         if (m_options.cancel && m_options.cancel->load(std::memory_order_relaxed))
             throw RunCancelled();
+        return hasNumbers;
     }
 
     void readDataInline() {
@@ -160,7 +175,8 @@ class TableRun {
         while (wantsMore() && m_chunker.next(chunk)) {
             parser.parse(chunk.bytes(), m_stream.mustBeValidUtf8(), m_readingLines, m_lookForUtf8,
                          result);
-            absorb(result, chunk);
+            if (absorb(result, chunk))
+                m_statistics->addNumbers(result);
         }
     }
 
@@ -176,15 +192,23 @@ class TableRun {
             readDataInline();
             return;
         }
+        ShardedMerge merge(*m_statistics, pool);
         // Enough pieces in flight to keep every thread busy while one is merged, few enough to
-        // bound memory.
+        // bound memory. Adding a piece's numbers goes before reading the next ones, so few are
+        // ever being added.
         const std::size_t maxInFlight = pool.size() + 2;
+        constexpr std::size_t maxMerging = 2;
         struct InFlight {
             std::shared_ptr<LineChunker::Chunk> chunk;
             std::shared_ptr<ChunkResult> result;
             std::future<void> done;
         };
         std::deque<InFlight> inFlight;
+        struct Merging {
+            std::shared_ptr<ChunkResult> result;
+            std::future<void> merged;
+        };
+        std::deque<Merging> merging;
         // Pieces and results go back to pools once merged, so their buffers are allocated only
         // once.
         std::vector<std::shared_ptr<LineChunker::Chunk>> spareChunks;
@@ -196,13 +220,29 @@ class TableRun {
             spares.pop_back();
             return spare;
         };
+        // A merged piece's result is taken back; a failure to add it fails the run.
+        const auto takeBackMerged = [&](bool wait) {
+            while (!merging.empty() &&
+                   (wait || merging.size() > maxMerging ||
+                    merging.front().merged.wait_for(std::chrono::seconds(0)) ==
+                        std::future_status::ready)) {
+                merging.front().merged.get();
+                spareResults.push_back(std::move(merging.front().result));
+                merging.pop_front();
+            }
+        };
         const auto absorbOldest = [&] {
             InFlight& oldest = inFlight.front();
             oldest.done.get();
-            absorb(*oldest.result, *oldest.chunk);
+            if (absorb(*oldest.result, *oldest.chunk)) {
+                std::future<void> merged = merge.add(oldest.result);
+                merging.push_back({std::move(oldest.result), std::move(merged)});
+            } else {
+                spareResults.push_back(std::move(oldest.result));
+            }
             spareChunks.push_back(std::move(oldest.chunk));
-            spareResults.push_back(std::move(oldest.result));
             inFlight.pop_front();
+            takeBackMerged(false);
         };
         for (;;) {
             std::shared_ptr<LineChunker::Chunk> chunk = takeSpare(spareChunks);
@@ -222,6 +262,7 @@ class TableRun {
         }
         while (!inFlight.empty())
             absorbOldest();
+        takeBackMerged(true);
     }
 
     RunAudit finishedAudit() const {
@@ -264,6 +305,8 @@ class TableRun {
     TextStream& m_stream;
     const std::string& m_displayName;
     const TableOptions& m_options;
+    // Threads that read the pieces and add their numbers.
+    unsigned m_threads;
     LineChunker m_chunker;
     DataLayout m_layout;
     SpeciesRegistry m_registry;

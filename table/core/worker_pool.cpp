@@ -35,6 +35,14 @@ void WorkerPool::submit(Task task) {
     m_wake.notify_one();
 }
 
+void WorkerPool::submitFirst(Task task) {
+    {
+        const std::lock_guard lock(m_mutex);
+        m_tasks.push_front(std::move(task));
+    }
+    m_wake.notify_one();
+}
+
 void WorkerPool::run(std::size_t worker) {
     for (;;) {
         Task task;

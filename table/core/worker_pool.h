@@ -9,7 +9,7 @@
 
 namespace calvane {
 
-// A fixed set of threads that run tasks in the order they are given. Tasks report their
+// A fixed set of threads that run tasks in the order they are given, unless told otherwise. Tasks report their
 // results themselves (through futures, for example). The destructor finishes every task.
 // A thread that the system cannot start (no memory for its stack, too many threads) is done
 // without: the pool may hold fewer threads than asked for, even none, and then runs nothing.
@@ -27,6 +27,8 @@ class WorkerPool {
     std::size_t size() const { return m_threads.size(); }
 
     void submit(Task task);
+    // Runs the task before those still waiting: for work that frees what they wait for.
+    void submitFirst(Task task);
 
   private:
     void run(std::size_t worker);

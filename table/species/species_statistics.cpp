@@ -14,8 +14,8 @@ namespace {
 // double and 2^1024, where ties go to the even neighbour, infinity.
 constexpr long double doubleOverflowThreshold = 0x1.fffffffffffff8p+1023L;
 
-// Blocks of accumulator rows of about a megabyte, a power of two rows each, so that finding a
-// row takes a shift and a mask; one row each when a row alone is larger.
+// Blocks of accumulator rows of about 64 KiB, a power of two rows each; one row each when a row
+// alone is larger.
 std::size_t rowsPerBlockShift(std::size_t measureCount) {
     constexpr std::size_t blockBytes = std::size_t{1} << 16;
     const std::size_t rowBytes = std::max<std::size_t>(1, measureCount) * sizeof(Accumulator);
@@ -32,8 +32,10 @@ void prefetchForWriting(const void* start, std::size_t bytes) {
 } // namespace
 
 SpeciesStatistics::SpeciesStatistics(std::size_t measureCount,
-                                     std::span<const Statistic> statistics)
-    : m_measureCount(measureCount), m_rowsPerBlockShift(rowsPerBlockShift(measureCount)),
+                                     std::span<const Statistic> statistics, unsigned shards)
+    : m_measureCount(measureCount),
+      m_shardShift(static_cast<unsigned>(std::bit_width(std::bit_ceil(std::max(1u, shards))) - 1)),
+      m_rowsPerBlockShift(rowsPerBlockShift(measureCount)),
       m_keepsRangeAndSum(std::ranges::any_of(statistics,
                                              [](Statistic statistic) {
                                                  return statistic == Statistic::Minimum ||
@@ -42,66 +44,88 @@ SpeciesStatistics::SpeciesStatistics(std::size_t measureCount,
                                              })),
       m_keepsSpread(std::ranges::find(statistics, Statistic::StandardDeviation) !=
                     statistics.end()),
-      m_keepsNumbers(std::ranges::any_of(statistics, [](Statistic statistic) {
-          return statistic == Statistic::Median || statistic == Statistic::FirstQuartile ||
-                 statistic == Statistic::ThirdQuartile;
-      })) {}
+      m_keepsNumbers(std::ranges::any_of(statistics,
+                                         [](Statistic statistic) {
+                                             return statistic == Statistic::Median ||
+                                                    statistic == Statistic::FirstQuartile ||
+                                                    statistic == Statistic::ThirdQuartile;
+                                         })),
+      m_shards(std::size_t{1} << m_shardShift) {}
 
-void SpeciesStatistics::add(const ChunkResult& chunk) {
-    std::size_t cell = 0;
-    std::size_t spelling = 0;
+void SpeciesStatistics::addSpecies(const ChunkResult& chunk) {
+    // A species first appears in a piece on a line where one of its spellings does.
+    for (const ChunkResult::FirstSpelling& spelling : chunk.firstSpellings) {
+        const std::uint32_t id = chunk.lineSpecies[spelling.line];
+        if (id >= m_rowOfSpecies.size())
+            m_rowOfSpecies.resize(std::size_t{id} + 1, unseen);
+        if (m_rowOfSpecies[id] != unseen)
+            continue;
+        m_rowOfSpecies[id] = static_cast<std::uint32_t>(m_names.size());
+        m_names.emplace_back(spelling.name);
+        m_idOfSpecies.push_back(id);
+    }
+}
+
+void SpeciesStatistics::makeRow(Shard& shard, std::size_t row) {
+    const std::size_t rowsPerBlock = std::size_t{1} << m_rowsPerBlockShift;
+    const std::size_t cells = rowsPerBlock * m_measureCount;
+    while (shard.rowBlocks.size() <= row >> m_rowsPerBlockShift) {
+        shard.rowBlocks.push_back(std::make_unique<Accumulator[]>(cells));
+        if (m_keepsSpread)
+            shard.spreadBlocks.push_back(std::make_unique<SpreadSums[]>(cells));
+        if (m_keepsNumbers)
+            shard.numberBlocks.push_back(std::make_unique<KeptNumbers[]>(cells));
+    }
+}
+
+void SpeciesStatistics::addNumbers(const ChunkResult& chunk, unsigned shardNumber) {
+    Shard& shard = m_shards[shardNumber];
+    const std::size_t rowMask = (std::size_t{1} << m_rowsPerBlockShift) - 1;
+    const std::size_t lines = chunk.lineSpecies.size();
     // With many species the accumulators of the next lines are far apart in memory: ask for
     // them a few lines ahead.
     constexpr std::size_t prefetchDistance = 4;
-    for (std::size_t line = 0; line < chunk.lineSpecies.size(); ++line) {
-        if (line + prefetchDistance < chunk.lineSpecies.size()) {
-            const std::uint32_t ahead = chunk.lineSpecies[line + prefetchDistance];
-            if (ahead < m_rowOfSpecies.size() && m_rowOfSpecies[ahead] != unseen) {
-                prefetchForWriting(row(m_rowOfSpecies[ahead]),
-                                   m_measureCount * sizeof(Accumulator));
-                if (m_keepsSpread)
-                    prefetchForWriting(rowIn(m_spreadBlocks, m_rowOfSpecies[ahead]),
-                                       m_measureCount * sizeof(SpreadSums));
-            }
-        }
+    const auto prefetch = [&](std::uint32_t id) {
+        const std::size_t row = rowOf(id);
+        const std::size_t block = row >> m_rowsPerBlockShift;
+        if (shardOf(id) != shardNumber || block >= shard.rowBlocks.size())
+            return;
+        const std::size_t cell = (row & rowMask) * m_measureCount;
+        prefetchForWriting(&shard.rowBlocks[block][cell], m_measureCount * sizeof(Accumulator));
+        if (m_keepsSpread)
+            prefetchForWriting(&shard.spreadBlocks[block][cell],
+                               m_measureCount * sizeof(SpreadSums));
+    };
+    for (std::size_t line = 0; line < lines; ++line) {
+        if (line + prefetchDistance < lines)
+            prefetch(chunk.lineSpecies[line + prefetchDistance]);
         const std::uint32_t id = chunk.lineSpecies[line];
-        if (id >= m_rowOfSpecies.size())
-            m_rowOfSpecies.resize(std::size_t{id} + 1, unseen);
-        std::uint32_t& species = m_rowOfSpecies[id];
-        if (species == unseen) {
-            // The species first appears on this line, so the piece has its spelling here.
-            while (chunk.firstSpellings[spelling].line < line)
-                ++spelling;
-            species = static_cast<std::uint32_t>(m_names.size());
-            m_names.emplace_back(chunk.firstSpellings[spelling].name);
-            const std::size_t rowsPerBlock = std::size_t{1} << m_rowsPerBlockShift;
-            if (species % rowsPerBlock == 0) {
-                m_rowBlocks.push_back(
-                    std::make_unique<Accumulator[]>(rowsPerBlock * m_measureCount));
-                if (m_keepsSpread)
-                    m_spreadBlocks.push_back(
-                        std::make_unique<SpreadSums[]>(rowsPerBlock * m_measureCount));
-            }
-            if (m_keepsNumbers)
-                m_numbers.resize(m_names.size() * m_measureCount);
-        }
-        Accumulator* const accumulators = row(species);
-        SpreadSums* const spreads = m_keepsSpread ? rowIn(m_spreadBlocks, species) : nullptr;
-        const std::size_t base = std::size_t{species} * m_measureCount;
-        for (const std::size_t end = chunk.lineCellsEnd[line]; cell < end; ++cell) {
-            const std::uint32_t measure = chunk.cellMeasures[cell];
-            const double value = chunk.cellValues[cell];
-            addValue(accumulators[measure], base + measure, value);
+        if (shardOf(id) != shardNumber)
+            continue;
+        const std::size_t row = rowOf(id);
+        makeRow(shard, row);
+        const std::size_t block = row >> m_rowsPerBlockShift;
+        const std::size_t cell = (row & rowMask) * m_measureCount;
+        Accumulator* const accumulators = &shard.rowBlocks[block][cell];
+        SpreadSums* const spreads = m_keepsSpread ? &shard.spreadBlocks[block][cell] : nullptr;
+        KeptNumbers* const numbers = m_keepsNumbers ? &shard.numberBlocks[block][cell] : nullptr;
+        const std::size_t index = row * m_measureCount;
+        const std::size_t end = chunk.lineCellsEnd[line];
+        for (std::size_t at = line == 0 ? 0 : chunk.lineCellsEnd[line - 1]; at < end; ++at) {
+            const std::uint32_t measure = chunk.cellMeasures[at];
+            const double value = chunk.cellValues[at];
+            addValue(shard, accumulators[measure], index + measure, value);
             if (spreads != nullptr)
                 spreads[measure].add(value);
+            if (numbers != nullptr)
+                numbers[measure].add(value);
         }
     }
 }
 
-void SpeciesStatistics::addValue(Accumulator& accumulator, std::size_t index, double value) {
+void SpeciesStatistics::addValue(Shard& shard, Accumulator& accumulator, std::size_t index,
+                                 double value) {
     ++accumulator.count;
-    if (m_keepsNumbers)
-        m_numbers[index].add(value);
     if (!m_keepsRangeAndSum)
         return;
     if (!(accumulator.maximum >= value))
@@ -109,23 +133,32 @@ void SpeciesStatistics::addValue(Accumulator& accumulator, std::size_t index, do
     if (accumulator.minimum > value)
         accumulator.minimum = value;
     if (std::isnan(accumulator.sum)) {
-        m_extendedSums[index] += value;
+        shard.extendedSums[index] += value;
         return;
     }
     const long double sum = static_cast<long double>(accumulator.sum) + value;
     if (std::fabs(sum) >= doubleOverflowThreshold) [[unlikely]] {
-        m_extendedSums[index] = sum;
+        shard.extendedSums[index] = sum;
         accumulator.sum = std::numeric_limits<double>::quiet_NaN();
         return;
     }
     accumulator.sum = static_cast<double>(sum);
 }
 
+SpeciesStatistics::Place SpeciesStatistics::placeOf(std::size_t species) const {
+    const std::uint32_t id = m_idOfSpecies[species];
+    const std::size_t row = rowOf(id);
+    const std::size_t rowMask = (std::size_t{1} << m_rowsPerBlockShift) - 1;
+    return {m_shards[shardOf(id)], row >> m_rowsPerBlockShift,
+            (row & rowMask) * m_measureCount, row * m_measureCount};
+}
+
 long double SpeciesStatistics::mean(std::size_t species, std::size_t measure) const {
-    const std::size_t index = species * m_measureCount + measure;
-    const Accumulator& accumulator = at(species, measure);
-    const long double sum = std::isnan(accumulator.sum) ? m_extendedSums.at(index)
-                                                        : static_cast<long double>(accumulator.sum);
+    const Place place = placeOf(species);
+    const Accumulator& accumulator = place.shard.rowBlocks[place.block][place.cell + measure];
+    const long double sum = std::isnan(accumulator.sum)
+                                ? place.shard.extendedSums.at(place.index + measure)
+                                : static_cast<long double>(accumulator.sum);
     return sum / static_cast<long double>(accumulator.count);
 }
 
@@ -134,12 +167,14 @@ std::optional<double> SpeciesStatistics::standardDeviation(std::size_t species,
     const std::uint64_t count = at(species, measure).count;
     if (count < 2)
         return std::nullopt;
-    return rowIn(m_spreadBlocks, species)[measure].standardDeviation(count);
+    const Place place = placeOf(species);
+    return place.shard.spreadBlocks[place.block][place.cell + measure].standardDeviation(count);
 }
 
 std::optional<double> SpeciesStatistics::quartile(std::size_t species, std::size_t measure,
                                                   unsigned quarter) {
-    KeptNumbers& numbers = m_numbers[species * m_measureCount + measure];
+    const Place place = placeOf(species);
+    KeptNumbers& numbers = place.shard.numberBlocks[place.block][place.cell + measure];
     if (numbers.empty())
         return std::nullopt;
     return calvane::quartile(numbers, quarter);

@@ -7,7 +7,6 @@
 #include "table/species/statistic.h"
 
 #include <cstdint>
-#include <deque>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -32,14 +31,36 @@ struct Accumulator {
 // The species of a table in order of first appearance, with an accumulator for each species
 // and measure. Pieces of the table are added in file order, so every sum adds its numbers in
 // the order they stand in the file.
+//
+// The accumulators are split into shards by species, so that several threads can add the same
+// pieces at once, each its own species: a species' numbers are all added by one shard, in file
+// order, whatever thread runs it, and the sums are the same for every number of shards.
 class SpeciesStatistics {
   public:
     // Only what the statistics asked for need is kept: the exact sums of the standard
     // deviation, the numbers themselves for the quartiles.
-    SpeciesStatistics(std::size_t measureCount, std::span<const Statistic> statistics);
+    // shards: at least this many, rounded up to a power of two.
+    SpeciesStatistics(std::size_t measureCount, std::span<const Statistic> statistics,
+                      unsigned shards = 1);
 
-    void add(const ChunkResult& chunk);
+    // Both steps below, every shard on this thread.
+    void add(const ChunkResult& chunk) {
+        addSpecies(chunk);
+        addNumbers(chunk);
+    }
+    // Names the species that first appear in the piece: for every piece in file order, on one
+    // thread at a time.
+    void addSpecies(const ChunkResult& chunk);
+    // Adds the numbers of the piece's lines whose species belong to the shard: for each shard,
+    // the pieces in file order, one at a time; different shards may add at the same time.
+    void addNumbers(const ChunkResult& chunk, unsigned shard);
+    void addNumbers(const ChunkResult& chunk) {
+        for (unsigned shard = 0; shard < shardCount(); ++shard)
+            addNumbers(chunk, shard);
+    }
+    unsigned shardCount() const { return static_cast<unsigned>(m_shards.size()); }
 
+    // What follows reads the statistics once every piece has been added.
     std::size_t speciesCount() const { return m_names.size(); }
     std::size_t measureCount() const { return m_measureCount; }
     const std::string& speciesName(std::size_t species) const { return m_names[species]; }
@@ -47,7 +68,8 @@ class SpeciesStatistics {
     // The species, in order of first appearance, of a registry number that a line had.
     std::size_t speciesOfId(std::uint32_t id) const { return m_rowOfSpecies[id]; }
     const Accumulator& at(std::size_t species, std::size_t measure) const {
-        return row(species)[measure];
+        const Place place = placeOf(species);
+        return place.shard.rowBlocks[place.block][place.cell + measure];
     }
     // The mean with a 64-bit significand, from the sum and count; only for a count above 0.
     long double mean(std::size_t species, std::size_t measure) const;
@@ -57,36 +79,50 @@ class SpeciesStatistics {
     std::optional<double> quartile(std::size_t species, std::size_t measure, unsigned quarter);
 
   private:
-    // index: species x measureCount + measure, which keys the extended sums.
-    void addValue(Accumulator& accumulator, std::size_t index, double value);
-    // Where a species' row starts in blocks of rows like m_rowBlocks.
-    template <typename Cell>
-    Cell* rowIn(const std::vector<std::unique_ptr<Cell[]>>& blocks, std::size_t species) const {
-        return blocks[species >> m_rowsPerBlockShift].get() +
-               (species & ((std::size_t{1} << m_rowsPerBlockShift) - 1)) * m_measureCount;
-    }
-    Accumulator* row(std::size_t species) const { return rowIn(m_rowBlocks, species); }
+    // The accumulators of the species whose registry numbers leave remainder s when divided by
+    // the number of shards (a power of two), in blocks of rows that never move: a table of many species grows
+    // them without ever holding an old and a new copy side by side. The rows are in the order of
+    // the registry numbers, a shard's number k·shards + s in row k.
+    struct Shard {
+        std::vector<std::unique_ptr<Accumulator[]>> rowBlocks;
+        // When asked for, in blocks like the accumulators': the spreads, the numbers.
+        std::vector<std::unique_ptr<SpreadSums[]>> spreadBlocks;
+        std::vector<std::unique_ptr<KeptNumbers[]>> numberBlocks;
+        // Sums past the double range, by the index of their accumulator in the shard; rare, so
+        // kept aside.
+        std::unordered_map<std::size_t, long double> extendedSums;
+    };
+    struct Place {
+        Shard& shard;
+        std::size_t block;
+        std::size_t cell; // of the row's first measure, in its block
+        std::size_t index; // of the row's first measure, in its shard
+    };
+    Place placeOf(std::size_t species) const;
+    unsigned shardOf(std::uint32_t id) const { return id & (shardCount() - 1); }
+    std::size_t rowOf(std::uint32_t id) const { return id >> m_shardShift; }
+    // Makes the blocks up to the shard's row, on the shard's thread.
+    void makeRow(Shard& shard, std::size_t row);
+    // index: the accumulator's index in its shard, which keys the extended sums.
+    void addValue(Shard& shard, Accumulator& accumulator, std::size_t index, double value);
 
     std::size_t m_measureCount;
-    std::vector<std::string> m_names;
-    // The row of each species by its registry number, in order of first appearance.
-    static constexpr std::uint32_t unseen = UINT32_MAX;
-    std::vector<std::uint32_t> m_rowOfSpecies;
-    // The accumulators, species-major, in blocks of rows that never move: a table of many
-    // species grows them without ever holding an old and a new copy side by side. A block holds
-    // 2^m_rowsPerBlockShift rows.
+    unsigned m_shardShift;
+    // Rows of a block, a power of two: finding a row takes a shift and a mask.
     std::size_t m_rowsPerBlockShift;
-    std::vector<std::unique_ptr<Accumulator[]>> m_rowBlocks;
-    // Sums past the double range, by accumulator index; rare, so kept aside.
-    std::unordered_map<std::size_t, long double> m_extendedSums;
-    // When asked for: the minimum, maximum and sum of each accumulator, the spreads in blocks of
-    // rows like the accumulators, the numbers by accumulator index in blocks that never move as
-    // species are added.
     bool m_keepsRangeAndSum;
     bool m_keepsSpread;
     bool m_keepsNumbers;
-    std::vector<std::unique_ptr<SpreadSums[]>> m_spreadBlocks;
-    std::deque<KeptNumbers> m_numbers;
+    // Each shard is only ever touched by the thread adding to it, so they do not share cache
+    // lines either.
+    struct alignas(64) PaddedShard : Shard {};
+    mutable std::vector<PaddedShard> m_shards;
+    // In order of first appearance: the names, and the registry number of each species; the
+    // species of each registry number.
+    std::vector<std::string> m_names;
+    std::vector<std::uint32_t> m_idOfSpecies;
+    static constexpr std::uint32_t unseen = UINT32_MAX;
+    std::vector<std::uint32_t> m_rowOfSpecies;
 };
 
 } // namespace calvane
