@@ -80,29 +80,34 @@ void SpeciesStatistics::makeRow(Shard& shard, std::size_t row) {
 
 void SpeciesStatistics::addNumbers(const ChunkResult& chunk, unsigned shardNumber) {
     Shard& shard = m_shards[shardNumber];
-    const std::size_t rowMask = (std::size_t{1} << m_rowsPerBlockShift) - 1;
+    // The shard's lines first, without a branch: with many species, whether a line is the
+    // shard's is a toss of a coin.
     const std::size_t lines = chunk.lineSpecies.size();
+    shard.lines.resize(lines);
+    std::size_t own = 0;
+    for (std::size_t line = 0; line < lines; ++line) {
+        shard.lines[own] = static_cast<std::uint32_t>(line);
+        own += shardOf(chunk.lineSpecies[line]) == shardNumber ? 1 : 0;
+    }
+    const std::size_t rowMask = (std::size_t{1} << m_rowsPerBlockShift) - 1;
     // With many species the accumulators of the next lines are far apart in memory: ask for
     // them a few lines ahead.
     constexpr std::size_t prefetchDistance = 4;
-    const auto prefetch = [&](std::uint32_t id) {
-        const std::size_t row = rowOf(id);
-        const std::size_t block = row >> m_rowsPerBlockShift;
-        if (shardOf(id) != shardNumber || block >= shard.rowBlocks.size())
-            return;
-        const std::size_t cell = (row & rowMask) * m_measureCount;
-        prefetchForWriting(&shard.rowBlocks[block][cell], m_measureCount * sizeof(Accumulator));
-        if (m_keepsSpread)
-            prefetchForWriting(&shard.spreadBlocks[block][cell],
-                               m_measureCount * sizeof(SpreadSums));
-    };
-    for (std::size_t line = 0; line < lines; ++line) {
-        if (line + prefetchDistance < lines)
-            prefetch(chunk.lineSpecies[line + prefetchDistance]);
-        const std::uint32_t id = chunk.lineSpecies[line];
-        if (shardOf(id) != shardNumber)
-            continue;
-        const std::size_t row = rowOf(id);
+    for (std::size_t i = 0; i < own; ++i) {
+        if (i + prefetchDistance < own) {
+            const std::size_t row = rowOf(chunk.lineSpecies[shard.lines[i + prefetchDistance]]);
+            const std::size_t block = row >> m_rowsPerBlockShift;
+            if (block < shard.rowBlocks.size()) {
+                const std::size_t cell = (row & rowMask) * m_measureCount;
+                prefetchForWriting(&shard.rowBlocks[block][cell],
+                                   m_measureCount * sizeof(Accumulator));
+                if (m_keepsSpread)
+                    prefetchForWriting(&shard.spreadBlocks[block][cell],
+                                       m_measureCount * sizeof(SpreadSums));
+            }
+        }
+        const std::uint32_t line = shard.lines[i];
+        const std::size_t row = rowOf(chunk.lineSpecies[line]);
         makeRow(shard, row);
         const std::size_t block = row >> m_rowsPerBlockShift;
         const std::size_t cell = (row & rowMask) * m_measureCount;

@@ -91,6 +91,8 @@ class SpeciesStatistics {
         // Sums past the double range, by the index of their accumulator in the shard; rare, so
         // kept aside.
         std::unordered_map<std::size_t, long double> extendedSums;
+        // The lines of the piece being added whose species are the shard's.
+        std::vector<std::uint32_t> lines;
     };
     struct Place {
         Shard& shard;

@@ -17,7 +17,9 @@ namespace calvane {
 // sum fits two words of two's complement and the sum of squares three words for any count below
 // 2^63, with neither folds nor checks. The others go to exact sums of any range, kept aside and
 // made only when a number first falls outside the window.
-class SpreadSums {
+//
+// The sums take one cache line, and are aligned to one: adding a number touches a single line.
+class alignas(64) SpreadSums {
   public:
     void add(double value) {
         const auto bits = std::bit_cast<std::uint64_t>(value);
