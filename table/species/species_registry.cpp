@@ -3,13 +3,15 @@
 namespace calvane {
 
 std::uint32_t SpeciesRegistry::idOf(std::string_view key) {
-    // Hashed before the lock, which the other threads may be waiting for.
+    // Hashed before the lock, which the other threads may be waiting for. The map's slots are
+    // found from the hash's low bits, its shard from the high ones.
     const std::uint64_t hash = FlatTextMap<std::uint32_t>::hashOf(key);
-    const std::lock_guard lock(m_mutex);
-    if (const auto* found = m_ids.find(key, hash))
+    Shard& shard = m_shards[hash >> (64 - shardBits)];
+    const std::lock_guard lock(shard.mutex);
+    if (const auto* found = shard.ids.find(key, hash))
         return found->value;
-    const auto id = static_cast<std::uint32_t>(m_ids.size());
-    return m_ids.insert(key, hash, id).value;
+    // A key is in one shard only, so taking the next number under its lock numbers it once.
+    return shard.ids.insert(key, hash, m_nextId.fetch_add(1, std::memory_order_relaxed)).value;
 }
 
 } // namespace calvane
