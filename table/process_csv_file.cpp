@@ -282,7 +282,7 @@ class TableRun {
         std::sort(merged.begin(), merged.end());
         audit.mergedSpeciesCount = merged.size();
         for (std::size_t i = 0; i < std::min(merged.size(), RunAudit::maxMergedSpecies); ++i)
-            audit.mergedSpecies.push_back(m_statistics->speciesName(merged[i]));
+            audit.mergedSpecies.emplace_back(m_statistics->speciesName(merged[i]));
         audit.openQuotes = m_openQuotes;
         // Every Windows-1252 byte is written back as itself: only names read as Unicode can
         // hold characters that a Windows-1252 summary lacks.

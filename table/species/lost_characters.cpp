@@ -9,13 +9,13 @@ namespace calvane {
 
 namespace {
 
-std::string writtenInWindows1252(const std::string& name) {
+std::string writtenInWindows1252(std::string_view name) {
     return decodeFromCodePage(encodeToCodePage(name, CodePage::Windows1252), CodePage::Windows1252);
 }
 
 // Notes the names of one kind that lose characters; true when two different names of them are
 // now written alike. ASCII is held as it is, so most names cost one look.
-bool findLostNames(const std::vector<std::string>& names, LostCharacters& lost) {
+bool findLostNames(std::span<const std::string_view> names, LostCharacters& lost) {
     std::vector<std::string> written(names.size());
     bool anyLost = false;
     for (std::size_t i = 0; i < names.size(); ++i) {
@@ -26,7 +26,7 @@ bool findLostNames(const std::vector<std::string>& names, LostCharacters& lost) 
             continue;
         anyLost = true;
         if (lost.names++ < LostCharacters::maxExamples)
-            lost.examples.push_back({names[i], written[i]});
+            lost.examples.push_back({std::string(names[i]), written[i]});
     }
     if (!anyLost)
         return false;
@@ -42,11 +42,12 @@ bool findLostNames(const std::vector<std::string>& names, LostCharacters& lost) 
 
 } // namespace
 
-LostCharacters findLostCharacters(const std::vector<std::string>& speciesNames,
+LostCharacters findLostCharacters(std::span<const std::string_view> speciesNames,
                                   const std::vector<std::string>& columnNames) {
     LostCharacters lost;
     lost.sharedSpeciesName = findLostNames(speciesNames, lost);
-    lost.sharedColumnName = findLostNames(columnNames, lost);
+    const std::vector<std::string_view> columns(columnNames.begin(), columnNames.end());
+    lost.sharedColumnName = findLostNames(columns, lost);
     return lost;
 }
 

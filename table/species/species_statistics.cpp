@@ -61,7 +61,10 @@ void SpeciesStatistics::addSpecies(const ChunkResult& chunk) {
         if (m_rowOfSpecies[id] != unseen)
             continue;
         m_rowOfSpecies[id] = static_cast<std::uint32_t>(m_names.size());
-        m_names.emplace_back(spelling.name);
+        char* const name =
+            static_cast<char*>(m_nameBytes.allocate(spelling.name.size(), alignof(char)));
+        std::ranges::copy(spelling.name, name);
+        m_names.emplace_back(name, spelling.name.size());
         m_idOfSpecies.push_back(id);
     }
 }

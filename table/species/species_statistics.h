@@ -5,6 +5,7 @@
 #include "table/species/kept_numbers.h"
 #include "table/species/spread_sums.h"
 #include "table/species/statistic.h"
+#include "table/species/text_arena.h"
 
 #include <cstdint>
 #include <limits>
@@ -12,6 +13,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -63,8 +65,8 @@ class SpeciesStatistics {
     // What follows reads the statistics once every piece has been added.
     std::size_t speciesCount() const { return m_names.size(); }
     std::size_t measureCount() const { return m_measureCount; }
-    const std::string& speciesName(std::size_t species) const { return m_names[species]; }
-    const std::vector<std::string>& speciesNames() const { return m_names; }
+    std::string_view speciesName(std::size_t species) const { return m_names[species]; }
+    const std::vector<std::string_view>& speciesNames() const { return m_names; }
     // The species, in order of first appearance, of a registry number that a line had.
     std::size_t speciesOfId(std::uint32_t id) const { return m_rowOfSpecies[id]; }
     const Accumulator& at(std::size_t species, std::size_t measure) const {
@@ -120,8 +122,10 @@ class SpeciesStatistics {
     struct alignas(64) PaddedShard : Shard {};
     mutable std::vector<PaddedShard> m_shards;
     // In order of first appearance: the names, and the registry number of each species; the
-    // species of each registry number.
-    std::vector<std::string> m_names;
+    // species of each registry number. The names' bytes lie in an arena, which a table of
+    // millions of species fills with a few hundred allocations.
+    TextArena m_nameBytes;
+    std::vector<std::string_view> m_names;
     std::vector<std::uint32_t> m_idOfSpecies;
     static constexpr std::uint32_t unseen = UINT32_MAX;
     std::vector<std::uint32_t> m_rowOfSpecies;
