@@ -222,10 +222,9 @@ class TableRun {
         };
         // A merged piece's result is taken back; a failure to add it fails the run.
         const auto takeBackMerged = [&](bool wait) {
-            while (!merging.empty() &&
-                   (wait || merging.size() > maxMerging ||
-                    merging.front().merged.wait_for(std::chrono::seconds(0)) ==
-                        std::future_status::ready)) {
+            while (!merging.empty() && (wait || merging.size() > maxMerging ||
+                                        merging.front().merged.wait_for(std::chrono::seconds(0)) ==
+                                            std::future_status::ready)) {
                 merging.front().merged.get();
                 spareResults.push_back(std::move(merging.front().result));
                 merging.pop_front();
@@ -293,7 +292,7 @@ class TableRun {
             ColumnAudit& column = audit.columns.emplace_back();
             column.name = m_measureNames[measure];
             for (std::size_t species = 0; species < m_statistics->speciesCount(); ++species)
-                column.numbers += m_statistics->at(species, measure).count;
+                column.numbers += m_statistics->count(species, measure);
             column.others = m_otherCells[measure];
             // Every line has one cell in each measure: what is neither a number nor other text
             // is empty, or missing from a short line.

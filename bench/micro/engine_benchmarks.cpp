@@ -124,7 +124,7 @@ void standardDeviations(benchmark::State& state) {
     }
     for (auto _ : state)
         for (const SpreadSums& spread : sums)
-            benchmark::DoNotOptimize(spread.standardDeviation(17));
+            benchmark::DoNotOptimize(spread.standardDeviation());
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * sums.size()));
 }
 BENCHMARK(standardDeviations)->Arg(1)->Arg(1000);

@@ -9,9 +9,9 @@
 
 namespace calvane {
 
-// A fixed set of threads that run tasks in the order they are given, unless told otherwise. Tasks report their
-// results themselves (through futures, for example). The destructor finishes every task.
-// A thread that the system cannot start (no memory for its stack, too many threads) is done
+// A fixed set of threads that run tasks in the order they are given, unless told otherwise. Tasks
+// report their results themselves (through futures, for example). The destructor finishes every
+// task. A thread that the system cannot start (no memory for its stack, too many threads) is done
 // without: the pool may hold fewer threads than asked for, even none, and then runs nothing.
 class WorkerPool {
   public:

@@ -50,6 +50,7 @@ SpeciesStatistics::SpeciesStatistics(std::size_t measureCount,
                                                     statistic == Statistic::FirstQuartile ||
                                                     statistic == Statistic::ThirdQuartile;
                                          })),
+      m_countsInAccumulators(m_keepsRangeAndSum || (!m_keepsSpread && !m_keepsNumbers)),
       m_shards(std::size_t{1} << m_shardShift) {}
 
 void SpeciesStatistics::addSpecies(const ChunkResult& chunk) {
@@ -102,8 +103,9 @@ void SpeciesStatistics::addNumbers(const ChunkResult& chunk, unsigned shardNumbe
             const std::size_t block = row >> m_rowsPerBlockShift;
             if (block < shard.rowBlocks.size()) {
                 const std::size_t cell = (row & rowMask) * m_measureCount;
-                prefetchForWriting(&shard.rowBlocks[block][cell],
-                                   m_measureCount * sizeof(Accumulator));
+                if (m_countsInAccumulators)
+                    prefetchForWriting(&shard.rowBlocks[block][cell],
+                                       m_measureCount * sizeof(Accumulator));
                 if (m_keepsSpread)
                     prefetchForWriting(&shard.spreadBlocks[block][cell],
                                        m_measureCount * sizeof(SpreadSums));
@@ -122,7 +124,8 @@ void SpeciesStatistics::addNumbers(const ChunkResult& chunk, unsigned shardNumbe
         for (std::size_t at = line == 0 ? 0 : chunk.lineCellsEnd[line - 1]; at < end; ++at) {
             const std::uint32_t measure = chunk.cellMeasures[at];
             const double value = chunk.cellValues[at];
-            addValue(shard, accumulators[measure], index + measure, value);
+            if (m_countsInAccumulators)
+                addValue(shard, accumulators[measure], index + measure, value);
             if (spreads != nullptr)
                 spreads[measure].add(value);
             if (numbers != nullptr)
@@ -157,8 +160,8 @@ SpeciesStatistics::Place SpeciesStatistics::placeOf(std::size_t species) const {
     const std::uint32_t id = m_idOfSpecies[species];
     const std::size_t row = rowOf(id);
     const std::size_t rowMask = (std::size_t{1} << m_rowsPerBlockShift) - 1;
-    return {m_shards[shardOf(id)], row >> m_rowsPerBlockShift,
-            (row & rowMask) * m_measureCount, row * m_measureCount};
+    return {m_shards[shardOf(id)], row >> m_rowsPerBlockShift, (row & rowMask) * m_measureCount,
+            row * m_measureCount};
 }
 
 long double SpeciesStatistics::mean(std::size_t species, std::size_t measure) const {
@@ -170,13 +173,22 @@ long double SpeciesStatistics::mean(std::size_t species, std::size_t measure) co
     return sum / static_cast<long double>(accumulator.count);
 }
 
+std::uint64_t SpeciesStatistics::count(std::size_t species, std::size_t measure) const {
+    const Place place = placeOf(species);
+    if (m_countsInAccumulators)
+        return place.shard.rowBlocks[place.block][place.cell + measure].count;
+    if (m_keepsSpread)
+        return place.shard.spreadBlocks[place.block][place.cell + measure].count();
+    return place.shard.numberBlocks[place.block][place.cell + measure].size();
+}
+
 std::optional<double> SpeciesStatistics::standardDeviation(std::size_t species,
                                                            std::size_t measure) const {
-    const std::uint64_t count = at(species, measure).count;
-    if (count < 2)
-        return std::nullopt;
     const Place place = placeOf(species);
-    return place.shard.spreadBlocks[place.block][place.cell + measure].standardDeviation(count);
+    const SpreadSums& spread = place.shard.spreadBlocks[place.block][place.cell + measure];
+    if (spread.count() < 2)
+        return std::nullopt;
+    return spread.standardDeviation();
 }
 
 std::optional<double> SpeciesStatistics::quartile(std::size_t species, std::size_t measure,

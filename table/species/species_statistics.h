@@ -69,10 +69,13 @@ class SpeciesStatistics {
     const std::vector<std::string_view>& speciesNames() const { return m_names; }
     // The species, in order of first appearance, of a registry number that a line had.
     std::size_t speciesOfId(std::uint32_t id) const { return m_rowOfSpecies[id]; }
+    // The minimum, maximum and sum, when one of min, max and mean was asked for.
     const Accumulator& at(std::size_t species, std::size_t measure) const {
         const Place place = placeOf(species);
         return place.shard.rowBlocks[place.block][place.cell + measure];
     }
+    // How many numbers the species has in the measure.
+    std::uint64_t count(std::size_t species, std::size_t measure) const;
     // The mean with a 64-bit significand, from the sum and count; only for a count above 0.
     long double mean(std::size_t species, std::size_t measure) const;
     // The sample standard deviation; none below two numbers. Only when it was asked for.
@@ -82,9 +85,9 @@ class SpeciesStatistics {
 
   private:
     // The accumulators of the species whose registry numbers leave remainder s when divided by
-    // the number of shards (a power of two), in blocks of rows that never move: a table of many species grows
-    // them without ever holding an old and a new copy side by side. The rows are in the order of
-    // the registry numbers, a shard's number k·shards + s in row k.
+    // the number of shards (a power of two), in blocks of rows that never move: a table of many
+    // species grows them without ever holding an old and a new copy side by side. The rows are in
+    // the order of the registry numbers, a shard's number k·shards + s in row k.
     struct Shard {
         std::vector<std::unique_ptr<Accumulator[]>> rowBlocks;
         // When asked for, in blocks like the accumulators': the spreads, the numbers.
@@ -99,7 +102,7 @@ class SpeciesStatistics {
     struct Place {
         Shard& shard;
         std::size_t block;
-        std::size_t cell; // of the row's first measure, in its block
+        std::size_t cell;  // of the row's first measure, in its block
         std::size_t index; // of the row's first measure, in its shard
     };
     Place placeOf(std::size_t species) const;
@@ -117,6 +120,9 @@ class SpeciesStatistics {
     bool m_keepsRangeAndSum;
     bool m_keepsSpread;
     bool m_keepsNumbers;
+    // Whether the accumulators count the numbers: the spreads and the numbers kept count them
+    // too, and a line need not touch its accumulators for the count alone.
+    bool m_countsInAccumulators;
     // Each shard is only ever touched by the thread adding to it, so they do not share cache
     // lines either.
     struct alignas(64) PaddedShard : Shard {};

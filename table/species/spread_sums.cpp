@@ -144,32 +144,47 @@ double standardDeviationOfSums(const ExactSum& sum, const ExactSum& sumOfSquares
 
 void SpreadSums::addOutsideWindow(double value) {
     const auto bits = std::bit_cast<std::uint64_t>(value);
-    if ((bits << 1) == 0)
-        return; // a zero of either sign adds nothing
     const auto biased = static_cast<std::uint32_t>(bits >> 52 & 0x7FF);
     if (m_windowCount == 0 && biased != 0) {
         placeWindow(biased);
         add(value);
         return;
     }
-    if (!m_outside)
-        m_outside = std::make_unique<Outside>();
+    // A zero of either sign adds nothing to the sums: it is only counted, beside the window
+    // while the count fits there.
+    if ((bits << 1) == 0) {
+        if (m_zeros == UINT32_MAX) {
+            outside().count += m_zeros;
+            m_zeros = 0;
+        }
+        ++m_zeros;
+        return;
+    }
+    Outside& outside = this->outside();
     // A window that holds fewer numbers than have fallen outside it since it was placed lies in
     // the wrong place: it moves to the numbers that come now, its sums going to the others.
-    if (biased != 0 && ++m_outside->countSincePlaced > m_windowCount) {
-        addWindowTo(m_outside->sum, m_outside->sumOfSquares);
+    if (biased != 0 && ++outside.countSincePlaced > m_windowCount) {
+        outside.count += m_windowCount;
+        addWindowTo(outside.sum, outside.sumOfSquares);
         m_sumLow = 0;
         m_sumHigh = 0;
         m_squaresLow = 0;
         m_squaresHigh = 0;
         m_windowCount = 0;
-        m_outside->countSincePlaced = 0;
+        outside.countSincePlaced = 0;
         placeWindow(biased);
         add(value);
         return;
     }
-    m_outside->sum.addDouble(value);
-    m_outside->sumOfSquares.addSquare(value);
+    ++outside.count;
+    outside.sum.addDouble(value);
+    outside.sumOfSquares.addSquare(value);
+}
+
+SpreadSums::Outside& SpreadSums::outside() {
+    if (!m_outside)
+        m_outside = std::make_unique<Outside>();
+    return *m_outside;
 }
 
 void SpreadSums::placeWindow(std::uint32_t biasedExponent) {
@@ -184,7 +199,8 @@ void SpreadSums::addWindowTo(ExactSum& sum, ExactSum& sumOfSquares) const {
     sumOfSquares.add(m_squaresHigh, 2 * windowExponent() + 128, false);
 }
 
-double SpreadSums::standardDeviation(std::uint64_t count) const {
+double SpreadSums::standardDeviation() const {
+    const std::uint64_t count = this->count();
     if (m_outside) {
         ExactSum sum = m_outside->sum;
         ExactSum sumOfSquares = m_outside->sumOfSquares;

@@ -18,7 +18,8 @@ namespace calvane {
 // 2^63, with neither folds nor checks. The others go to exact sums of any range, kept aside and
 // made only when a number first falls outside the window.
 //
-// The sums take one cache line, and are aligned to one: adding a number touches a single line.
+// The sums take one cache line, and are aligned to one: adding a number touches a single line,
+// which also tells how many numbers were added.
 class alignas(64) SpreadSums {
   public:
     void add(double value) {
@@ -44,9 +45,13 @@ class alignas(64) SpreadSums {
         ++m_windowCount;
     }
 
-    // The sample standard deviation (divisor count - 1) of the numbers added, the double
-    // nearest to the exact value; count is how many numbers were added, at least 2.
-    double standardDeviation(std::uint64_t count) const;
+    // How many numbers were added.
+    std::uint64_t count() const {
+        return m_windowCount + m_zeros + (m_outside ? m_outside->count : 0);
+    }
+    // The sample standard deviation (divisor count() - 1) of the numbers added, the double
+    // nearest to the exact value; at least 2 numbers.
+    double standardDeviation() const;
 
   private:
     static constexpr std::uint32_t windowTop = 11;
@@ -56,6 +61,8 @@ class alignas(64) SpreadSums {
     static constexpr std::uint32_t unplaced = 0x7FF + windowTop + 1;
 
     void addOutsideWindow(double value);
+    struct Outside;
+    Outside& outside();
     void placeWindow(std::uint32_t biasedExponent);
     void addWindowTo(ExactSum& sum, ExactSum& sumOfSquares) const;
     // The weight of the window's unit: 2 to this power.
@@ -66,11 +73,13 @@ class alignas(64) SpreadSums {
         return sumNegative() ? -sum : sum;
     }
 
-    // The numbers outside the window, and how many there were since it was last placed.
+    // The numbers outside the window: their sums, how many there were since it was last placed,
+    // and how many there are, the numbers of the windows before included.
     struct Outside {
         ExactSum sum;
         ExactSum sumOfSquares;
         std::uint64_t countSincePlaced = 0;
+        std::uint64_t count = 0;
     };
 
     // The window's sum in units of 2^windowExponent() (a low word and a high one), its sum of
@@ -82,6 +91,8 @@ class alignas(64) SpreadSums {
     std::uint64_t m_squaresHigh = 0;
     // The biased exponent of the window's lowest binary order of magnitude.
     std::uint32_t m_windowBiased = unplaced;
+    // Zeros added, which the sums do not need (those past this count are outside's).
+    std::uint32_t m_zeros = 0;
     std::uint64_t m_windowCount = 0;
     std::unique_ptr<Outside> m_outside;
 };

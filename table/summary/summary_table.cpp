@@ -37,20 +37,20 @@ const char* rowSuffix(Statistic statistic) {
 void appendStatisticText(std::string& out, Statistic statistic, SpeciesStatistics& statistics,
                          std::size_t species, std::size_t measure,
                          std::string_view decimalSeparator) {
-    const Accumulator& accumulator = statistics.at(species, measure);
+    const std::uint64_t count = statistics.count(species, measure);
     if (statistic == Statistic::Count) {
-        out += std::to_string(accumulator.count);
+        out += std::to_string(count);
         return;
     }
-    if (accumulator.count == 0)
+    if (count == 0)
         return;
     std::optional<long double> value;
     switch (statistic) {
     case Statistic::Minimum:
-        value = accumulator.minimum;
+        value = statistics.at(species, measure).minimum;
         break;
     case Statistic::Maximum:
-        value = accumulator.maximum;
+        value = statistics.at(species, measure).maximum;
         break;
     case Statistic::Mean:
         value = statistics.mean(species, measure);

@@ -96,7 +96,8 @@ double standardDeviationOf(const std::vector<double>& numbers) {
     SpreadSums sums;
     for (double number : numbers)
         sums.add(number);
-    return sums.standardDeviation(numbers.size());
+    EXPECT_EQ(sums.count(), numbers.size());
+    return sums.standardDeviation();
 }
 
 struct SpreadCase {
@@ -238,7 +239,7 @@ TEST(SpreadSumsCounts, ManyLargestNumbersOfTheWindowGiveTheExactDeviation) {
     std::vector<double> numbers(count, high);
     std::fill(numbers.begin() + count / 2, numbers.end(), low);
     numbers.push_back(1.0);
-    EXPECT_TRUE(isNearestStandardDeviation(numbers, sums.standardDeviation(count + 1)));
+    EXPECT_TRUE(isNearestStandardDeviation(numbers, sums.standardDeviation()));
 }
 
 } // namespace

@@ -206,6 +206,38 @@ INSTANTIATE_TEST_SUITE_P(
                       AloneCase{"mean", Statistic::Mean, "\"Abies (Moyenne)\";1,5\r\n"}),
     testing::caseName<AloneCase>);
 
+// The count comes from whatever the other statistics keep: the accumulators, the spreads or the
+// numbers themselves. Zeros of both signs count, as do numbers that leave a spread's window;
+// empty and other cells do not.
+struct CountCase {
+    std::string name;
+    std::vector<Statistic> others;
+};
+
+class CountWithOthersTest : public testing::TableFixture,
+                            public ::testing::WithParamInterface<CountCase> {};
+
+TEST_P(CountWithOthersTest, CountsEveryNumberAndNothingElse) {
+    TableOptions options = smallTableOptions();
+    options.statistics = {Statistic::Count};
+    options.statistics.insert(options.statistics.end(), GetParam().others.begin(),
+                              GetParam().others.end());
+    const std::string counts = summarise("x;Espece;a;b\n1;Abies;0;\n2;Picea;x;\n3;Abies;-0;1E300\n"
+                                         "4;Abies;5;\n5;Abies;1E-300;0\n6;Abies;0;7\n",
+                                         options);
+    EXPECT_NE(counts.find("\"Abies (Effectif)\";5;3\r\n"), std::string::npos) << counts;
+    EXPECT_NE(counts.find("\"Picea (Effectif)\";0;0\r\n"), std::string::npos) << counts;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Statistics, CountWithOthersTest,
+    ::testing::Values(CountCase{"alone", {}}, CountCase{"with the mean", {Statistic::Mean}},
+                      CountCase{"with the standard deviation", {Statistic::StandardDeviation}},
+                      CountCase{"with the median", {Statistic::Median}},
+                      CountCase{"with the deviation and quartiles",
+                                {Statistic::StandardDeviation, Statistic::FirstQuartile}}),
+    testing::caseName<CountCase>);
+
 class StatisticRowsTest : public testing::TableFixture {};
 
 TEST_F(StatisticRowsTest, WritesEveryStatisticAskedInTheOrderAsked) {
