@@ -20,6 +20,8 @@
 #   QUIET_CORES=0.3      on a shared machine: before each run, wait until other processes keep
 #                        at most this many cores busy (unset: never wait)
 #   QUIET_WAIT=300       ... but no longer than this many seconds per run
+#   CORES=2,3            run every tool on these processors only (taskset -c): a machine of
+#                        many cores measured as one of a few (unset: every processor)
 # Quick smoke run: SIZES=10M SPECIES=50 ROUNDS=1 bench/compare.sh
 # and with every statistic: STATS=all SIZES=10M SPECIES=50 ROUNDS=1 bench/compare.sh
 #
@@ -197,6 +199,11 @@ set_command() {
     miller) cmd=("$bench/peers/miller.sh" "$file") ;;
     *) die "unknown tool $tool" ;;
     esac
+    # calvane-cli starts as many readers as the processors it may use; the peers size their
+    # thread pools the same way.
+    if [[ -n ${CORES:-} ]]; then
+        cmd=(taskset -c "$CORES" "${cmd[@]}")
+    fi
 }
 
 format_of() {
@@ -367,7 +374,7 @@ done
 report="$WORK_DIR/report.txt"
 {
     echo "Calvane benchmark, $(date -u '+%Y-%m-%d %H:%M UTC'), checkout at $(git -C "$repo" describe --always --dirty 2>/dev/null || echo '?')"
-    echo "Machine: $(nproc) cores, $(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo)," \
+    echo "Machine: $(nproc) cores${CORES:+ (tools held to processors $CORES)}, $(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo)," \
         "$(awk '/MemTotal/ { printf "%.0f GiB", $2 / 1048576 }' /proc/meminfo);" \
         "load average before $load_before, after $(cut -d' ' -f1-3 /proc/loadavg)"
     echo "Rounds: $ROUNDS ($SLOW_ROUNDS for datamash and Miller); warm page cache; seed $SEED"
