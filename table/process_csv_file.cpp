@@ -68,6 +68,8 @@ class TableRun {
             throw TableError(noUnicodeMappingMessage());
         if (m_failure)
             throw TableError(*m_failure);
+        if (m_statistics->keepsNumbers() && m_threads > 1)
+            settleQuartiles();
         if (audit)
             *audit = finishedAudit();
         return {std::move(m_measureNames), m_options.statistics, std::move(*m_statistics),
@@ -262,6 +264,38 @@ class TableRun {
         while (!inFlight.empty())
             absorbOldest();
         takeBackMerged(true);
+    }
+
+    // Works out every quartile now, on every thread, rather than species by species as the
+    // summary is written: a few species with millions of numbers each fit one batch of rows.
+    // The species are split into tasks of about as many numbers each, several a thread.
+    void settleQuartiles() {
+        WorkerPool pool(m_threads);
+        const std::size_t species = m_statistics->speciesCount();
+        std::uint64_t total = 0;
+        for (std::size_t i = 0; i < species; ++i)
+            total += m_statistics->numbersKept(i);
+        const std::uint64_t perTask = std::max<std::uint64_t>(1, total / (8 * m_threads));
+        std::vector<std::future<void>> tasks;
+        for (std::size_t first = 0; first < species;) {
+            std::size_t end = first;
+            for (std::uint64_t numbers = 0; end < species && numbers < perTask; ++end)
+                numbers += m_statistics->numbersKept(end);
+            auto task = std::make_shared<std::packaged_task<void()>>([this, first, end] {
+                if (!(m_options.cancel && m_options.cancel->load(std::memory_order_relaxed)))
+                    m_statistics->settleQuartiles(first, end);
+            });
+            tasks.push_back(task->get_future());
+            if (pool.size() == 0)
+                (*task)();
+            else
+                pool.submit([task](std::size_t) { (*task)(); });
+            first = end;
+        }
+        for (std::future<void>& task : tasks)
+            task.get();
+        if (m_options.cancel && m_options.cancel->load(std::memory_order_relaxed))
+            throw RunCancelled();
     }
 
     RunAudit finishedAudit() const {

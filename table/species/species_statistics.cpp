@@ -200,4 +200,19 @@ std::optional<double> SpeciesStatistics::quartile(std::size_t species, std::size
     return calvane::quartile(numbers, quarter);
 }
 
+
+std::uint64_t SpeciesStatistics::numbersKept(std::size_t species) const {
+    const Place place = placeOf(species);
+    std::uint64_t numbers = 0;
+    for (std::size_t measure = 0; measure < m_measureCount; ++measure)
+        numbers += place.shard.numberBlocks[place.block][place.cell + measure].size();
+    return numbers;
+}
+
+void SpeciesStatistics::settleQuartiles(std::size_t first, std::size_t end) {
+    for (std::size_t species = first; species < end; ++species)
+        for (std::size_t measure = 0; measure < m_measureCount; ++measure)
+            quartile(species, measure, 2);
+}
+
 } // namespace calvane

@@ -82,6 +82,12 @@ class SpeciesStatistics {
     std::optional<double> standardDeviation(std::size_t species, std::size_t measure) const;
     // See quartile(); none without a number. Only when a quartile was asked for.
     std::optional<double> quartile(std::size_t species, std::size_t measure, unsigned quarter);
+    // Whether the numbers are kept, for the quartiles, and how many a species has in all.
+    bool keepsNumbers() const { return m_keepsNumbers; }
+    std::uint64_t numbersKept(std::size_t species) const;
+    // Works out the quartiles of species first to end - 1, so that asking for them later costs
+    // nothing: ranges apart at the same time on different threads.
+    void settleQuartiles(std::size_t first, std::size_t end);
 
   private:
     // The accumulators of the species whose registry numbers leave remainder s when divided by
