@@ -322,11 +322,15 @@ class TableRun {
         if (m_options.codePage == CodePage::Windows1252 &&
             m_layout.encoding != TextEncoding::Windows1252)
             audit.lostCharacters = findLostCharacters(m_statistics->speciesNames(), m_measureNames);
+        // Species by species, each one's counts lying side by side.
+        std::vector<std::uint64_t> numbers(m_measureNames.size());
+        for (std::size_t species = 0; species < m_statistics->speciesCount(); ++species)
+            for (std::size_t measure = 0; measure < numbers.size(); ++measure)
+                numbers[measure] += m_statistics->count(species, measure);
         for (std::size_t measure = 0; measure < m_measureNames.size(); ++measure) {
             ColumnAudit& column = audit.columns.emplace_back();
             column.name = m_measureNames[measure];
-            for (std::size_t species = 0; species < m_statistics->speciesCount(); ++species)
-                column.numbers += m_statistics->count(species, measure);
+            column.numbers = numbers[measure];
             column.others = m_otherCells[measure];
             // Every line has one cell in each measure: what is neither a number nor other text
             // is empty, or missing from a short line.
