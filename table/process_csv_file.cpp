@@ -274,13 +274,13 @@ class TableRun {
         const std::size_t species = m_statistics->speciesCount();
         std::uint64_t total = 0;
         for (std::size_t i = 0; i < species; ++i)
-            total += m_statistics->numbersKept(i);
+            total += m_statistics->row(i).numbersKept();
         const std::uint64_t perTask = std::max<std::uint64_t>(1, total / (8 * m_threads));
         std::vector<std::future<void>> tasks;
         for (std::size_t first = 0; first < species;) {
             std::size_t end = first;
             for (std::uint64_t numbers = 0; end < species && numbers < perTask; ++end)
-                numbers += m_statistics->numbersKept(end);
+                numbers += m_statistics->row(end).numbersKept();
             auto task = std::make_shared<std::packaged_task<void()>>([this, first, end] {
                 if (!(m_options.cancel && m_options.cancel->load(std::memory_order_relaxed)))
                     m_statistics->settleQuartiles(first, end);
@@ -324,9 +324,11 @@ class TableRun {
             audit.lostCharacters = findLostCharacters(m_statistics->speciesNames(), m_measureNames);
         // Species by species, each one's counts lying side by side.
         std::vector<std::uint64_t> numbers(m_measureNames.size());
-        for (std::size_t species = 0; species < m_statistics->speciesCount(); ++species)
+        for (std::size_t species = 0; species < m_statistics->speciesCount(); ++species) {
+            const SpeciesStatistics::Row row = m_statistics->row(species);
             for (std::size_t measure = 0; measure < numbers.size(); ++measure)
-                numbers[measure] += m_statistics->count(species, measure);
+                numbers[measure] += row.count(measure);
+        }
         for (std::size_t measure = 0; measure < m_measureNames.size(); ++measure) {
             ColumnAudit& column = audit.columns.emplace_back();
             column.name = m_measureNames[measure];

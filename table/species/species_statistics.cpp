@@ -156,63 +156,64 @@ void SpeciesStatistics::addValue(Shard& shard, Accumulator& accumulator, std::si
     accumulator.sum = static_cast<double>(sum);
 }
 
-SpeciesStatistics::Place SpeciesStatistics::placeOf(std::size_t species) const {
+SpeciesStatistics::Row SpeciesStatistics::row(std::size_t species) const {
     const std::uint32_t id = m_idOfSpecies[species];
     const std::size_t row = rowOf(id);
     const std::size_t rowMask = (std::size_t{1} << m_rowsPerBlockShift) - 1;
-    return {m_shards[shardOf(id)], row >> m_rowsPerBlockShift, (row & rowMask) * m_measureCount,
-            row * m_measureCount};
+    return {*this, m_shards[shardOf(id)], row >> m_rowsPerBlockShift,
+            (row & rowMask) * m_measureCount, row * m_measureCount};
 }
 
-long double SpeciesStatistics::mean(std::size_t species, std::size_t measure) const {
-    const Place place = placeOf(species);
-    const Accumulator& accumulator = place.shard.rowBlocks[place.block][place.cell + measure];
-    const long double sum = std::isnan(accumulator.sum)
-                                ? place.shard.extendedSums.at(place.index + measure)
-                                : static_cast<long double>(accumulator.sum);
+SpeciesStatistics::Row::Row(const SpeciesStatistics& statistics, Shard& shard, std::size_t block,
+                            std::size_t cell, std::size_t index)
+    : m_statistics(statistics), m_shard(shard), m_accumulators(&shard.rowBlocks[block][cell]),
+      m_spreads(statistics.m_keepsSpread ? &shard.spreadBlocks[block][cell] : nullptr),
+      m_numbers(statistics.m_keepsNumbers ? &shard.numberBlocks[block][cell] : nullptr),
+      m_index(index) {}
+
+long double SpeciesStatistics::Row::mean(std::size_t measure) const {
+    const Accumulator& accumulator = m_accumulators[measure];
+    const long double sum = std::isnan(accumulator.sum) ? m_shard.extendedSums.at(m_index + measure)
+                                                        : static_cast<long double>(accumulator.sum);
     return sum / static_cast<long double>(accumulator.count);
 }
 
-std::uint64_t SpeciesStatistics::count(std::size_t species, std::size_t measure) const {
-    const Place place = placeOf(species);
-    if (m_countsInAccumulators)
-        return place.shard.rowBlocks[place.block][place.cell + measure].count;
-    if (m_keepsSpread)
-        return place.shard.spreadBlocks[place.block][place.cell + measure].count();
-    return place.shard.numberBlocks[place.block][place.cell + measure].size();
+std::uint64_t SpeciesStatistics::Row::count(std::size_t measure) const {
+    if (m_statistics.m_countsInAccumulators)
+        return m_accumulators[measure].count;
+    if (m_spreads != nullptr)
+        return m_spreads[measure].count();
+    return m_numbers[measure].size();
 }
 
-std::optional<double> SpeciesStatistics::standardDeviation(std::size_t species,
-                                                           std::size_t measure) const {
-    const Place place = placeOf(species);
-    const SpreadSums& spread = place.shard.spreadBlocks[place.block][place.cell + measure];
+std::optional<double> SpeciesStatistics::Row::standardDeviation(std::size_t measure) const {
+    const SpreadSums& spread = m_spreads[measure];
     if (spread.count() < 2)
         return std::nullopt;
     return spread.standardDeviation();
 }
 
-std::optional<double> SpeciesStatistics::quartile(std::size_t species, std::size_t measure,
-                                                  unsigned quarter) {
-    const Place place = placeOf(species);
-    KeptNumbers& numbers = place.shard.numberBlocks[place.block][place.cell + measure];
+std::optional<double> SpeciesStatistics::Row::quartile(std::size_t measure,
+                                                       unsigned quarter) const {
+    KeptNumbers& numbers = m_numbers[measure];
     if (numbers.empty())
         return std::nullopt;
     return calvane::quartile(numbers, quarter);
 }
 
-
-std::uint64_t SpeciesStatistics::numbersKept(std::size_t species) const {
-    const Place place = placeOf(species);
+std::uint64_t SpeciesStatistics::Row::numbersKept() const {
     std::uint64_t numbers = 0;
-    for (std::size_t measure = 0; measure < m_measureCount; ++measure)
-        numbers += place.shard.numberBlocks[place.block][place.cell + measure].size();
+    for (std::size_t measure = 0; measure < m_statistics.m_measureCount; ++measure)
+        numbers += m_numbers[measure].size();
     return numbers;
 }
 
 void SpeciesStatistics::settleQuartiles(std::size_t first, std::size_t end) {
-    for (std::size_t species = first; species < end; ++species)
+    for (std::size_t species = first; species < end; ++species) {
+        const Row numbers = row(species);
         for (std::size_t measure = 0; measure < m_measureCount; ++measure)
-            quartile(species, measure, 2);
+            numbers.quartile(measure, 2);
+    }
 }
 
 } // namespace calvane

@@ -69,25 +69,48 @@ class SpeciesStatistics {
     const std::vector<std::string_view>& speciesNames() const { return m_names; }
     // The species, in order of first appearance, of a registry number that a line had.
     std::size_t speciesOfId(std::uint32_t id) const { return m_rowOfSpecies[id]; }
-    // The minimum, maximum and sum, when one of min, max and mean was asked for.
-    const Accumulator& at(std::size_t species, std::size_t measure) const {
-        const Place place = placeOf(species);
-        return place.shard.rowBlocks[place.block][place.cell + measure];
-    }
-    // How many numbers the species has in the measure.
-    std::uint64_t count(std::size_t species, std::size_t measure) const;
-    // The mean with a 64-bit significand, from the sum and count; only for a count above 0.
-    long double mean(std::size_t species, std::size_t measure) const;
-    // The sample standard deviation; none below two numbers. Only when it was asked for.
-    std::optional<double> standardDeviation(std::size_t species, std::size_t measure) const;
-    // See quartile(); none without a number. Only when a quartile was asked for.
-    std::optional<double> quartile(std::size_t species, std::size_t measure, unsigned quarter);
-    // Whether the numbers are kept, for the quartiles, and how many a species has in all.
+    class Row;
+    // The statistics of one species, found once for all its measures.
+    Row row(std::size_t species) const;
+    // Whether the numbers are kept, for the quartiles.
     bool keepsNumbers() const { return m_keepsNumbers; }
-    std::uint64_t numbersKept(std::size_t species) const;
     // Works out the quartiles of species first to end - 1, so that asking for them later costs
     // nothing: ranges apart at the same time on different threads.
     void settleQuartiles(std::size_t first, std::size_t end);
+
+  private:
+    struct Shard;
+
+  public:
+    class Row {
+      public:
+        // The minimum, maximum and sum, when one of min, max and mean was asked for.
+        const Accumulator& accumulator(std::size_t measure) const {
+            return m_accumulators[measure];
+        }
+        // How many numbers the species has in the measure.
+        std::uint64_t count(std::size_t measure) const;
+        // The mean with a 64-bit significand, from the sum and count; only for a count above 0.
+        long double mean(std::size_t measure) const;
+        // The sample standard deviation; none below two numbers. Only when it was asked for.
+        std::optional<double> standardDeviation(std::size_t measure) const;
+        // See quartile(); none without a number. Only when a quartile was asked for.
+        std::optional<double> quartile(std::size_t measure, unsigned quarter) const;
+        // The numbers kept for the quartiles, in every measure.
+        std::uint64_t numbersKept() const;
+
+      private:
+        friend class SpeciesStatistics;
+        Row(const SpeciesStatistics& statistics, Shard& shard, std::size_t block, std::size_t cell,
+            std::size_t index);
+
+        const SpeciesStatistics& m_statistics;
+        Shard& m_shard;
+        Accumulator* m_accumulators;
+        SpreadSums* m_spreads;  // when kept
+        KeptNumbers* m_numbers; // when kept
+        std::size_t m_index;    // of the row's first measure, in its shard
+    };
 
   private:
     // The accumulators of the species whose registry numbers leave remainder s when divided by
@@ -105,13 +128,6 @@ class SpeciesStatistics {
         // The lines of the piece being added whose species are the shard's.
         std::vector<std::uint32_t> lines;
     };
-    struct Place {
-        Shard& shard;
-        std::size_t block;
-        std::size_t cell;  // of the row's first measure, in its block
-        std::size_t index; // of the row's first measure, in its shard
-    };
-    Place placeOf(std::size_t species) const;
     unsigned shardOf(std::uint32_t id) const { return id & (shardCount() - 1); }
     std::size_t rowOf(std::uint32_t id) const { return id >> m_shardShift; }
     // Makes the blocks up to the shard's row, on the shard's thread.

@@ -34,10 +34,9 @@ const char* rowSuffix(Statistic statistic) {
 
 // Appends the text of one statistic of one species in one measure; nothing when it has no
 // value.
-void appendStatisticText(std::string& out, Statistic statistic, SpeciesStatistics& statistics,
-                         std::size_t species, std::size_t measure,
-                         std::string_view decimalSeparator) {
-    const std::uint64_t count = statistics.count(species, measure);
+void appendStatisticText(std::string& out, Statistic statistic, const SpeciesStatistics::Row& row,
+                         std::size_t measure, std::string_view decimalSeparator) {
+    const std::uint64_t count = row.count(measure);
     if (statistic == Statistic::Count) {
         out += std::to_string(count);
         return;
@@ -47,25 +46,25 @@ void appendStatisticText(std::string& out, Statistic statistic, SpeciesStatistic
     std::optional<long double> value;
     switch (statistic) {
     case Statistic::Minimum:
-        value = statistics.at(species, measure).minimum;
+        value = row.accumulator(measure).minimum;
         break;
     case Statistic::Maximum:
-        value = statistics.at(species, measure).maximum;
+        value = row.accumulator(measure).maximum;
         break;
     case Statistic::Mean:
-        value = statistics.mean(species, measure);
+        value = row.mean(measure);
         break;
     case Statistic::StandardDeviation:
-        value = statistics.standardDeviation(species, measure);
+        value = row.standardDeviation(measure);
         break;
     case Statistic::FirstQuartile:
-        value = statistics.quartile(species, measure, 1);
+        value = row.quartile(measure, 1);
         break;
     case Statistic::Median:
-        value = statistics.quartile(species, measure, 2);
+        value = row.quartile(measure, 2);
         break;
     case Statistic::ThirdQuartile:
-        value = statistics.quartile(species, measure, 3);
+        value = row.quartile(measure, 3);
         break;
     case Statistic::Count:
         break;
@@ -98,6 +97,7 @@ bool writeSpeciesRows(std::span<const Statistic> rows, SpeciesStatistics& statis
         // species' part of it is quoted once for all its rows.
         quotedName.clear();
         appendQuotedText(quotedName, statistics.speciesName(species));
+        const SpeciesStatistics::Row statisticsRow = statistics.row(species);
         for (const Statistic statistic : rows) {
             row.clear();
             row += '"';
@@ -107,13 +107,12 @@ bool writeSpeciesRows(std::span<const Statistic> rows, SpeciesStatistics& statis
             for (std::size_t measure = 0; measure < statistics.measureCount(); ++measure) {
                 if (numbersNeedQuotes) {
                     number.clear();
-                    appendStatisticText(number, statistic, statistics, species, measure,
+                    appendStatisticText(number, statistic, statisticsRow, measure,
                                         decimalSeparator);
                     appendEncodedField(row, number, false);
                 } else {
                     row += ';';
-                    appendStatisticText(row, statistic, statistics, species, measure,
-                                        decimalSeparator);
+                    appendStatisticText(row, statistic, statisticsRow, measure, decimalSeparator);
                 }
             }
             if (!sink(row))
