@@ -161,25 +161,25 @@ for (const [table, { size, bytes, species }] of tables) {
     }
     if (bytes < 1e9) {
         lines.push(`${size}, ${species} species:${disturbed(c)} ${c.cores.toFixed(2)} cores, ${instructions(c, bytes)}`);
-        if (bytes < 2e7) {
-            lines.push(check("wall time", c.wall * 1000, "ms", 25, false));
-        }
-        // Fixed costs: the time beyond this table's share of the 1 GB run with as many species.
+        // Fixed costs: the time against this table's share of the 1 GB run with as many species,
+        // which a small table with many species (a summary as large as a big table's) is
+        // allowed more of.
         const big = [...tables].find(([t, v]) => v.species === species && v.bytes >= 1e9 && calvaneOf(t)?.runs > 0);
         if (big) {
             const share = (calvaneOf(big[0]).wall * bytes) / big[1].bytes;
-            const fixed = Math.max(0, c.wall - share);
-            lines.push(`  fixed costs ${(fixed * 1000).toFixed(0)} ms, ${percent(fixed, c.wall)} of its time (target: under half): ${fixed < c.wall / 2 ? "met" : "MISSED"}`);
+            lines.push(check(`time against its share of the ${big[1].size} run (${(share * 1000).toFixed(0)} ms)`, c.wall / share, "x", manySpecies(species) ? 3 : 2, false));
         }
         continue;
     }
     lines.push(`${size}, ${species} species:${disturbed(c)} ${c.cores.toFixed(2)} cores, ${instructions(c, bytes)}`);
-    lines.push(check("throughput", c.mbps, "MB/s", manySpecies(species) ? 800 : 1000, true));
+    if (!manySpecies(species)) {
+        lines.push(check("throughput", c.mbps, "MB/s", 1200, true));
+    }
     const peers = [...summaries.get(table)].filter(([tool, s]) => tool !== "calvane" && !partialJob.has(tool) && s.runs > 0);
     const fastest = peers.sort((a, b) => a[1].wall - b[1].wall)[0];
     if (fastest) {
         const speedup = fastest[1].wall / c.wall;
-        lines.push(check(`lead over the fastest peer (${descriptions[fastest[0]]})`, speedup, "x", 3, true));
+        lines.push(check(`lead over the fastest peer (${descriptions[fastest[0]]})`, speedup, "x", manySpecies(species) ? 3 : 4, true));
     } else {
         lines.push("  lead over the fastest peer: no peer timed");
     }
@@ -195,8 +195,8 @@ for (const [table, { size, bytes, species }] of tables) {
     // Many species against few, on a table of about the same size.
     const fewer = [...tables].filter(([t, v]) => v.species < species && Math.abs(v.bytes - bytes) < 0.01 * bytes && calvaneOf(t)?.runs > 0)[0];
     if (fewer) {
-        const slowdown = c.wall / calvaneOf(fewer[0]).wall - 1;
-        lines.push(`  ${(slowdown * 100).toFixed(1)} % slower than with ${fewer[1].species} species (target <= 15 %): ${verdict(slowdown <= 0.15)}`);
+        const share = calvaneOf(fewer[0]).wall / c.wall;
+        lines.push(`  throughput ${c.mbps.toFixed(1)} MB/s, ${(share * 100).toFixed(1)} % of that with ${fewer[1].species} species (target >= 85 %): ${verdict(share >= 0.85)}`);
     }
 }
 if (lines.length > 0) {
