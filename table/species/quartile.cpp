@@ -367,21 +367,6 @@ double interpolated(double low, double high, unsigned frac) {
 
 } // namespace
 
-double quartile(KeptNumbers& numbers, unsigned quarter) {
-    // The position in quarters: below it lies the lower number, frac quarters of the way on.
-    const std::size_t position = (numbers.size() - 1) * quarter;
-    const std::size_t lower = position / 4;
-    const unsigned frac = static_cast<unsigned>(position % 4);
-    std::nth_element(numbers.begin(), numbers.begin() + static_cast<std::ptrdiff_t>(lower),
-                     numbers.end());
-    const double low = numbers[lower];
-    if (frac == 0)
-        return low;
-    const double high =
-        *std::min_element(numbers.begin() + static_cast<std::ptrdiff_t>(lower) + 1, numbers.end());
-    return interpolated(low, high, frac);
-}
-
 Quartiles quartiles(const KeptNumbers& numbers) {
     const std::size_t count = numbers.size();
     // For each quarter, the position in quarters: below it lies the lower number, frac quarters

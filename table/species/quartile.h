@@ -22,11 +22,6 @@ struct Quartiles {
     }
 };
 
-// The value at position (n - 1)·quarter/4 among the n numbers in order, interpolated linearly
-// between the two numbers around it, rounded once: one of the quartiles above, on its own. The
-// numbers are reordered where they are, and must not be empty.
-double quartile(KeptNumbers& numbers, unsigned quarter);
-
 // The three quartiles of numbers, which must not be empty, worked out together: they share the
 // passes over the numbers. The numbers are only read, never moved, and the memory used beyond
 // them stays below a megabyte however long the list.

@@ -82,8 +82,10 @@ void SpeciesStatistics::add(const ChunkResult& chunk) {
                     m_spreadBlocks.push_back(
                         std::make_unique<SpreadSums[]>(rowsPerBlock * m_measureCount));
             }
-            if (m_keepsNumbers)
+            if (m_keepsNumbers) {
                 m_numbers.resize(m_names.size() * m_measureCount);
+                m_quartiles.resize(m_numbers.size());
+            }
         }
         Accumulator* const accumulators = row(species);
         SpreadSums* const spreads = m_keepsSpread ? rowIn(m_spreadBlocks, species) : nullptr;
@@ -139,10 +141,10 @@ std::optional<double> SpeciesStatistics::standardDeviation(std::size_t species,
 
 std::optional<double> SpeciesStatistics::quartile(std::size_t species, std::size_t measure,
                                                   unsigned quarter) {
-    KeptNumbers& numbers = m_numbers[species * m_measureCount + measure];
-    if (numbers.empty())
+    const std::size_t index = species * m_measureCount + measure;
+    if (m_numbers[index].empty())
         return std::nullopt;
-    return calvane::quartile(numbers, quarter);
+    return m_quartiles[index].quartile(m_numbers[index], quarter);
 }
 
 } // namespace calvane

@@ -3,6 +3,7 @@
 #include "table/core/field_list.h"
 #include "table/species/chunk_result.h"
 #include "table/species/kept_numbers.h"
+#include "table/species/quartile.h"
 #include "table/species/spread_sums.h"
 #include "table/species/statistic.h"
 
@@ -53,7 +54,7 @@ class SpeciesStatistics {
     long double mean(std::size_t species, std::size_t measure) const;
     // The sample standard deviation; none below two numbers. Only when it was asked for.
     std::optional<double> standardDeviation(std::size_t species, std::size_t measure) const;
-    // See quartile(); none without a number. Only when a quartile was asked for.
+    // See quartiles(); none without a number. Only when a quartile was asked for.
     std::optional<double> quartile(std::size_t species, std::size_t measure, unsigned quarter);
 
   private:
@@ -87,6 +88,8 @@ class SpeciesStatistics {
     bool m_keepsNumbers;
     std::vector<std::unique_ptr<SpreadSums[]>> m_spreadBlocks;
     std::deque<KeptNumbers> m_numbers;
+    // The quartiles of each list, by the same index, once one of them was asked for.
+    std::deque<KeptQuartiles> m_quartiles;
 };
 
 } // namespace calvane
