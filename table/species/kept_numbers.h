@@ -1,8 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <iterator>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace calvane {
@@ -31,6 +33,15 @@ class KeptNumbers {
 
     double& operator[](std::size_t index) {
         return m_blocks[index >> blockShift][index & (blockSize - 1)];
+    }
+
+    // The numbers where they lie, a block at a time: every block holds blockSize of them but the
+    // last, which holds the rest. Passes over all the numbers run along these without the
+    // index arithmetic of operator[].
+    std::size_t blockCount() const { return (m_size + blockSize - 1) >> blockShift; }
+    std::span<const double> block(std::size_t index) const {
+        const std::size_t start = index << blockShift;
+        return {m_blocks[index].get(), std::min(blockSize, m_size - start)};
     }
 
     // A random-access view across the blocks, for the standard algorithms (nth_element) to

@@ -77,8 +77,10 @@ void SpeciesStatistics::makeRow(Shard& shard, std::size_t row) {
         shard.rowBlocks.push_back(std::make_unique<Accumulator[]>(cells));
         if (m_keepsSpread)
             shard.spreadBlocks.push_back(std::make_unique<SpreadSums[]>(cells));
-        if (m_keepsNumbers)
+        if (m_keepsNumbers) {
             shard.numberBlocks.push_back(std::make_unique<KeptNumbers[]>(cells));
+            shard.quartileBlocks.push_back(std::make_unique<KeptQuartiles[]>(cells));
+        }
     }
 }
 
@@ -169,6 +171,7 @@ SpeciesStatistics::Row::Row(const SpeciesStatistics& statistics, Shard& shard, s
     : m_statistics(statistics), m_shard(shard), m_accumulators(&shard.rowBlocks[block][cell]),
       m_spreads(statistics.m_keepsSpread ? &shard.spreadBlocks[block][cell] : nullptr),
       m_numbers(statistics.m_keepsNumbers ? &shard.numberBlocks[block][cell] : nullptr),
+      m_quartiles(statistics.m_keepsNumbers ? &shard.quartileBlocks[block][cell] : nullptr),
       m_index(index) {}
 
 long double SpeciesStatistics::Row::mean(std::size_t measure) const {
@@ -195,10 +198,10 @@ std::optional<double> SpeciesStatistics::Row::standardDeviation(std::size_t meas
 
 std::optional<double> SpeciesStatistics::Row::quartile(std::size_t measure,
                                                        unsigned quarter) const {
-    KeptNumbers& numbers = m_numbers[measure];
+    const KeptNumbers& numbers = m_numbers[measure];
     if (numbers.empty())
         return std::nullopt;
-    return calvane::quartile(numbers, quarter);
+    return m_quartiles[measure].quartile(numbers, quarter);
 }
 
 std::uint64_t SpeciesStatistics::Row::numbersKept() const {

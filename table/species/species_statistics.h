@@ -3,6 +3,7 @@
 #include "table/core/field_list.h"
 #include "table/species/chunk_result.h"
 #include "table/species/kept_numbers.h"
+#include "table/species/quartile.h"
 #include "table/species/spread_sums.h"
 #include "table/species/statistic.h"
 #include "table/species/text_arena.h"
@@ -94,7 +95,8 @@ class SpeciesStatistics {
         long double mean(std::size_t measure) const;
         // The sample standard deviation; none below two numbers. Only when it was asked for.
         std::optional<double> standardDeviation(std::size_t measure) const;
-        // See quartile(); none without a number. Only when a quartile was asked for.
+        // See quartiles(); none without a number. Only when a quartile was asked for. The three
+        // are worked out together the first time one is asked for.
         std::optional<double> quartile(std::size_t measure, unsigned quarter) const;
         // The numbers kept for the quartiles, in every measure.
         std::uint64_t numbersKept() const;
@@ -107,9 +109,10 @@ class SpeciesStatistics {
         const SpeciesStatistics& m_statistics;
         Shard& m_shard;
         Accumulator* m_accumulators;
-        SpreadSums* m_spreads;  // when kept
-        KeptNumbers* m_numbers; // when kept
-        std::size_t m_index;    // of the row's first measure, in its shard
+        SpreadSums* m_spreads;      // when kept
+        KeptNumbers* m_numbers;     // when kept
+        KeptQuartiles* m_quartiles; // with the numbers
+        std::size_t m_index;        // of the row's first measure, in its shard
     };
 
   private:
@@ -122,6 +125,8 @@ class SpeciesStatistics {
         // When asked for, in blocks like the accumulators': the spreads, the numbers.
         std::vector<std::unique_ptr<SpreadSums[]>> spreadBlocks;
         std::vector<std::unique_ptr<KeptNumbers[]>> numberBlocks;
+        // With the numbers, their quartiles once worked out.
+        std::vector<std::unique_ptr<KeptQuartiles[]>> quartileBlocks;
         // Sums past the double range, by the index of their accumulator in the shard; rare, so
         // kept aside.
         std::unordered_map<std::size_t, long double> extendedSums;

@@ -20,9 +20,10 @@ std::string summaryHeader(const FieldList& measureNames);
 // Hands the rows of the species numbered first to end - 1 to sink, one at a time, and returns
 // false if sink stopped them: for every species one row per statistic asked, in the order asked.
 // A statistic without a value for a species and measure (no number; a standard deviation of
-// fewer than two) gives an empty field. The quartiles reorder the numbers kept in statistics,
-// which leaves every statistic as it was: the rows can be made again, and rows of different
-// species at the same time on different threads.
+// fewer than two) gives an empty field. The quartiles of a species and measure are worked out
+// the first time they are asked for and kept in statistics, which leaves every statistic as it
+// was: the rows can be made again, and rows of different species at the same time on different
+// threads.
 bool writeSpeciesRows(std::span<const Statistic> rows, SpeciesStatistics& statistics,
                       std::string_view decimalSeparator, std::size_t first, std::size_t end,
                       const SummaryLineSink& sink);

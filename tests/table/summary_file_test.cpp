@@ -106,8 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A summary kept as statistics makes its lines as they are written, several species at a time
 // on several threads: the same bytes as its lines made whole, over many blocks, in either code
-// page, with the detailed statistics too (whose quartiles reorder the kept numbers each time the
-// lines are made), for any number of threads, and through the save.
+// page, with the detailed statistics too (whose quartiles are worked out the first time the lines
+// are made and kept for the next), for any number of threads, and through the save.
 struct StreamedSummaryCase {
     const char* name;
     CodePage codePage;
