@@ -18,6 +18,8 @@ void ChunkParser::parse(std::string_view chunk, bool validate, bool readLines, b
     if (!readLines)
         return;
     ++m_piece;
+    // A piece given up halfway leaves nothing for this one to finish.
+    m_hasUnnamed = false;
     for (std::string& text : m_lastOtherText)
         text.clear();
     const std::int64_t speciesIndex = m_layout.speciesIndex;
@@ -142,9 +144,12 @@ void ChunkParser::parse(std::string_view chunk, bool validate, bool readLines, b
                 break;
             }
             addLine(species, speciesHash, result);
-            // The cells of a quoted line may lie in the splitter, which the next one reuses.
-            if (quoted)
+            // The cells and the species of a quoted line may lie in the splitter, which the next
+            // one reuses.
+            if (quoted) {
+                nameSpecies(result);
                 summariseOtherCells(result);
+            }
         }
         if (nul) {
             result.textEnded = true;
@@ -157,6 +162,7 @@ void ChunkParser::parse(std::string_view chunk, bool validate, bool readLines, b
             finder.next(); // the LF of the pair
         }
     }
+    nameSpecies(result);
     summariseOtherCells(result);
     // The finder has looked at every byte of the table: only text above ASCII needs a closer
     // look.
@@ -216,14 +222,31 @@ void ChunkParser::summariseOtherCells(ChunkResult& result) {
 
 void ChunkParser::addLine(std::string_view speciesName, std::uint64_t speciesHash,
                           ChunkResult& result) {
-    SpellingTable::Record& species = spelling(speciesName, speciesHash, result);
+    // With many species, the spelling's slot was asked for when the species field was read,
+    // but its record is a second wait on memory: it is asked for now and compared when the next
+    // line is done, and the line before this one is looked up meanwhile.
+    m_spellings.prefetchRecord(speciesHash);
+    nameSpecies(result);
+    // Field by field: a whole new value would be put together on the stack and copied, and
+    // read back before its last store had landed.
+    m_unnamed.species = speciesName;
+    m_unnamed.hash = speciesHash;
+    m_unnamed.line = static_cast<std::uint32_t>(result.lineSpecies.size());
+    m_hasUnnamed = true;
+    result.lineSpecies.push_back(0);
+    result.lineCellsEnd.push_back(static_cast<std::uint32_t>(result.cellValues.size()));
+}
+
+void ChunkParser::nameSpecies(ChunkResult& result) {
+    if (!m_hasUnnamed)
+        return;
+    m_hasUnnamed = false;
+    SpellingTable::Record& species = spelling(m_unnamed.species, m_unnamed.hash, result);
     if (species.value.lastPiece != m_piece) {
         species.value.lastPiece = m_piece;
-        result.firstSpellings.push_back(
-            {static_cast<std::uint32_t>(result.lineSpecies.size()), spellingName(species)});
+        result.firstSpellings.push_back({m_unnamed.line, spellingName(species)});
     }
-    result.lineSpecies.push_back(species.value.id);
-    result.lineCellsEnd.push_back(static_cast<std::uint32_t>(result.cellValues.size()));
+    result.lineSpecies[m_unnamed.line] = species.value.id;
 }
 
 SpellingTable::Record& ChunkParser::spelling(std::string_view name, std::uint64_t hash,

@@ -48,9 +48,13 @@ class ChunkParser {
                ChunkResult& result);
 
   private:
-    // Records a line whose cells are in result already.
-    // speciesHash: SpellingTable::hashOf(speciesName).
+    // Records a line whose cells are in result already. Its species is looked up once the next
+    // line is read too, or by nameSpecies, which must be called before the piece's results are
+    // read and before the bytes of speciesName change. speciesHash: SpellingTable::hashOf(
+    // speciesName).
     void addLine(std::string_view speciesName, std::uint64_t speciesHash, ChunkResult& result);
+    // Looks up the species of the line added last, if addLine has not already.
+    void nameSpecies(ChunkResult& result);
     SpellingTable::Record& spelling(std::string_view name, std::uint64_t hash, ChunkResult& result);
     // Sums up the cells kept aside in m_otherCells into result.otherColumns.
     void summariseOtherCells(ChunkResult& result);
@@ -63,6 +67,14 @@ class ChunkParser {
     SpellingTable m_spellings;
     SpellingTable::Record* m_lastSpelling = nullptr;
     std::uint64_t m_lastHash = 0;
+    // The line whose species is still to be looked up (see addLine), when m_hasUnnamed.
+    struct UnnamedLine {
+        std::string_view species;
+        std::uint64_t hash = 0;
+        std::uint32_t line = 0; // from 0
+    };
+    UnnamedLine m_unnamed;
+    bool m_hasUnnamed = false;
     std::string m_utf8;
     std::string m_key;
     std::uint64_t m_piece = 0;
