@@ -1,10 +1,10 @@
 #pragma once
 
 #include "table/species/text_arena.h"
+#include "table/species/text_hash.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <functional>
 #include <new>
 #include <string_view>
 #include <vector>
@@ -30,9 +30,7 @@ template <typename Value> class FlatTextMap {
         }
     };
 
-    static std::uint64_t hashOf(std::string_view text) {
-        return std::hash<std::string_view>{}(text);
-    }
+    static std::uint64_t hashOf(std::string_view text) { return textHash(text); }
     // Asks for the slot where a text of that hash would start, so that a lookup made a little
     // later finds it in the cache. Always inlined, as is prefetchRecord: GCC takes a function
     // that only prefetches for one without effects, and drops the calls to it.
