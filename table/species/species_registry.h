@@ -2,6 +2,8 @@
 
 #include "table/species/flat_text_map.h"
 
+#include <array>
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <string_view>
@@ -16,8 +18,17 @@ class SpeciesRegistry {
     std::uint32_t idOf(std::string_view key);
 
   private:
-    std::mutex m_mutex;
-    FlatTextMap<std::uint32_t> m_ids;
+    // With a million species every thread asks for nearly all of them, and a lookup in a map
+    // that large waits on memory: under a single lock the threads queued behind each other's
+    // waits. Keys are spread over shards by their hash, each shard locked on its own, and the
+    // numbers still run from 0 with no gap, from one count.
+    static constexpr unsigned shardBits = 6;
+    struct alignas(64) Shard {
+        std::mutex mutex;
+        FlatTextMap<std::uint32_t> ids;
+    };
+    std::array<Shard, std::size_t{1} << shardBits> m_shards;
+    std::atomic<std::uint32_t> m_count = 0;
 };
 
 } // namespace calvane
