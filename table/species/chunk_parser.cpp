@@ -258,17 +258,20 @@ SpellingTable::Record& ChunkParser::spelling(std::string_view name, std::uint64_
     m_lastHash = hash;
     if (SpellingTable::Record* found = m_spellings.find(name, hash))
         return *(m_lastSpelling = found);
-    m_utf8 = textToUtf8(name, m_layout.encoding);
-    speciesKey(m_utf8, m_layout.turkicCase, m_key);
+    // A name of ASCII is its own UTF-8 in every encoding: most are, and they are not copied.
+    const bool ascii = isAscii(name);
+    if (!ascii)
+        m_utf8 = textToUtf8(name, m_layout.encoding);
+    speciesKey(ascii ? name : m_utf8, m_layout.turkicCase, m_key);
     const std::uint32_t id = m_registry.idOf(m_key);
     // A replacement character, read or made by the reading, may join spellings that differ.
-    if (m_layout.encoding == TextEncoding::LenientUtf8 &&
+    if (!ascii && m_layout.encoding == TextEncoding::LenientUtf8 &&
         m_utf8.find("\uFFFD") != std::string::npos) {
         std::string keyApart;
         speciesKey(malformedBytesApart(name), m_layout.turkicCase, keyApart);
         result.replacedSpellings.push_back({id, std::move(keyApart)});
     }
-    const std::string_view extra = m_utf8 == name ? std::string_view() : m_utf8;
+    const std::string_view extra = ascii || m_utf8 == name ? std::string_view() : m_utf8;
     return *(m_lastSpelling = &m_spellings.insert(name, hash, {id, 0}, extra));
 }
 
