@@ -222,31 +222,44 @@ void ChunkParser::summariseOtherCells(ChunkResult& result) {
 
 void ChunkParser::addLine(std::string_view speciesName, std::uint64_t speciesHash,
                           ChunkResult& result) {
-    // With many species, the spelling's slot was asked for when the species field was read,
-    // but its record is a second wait on memory: it is asked for now and compared when the next
-    // line is done, and the line before this one is looked up meanwhile.
+    const auto line = static_cast<std::uint32_t>(result.lineSpecies.size());
+    result.lineSpecies.push_back(0);
+    result.lineCellsEnd.push_back(static_cast<std::uint32_t>(result.cellValues.size()));
+    // A few thousand spellings stay in a core's own cache, and the line is named at once.
+    // With more, the spelling's slot was asked for when the species field was read, but its
+    // record is a second wait on memory: it is asked for now and compared when the next line
+    // is done, and the line before this one is named meanwhile. Spellings are only ever added,
+    // so no line is left unnamed when the table is small.
+    constexpr std::size_t spellingsInCache = 4096;
+    if (m_spellings.size() < spellingsInCache) {
+        nameLine(speciesName, speciesHash, line, result);
+        return;
+    }
     m_spellings.prefetchRecord(speciesHash);
     nameSpecies(result);
     // Field by field: a whole new value would be put together on the stack and copied, and
     // read back before its last store had landed.
     m_unnamed.species = speciesName;
     m_unnamed.hash = speciesHash;
-    m_unnamed.line = static_cast<std::uint32_t>(result.lineSpecies.size());
+    m_unnamed.line = line;
     m_hasUnnamed = true;
-    result.lineSpecies.push_back(0);
-    result.lineCellsEnd.push_back(static_cast<std::uint32_t>(result.cellValues.size()));
 }
 
 void ChunkParser::nameSpecies(ChunkResult& result) {
     if (!m_hasUnnamed)
         return;
     m_hasUnnamed = false;
-    SpellingTable::Record& species = spelling(m_unnamed.species, m_unnamed.hash, result);
+    nameLine(m_unnamed.species, m_unnamed.hash, m_unnamed.line, result);
+}
+
+void ChunkParser::nameLine(std::string_view speciesName, std::uint64_t speciesHash,
+                           std::uint32_t line, ChunkResult& result) {
+    SpellingTable::Record& species = spelling(speciesName, speciesHash, result);
     if (species.value.lastPiece != m_piece) {
         species.value.lastPiece = m_piece;
-        result.firstSpellings.push_back({m_unnamed.line, spellingName(species)});
+        result.firstSpellings.push_back({line, spellingName(species)});
     }
-    result.lineSpecies[m_unnamed.line] = species.value.id;
+    result.lineSpecies[line] = species.value.id;
 }
 
 SpellingTable::Record& ChunkParser::spelling(std::string_view name, std::uint64_t hash,

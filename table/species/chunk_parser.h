@@ -48,13 +48,16 @@ class ChunkParser {
                ChunkResult& result);
 
   private:
-    // Records a line whose cells are in result already. Its species is looked up once the next
-    // line is read too, or by nameSpecies, which must be called before the piece's results are
-    // read and before the bytes of speciesName change. speciesHash: SpellingTable::hashOf(
-    // speciesName).
+    // Records a line whose cells are in result already. Its species may be looked up only once
+    // the next line is read too, or by nameSpecies, which must be called before the piece's
+    // results are read and before the bytes of speciesName change. speciesHash:
+    // SpellingTable::hashOf(speciesName).
     void addLine(std::string_view speciesName, std::uint64_t speciesHash, ChunkResult& result);
     // Looks up the species of the line added last, if addLine has not already.
     void nameSpecies(ChunkResult& result);
+    // Gives line (from 0) its species.
+    void nameLine(std::string_view speciesName, std::uint64_t speciesHash, std::uint32_t line,
+                  ChunkResult& result);
     SpellingTable::Record& spelling(std::string_view name, std::uint64_t hash, ChunkResult& result);
     // Sums up the cells kept aside in m_otherCells into result.otherColumns.
     void summariseOtherCells(ChunkResult& result);

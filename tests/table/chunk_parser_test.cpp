@@ -53,9 +53,20 @@ void expectPiece(const ChunkResult& result, const Expected& expected, const std:
     EXPECT_EQ(result.lineCellsEnd.size(), expected.species.size());
 }
 
-// A line's species is looked up only once the next line is read: whatever ends the piece, and
-// whatever the next line is, each line gets its own species and the piece lists its first
-// spellings in line order.
+// A parser that has met more spellings than stay in a core's cache, so that it names each line
+// only once it has read the next one.
+void learnManySpellings(ChunkParser& parser) {
+    std::string piece;
+    for (int i = 0; i < 10'000; ++i)
+        piece += std::to_string(i) + ";Known " + std::to_string(i) + ";1\n";
+    ChunkResult result;
+    parser.parse(piece, false, true, false, result);
+    ASSERT_EQ(result.lineSpecies.size(), 10'000u);
+}
+
+// Whatever ends the piece, and whatever the next line is, each line gets its own species and
+// the piece lists its first spellings in line order: whether the parser names a line at once,
+// or only once the next line is read, as it does when it knows many spellings.
 TEST(ChunkParser, NamesTheSpeciesOfEveryLine) {
     struct Case {
         const char* name;
@@ -93,12 +104,17 @@ TEST(ChunkParser, NamesTheSpeciesOfEveryLine) {
          "2;B;2\n"s,
          {{"a"}, {{0, "A"}}, false, true}},
     };
-    for (const Case& c : cases) {
-        SpeciesRegistry registry;
-        ChunkParser parser(threeColumns(), registry);
-        ChunkResult result;
-        parser.parse(c.piece, false, true, false, result);
-        expectPiece(result, c.expected, c.name);
+    for (const bool manySpellings : {false, true}) {
+        for (const Case& c : cases) {
+            SpeciesRegistry registry;
+            ChunkParser parser(threeColumns(), registry);
+            if (manySpellings)
+                learnManySpellings(parser);
+            ChunkResult result;
+            parser.parse(c.piece, false, true, false, result);
+            expectPiece(result, c.expected,
+                        std::string(c.name) + (manySpellings ? ", many spellings known" : ""));
+        }
     }
 }
 
@@ -108,6 +124,7 @@ TEST(ChunkParser, NamesTheSpeciesOfEveryLine) {
 TEST(ChunkParser, KeepsSpellingsFromPieceToPiece) {
     SpeciesRegistry registry;
     ChunkParser parser(threeColumns(), registry);
+    learnManySpellings(parser);
     ChunkResult first;
     parser.parse("1;A;1\n2;B;2\nlone\n", false, true, false, first);
     expectPiece(first, {{"a", "b"}, {{0, "A"}, {1, "B"}}, true}, "first piece");
