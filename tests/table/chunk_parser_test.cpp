@@ -12,8 +12,9 @@ namespace {
 
 using namespace std::string_literals;
 
-// id;species;measure, read as the engine reads a table's data lines.
-DataLayout threeColumns() {
+// id;species;measure, read as the engine reads a table's data lines. Parsers keep a reference
+// to their layout, which must outlive them.
+DataLayout threeColumnLayout() {
     DataLayout layout;
     layout.speciesIndex = 1;
     layout.firstMeasureIndex = 2;
@@ -21,6 +22,7 @@ DataLayout threeColumns() {
     layout.decimalSeparator = ",";
     return layout;
 }
+const DataLayout threeColumns = threeColumnLayout();
 
 struct Expected {
     // The species of each line read, by the name its key is made from: lines of one name must
@@ -107,7 +109,7 @@ TEST(ChunkParser, NamesTheSpeciesOfEveryLine) {
     for (const bool manySpellings : {false, true}) {
         for (const Case& c : cases) {
             SpeciesRegistry registry;
-            ChunkParser parser(threeColumns(), registry);
+            ChunkParser parser(threeColumns, registry);
             if (manySpellings)
                 learnManySpellings(parser);
             ChunkResult result;
@@ -123,7 +125,7 @@ TEST(ChunkParser, NamesTheSpeciesOfEveryLine) {
 // at a short line starts afresh.
 TEST(ChunkParser, KeepsSpellingsFromPieceToPiece) {
     SpeciesRegistry registry;
-    ChunkParser parser(threeColumns(), registry);
+    ChunkParser parser(threeColumns, registry);
     learnManySpellings(parser);
     ChunkResult first;
     parser.parse("1;A;1\n2;B;2\nlone\n", false, true, false, first);
@@ -153,7 +155,7 @@ TEST(ChunkParser, NamesManySpecies) {
         }
     }
     SpeciesRegistry registry;
-    ChunkParser parser(threeColumns(), registry);
+    ChunkParser parser(threeColumns, registry);
     ChunkResult result;
     parser.parse(piece, false, true, false, result);
     expectPiece(result, expected, "many species");
