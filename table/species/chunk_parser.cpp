@@ -225,13 +225,12 @@ void ChunkParser::addLine(std::string_view speciesName, std::uint64_t speciesHas
     const auto line = static_cast<std::uint32_t>(result.lineSpecies.size());
     result.lineSpecies.push_back(0);
     result.lineCellsEnd.push_back(static_cast<std::uint32_t>(result.cellValues.size()));
-    // A few thousand spellings stay in a core's own cache, and the line is named at once.
-    // With more, the spelling's slot was asked for when the species field was read, but its
-    // record is a second wait on memory: it is asked for now and compared when the next line
-    // is done, and the line before this one is named meanwhile. Spellings are only ever added,
-    // so no line is left unnamed when the table is small.
-    constexpr std::size_t spellingsInCache = 4096;
-    if (m_spellings.size() < spellingsInCache) {
+    // While the spellings stay in the cache the line is named at once. With more, the
+    // spelling's slot was asked for when the species field was read, but its record is a second
+    // wait on memory: it is asked for now and compared when the next line is done, and the line
+    // before this one is named meanwhile. Spellings are only ever added, so no line is left
+    // unnamed while the table is small.
+    if (m_spellings.size() < m_spellingsNamedAtOnce) {
         nameLine(speciesName, speciesHash, line, result);
         return;
     }

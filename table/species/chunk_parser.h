@@ -36,8 +36,15 @@ struct DataLayout {
 // so each thread has its own.
 class ChunkParser {
   public:
-    ChunkParser(const DataLayout& layout, SpeciesRegistry& registry)
-        : m_layout(layout), m_registry(registry) {}
+    // A few thousand spellings stay in a core's own cache: up to that many, each line is named
+    // as soon as it is read (see addLine).
+    static constexpr std::size_t spellingsInCache = 4096;
+
+    // spellingsNamedAtOnce: up to how many spellings known each line is named as soon as it is
+    // read; the fuzz target sets 0 to try the other way on small pieces.
+    ChunkParser(const DataLayout& layout, SpeciesRegistry& registry,
+                std::size_t spellingsNamedAtOnce = spellingsInCache)
+        : m_layout(layout), m_registry(registry), m_spellingsNamedAtOnce(spellingsNamedAtOnce) {}
 
     // Replaces result with what the piece holds; result's buffers are reused, so pieces cost no
     // allocation once a few have been read. validate: check that the bytes are strict UTF-8.
@@ -66,6 +73,7 @@ class ChunkParser {
 
     const DataLayout& m_layout;
     SpeciesRegistry& m_registry;
+    std::size_t m_spellingsNamedAtOnce;
     LineSplitter m_splitter;
     SpellingTable m_spellings;
     SpellingTable::Record* m_lastSpelling = nullptr;
