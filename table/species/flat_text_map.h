@@ -43,15 +43,15 @@ template <typename Value> class FlatTextMap {
     // are looked at, where most texts are; one further on is only found later, as usual.
     [[gnu::always_inline]] void prefetchRecord(std::uint64_t hash) const {
         const std::size_t mask = m_slots.size() - 1;
-        for (const Slot& slot : {m_slots[hash & mask], m_slots[(hash + 1) & mask]}) {
-            if (slot.record == nullptr)
-                return;
-            if (slot.hash == hash) {
-                // A record of a short text may still straddle two cache lines.
-                __builtin_prefetch(slot.record);
-                __builtin_prefetch(reinterpret_cast<const char*>(slot.record) + 63);
-                return;
-            }
+        const Slot* slot = &m_slots[hash & mask];
+        // The second slot may lie in the next cache line, which prefetch did not ask for: it is
+        // read only for a text that is not in the first.
+        if (slot->record != nullptr && slot->hash != hash)
+            slot = &m_slots[(hash + 1) & mask];
+        if (slot->record != nullptr && slot->hash == hash) {
+            // A record of a short text may still straddle two cache lines.
+            __builtin_prefetch(slot->record);
+            __builtin_prefetch(reinterpret_cast<const char*>(slot->record) + 63);
         }
     }
     std::size_t size() const { return m_count; }
