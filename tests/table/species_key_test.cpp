@@ -26,8 +26,10 @@ TEST(SpeciesKey, AsciiNamesFoldAsTheSystemFoldsThem) {
         names.push_back("x"s + static_cast<char>(byte) + "Y");
     for (const std::string& name : names) {
         for (const bool turkic : {false, true}) {
+            // The system is never asked to fold an empty name: it has nothing to fold.
             std::string folded;
-            appendCaseFolded(name, turkic, folded);
+            if (!name.empty())
+                appendCaseFolded(name, turkic, folded);
             std::string length = "\xFF"s;
             for (int i = 0; i < 8; ++i)
                 length += static_cast<char>((name.size() >> (8 * i)) & 0xFF);
