@@ -251,8 +251,11 @@ void ChunkParser::nameSpecies(ChunkResult& result) {
     nameLine(m_unnamed.species, m_unnamed.hash, m_unnamed.line, result);
 }
 
-void ChunkParser::nameLine(std::string_view speciesName, std::uint64_t speciesHash,
-                           std::uint32_t line, ChunkResult& result) {
+// Inlined, with the lookup of known spellings: a call or two per line cost as much as the lookup
+// itself with few species.
+[[gnu::always_inline]] inline void ChunkParser::nameLine(std::string_view speciesName,
+                                                         std::uint64_t speciesHash,
+                                                         std::uint32_t line, ChunkResult& result) {
     SpellingTable::Record& species = spelling(speciesName, speciesHash, result);
     if (species.value.lastPiece != m_piece) {
         species.value.lastPiece = m_piece;
@@ -261,8 +264,8 @@ void ChunkParser::nameLine(std::string_view speciesName, std::uint64_t speciesHa
     result.lineSpecies[line] = species.value.id;
 }
 
-SpellingTable::Record& ChunkParser::spelling(std::string_view name, std::uint64_t hash,
-                                             ChunkResult& result) {
+[[gnu::always_inline]] inline SpellingTable::Record&
+ChunkParser::spelling(std::string_view name, std::uint64_t hash, ChunkResult& result) {
     // Tables tend to list a species' observations together: try the last one first, by its
     // hash before its bytes.
     if (m_lastSpelling != nullptr && hash == m_lastHash && name == m_lastSpelling->text())
@@ -270,6 +273,11 @@ SpellingTable::Record& ChunkParser::spelling(std::string_view name, std::uint64_
     m_lastHash = hash;
     if (SpellingTable::Record* found = m_spellings.find(name, hash))
         return *(m_lastSpelling = found);
+    return *(m_lastSpelling = &newSpelling(name, hash, result));
+}
+
+SpellingTable::Record& ChunkParser::newSpelling(std::string_view name, std::uint64_t hash,
+                                                ChunkResult& result) {
     // A name of ASCII is its own UTF-8 in every encoding: most are, and they are not copied.
     const bool ascii = isAscii(name);
     if (!ascii)
@@ -284,7 +292,7 @@ SpellingTable::Record& ChunkParser::spelling(std::string_view name, std::uint64_
         result.replacedSpellings.push_back({id, std::move(keyApart)});
     }
     const std::string_view extra = ascii || m_utf8 == name ? std::string_view() : m_utf8;
-    return *(m_lastSpelling = &m_spellings.insert(name, hash, {id, 0}, extra));
+    return m_spellings.insert(name, hash, {id, 0}, extra);
 }
 
 } // namespace calvane

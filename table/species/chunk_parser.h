@@ -66,6 +66,9 @@ class ChunkParser {
     void nameLine(std::string_view speciesName, std::uint64_t speciesHash, std::uint32_t line,
                   ChunkResult& result);
     SpellingTable::Record& spelling(std::string_view name, std::uint64_t hash, ChunkResult& result);
+    // Keeps a spelling that the thread meets for the first time, with its registry number.
+    SpellingTable::Record& newSpelling(std::string_view name, std::uint64_t hash,
+                                       ChunkResult& result);
     // Sums up the cells kept aside in m_otherCells into result.otherColumns.
     void summariseOtherCells(ChunkResult& result);
     // Counts the malformed sequences of lenient UTF-8 table text, line by line.
