@@ -1,7 +1,8 @@
 // The piece reader's fast path against a slow reference built on the line codec and the full
 // number reader: for any bytes, every data line gives the same species and the same cells in
 // the same order, and the piece stops where a line lacks its species field or U+0000 ends the
-// text. The two must never disagree, whatever the quoting, spacing or decimal separator.
+// text. The two must never disagree, whatever the quoting, spacing or decimal separator, and
+// whether the parser looks up each line's species at once or only once it has read the next.
 #include "table/parse/line_codec.h"
 #include "table/parse/number_syntax.h"
 #include "table/species/chunk_parser.h"
@@ -36,10 +37,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     layout.headerFieldCount = provider.ConsumeIntegralInRange<std::size_t>(0, 12);
     constexpr const char* separators[] = {",", ".", ";", " ", "\"", "\xB7"};
     layout.decimalSeparator = provider.PickValueInArray(separators);
+    // Lines named as soon as they are read, or only once the next one is, as with a large table.
+    const std::size_t namedAtOnce =
+        provider.ConsumeBool() ? 0 : calvane::ChunkParser::spellingsInCache;
     const std::string piece = provider.ConsumeRemainingBytesAsString();
 
     calvane::SpeciesRegistry registry;
-    calvane::ChunkParser parser(layout, registry);
+    calvane::ChunkParser parser(layout, registry, namedAtOnce);
     calvane::ChunkResult result;
     parser.parse(piece, false, true, false, result);
 

@@ -24,9 +24,10 @@ using namespace calvane;
 
 // A piece of table like the field exports: 40 columns, species in column 5, 19 measures with
 // decimal commas from column 22. One measure cell in 30 is empty, and textPercent of them hold
-// "NA", which is skipped.
-std::string samplePiece(std::size_t lines, std::size_t species, unsigned textPercent = 0) {
-    std::mt19937 random(7);
+// "NA", which is skipped. seed: pieces of different seeds hold different lines.
+std::string samplePiece(std::size_t lines, std::size_t species, unsigned textPercent = 0,
+                        unsigned seed = 7) {
+    std::mt19937 random(seed);
     std::string text;
     for (std::size_t line = 0; line < lines; ++line) {
         text += std::to_string(line) + ";2024-05-12;08:15;S" + std::to_string(random() % 900) +
@@ -72,6 +73,33 @@ void parsePieces(benchmark::State& state) {
 }
 // Species, and the percentage of measure cells that are text.
 BENCHMARK(parsePieces)->Args({50, 0})->Args({20000, 0})->Args({50, 20});
+
+// Pieces of a large table read in turn by one parser, as a reader thread reads its share: with
+// state.range(0) species, some 70,000 of which the 128 pieces hold, the spellings outgrow the
+// caches and a line's lookup waits on memory unless it was asked for early enough. Every
+// spelling is met once before the timing starts, so only lookups are timed.
+void parseManySpeciesPieces(benchmark::State& state) {
+    const auto species = static_cast<std::size_t>(state.range(0));
+    std::vector<std::string> pieces;
+    for (unsigned seed = 0; seed < 128; ++seed)
+        pieces.push_back(samplePiece(1000, species, 0, seed));
+    const DataLayout layout = sampleLayout();
+    SpeciesRegistry registry;
+    ChunkParser parser(layout, registry);
+    ChunkResult result;
+    for (const std::string& piece : pieces)
+        parser.parse(piece, false, true, true, result);
+    std::size_t next = 0;
+    std::int64_t bytes = 0;
+    for (auto _ : state) {
+        parser.parse(pieces[next], false, true, true, result);
+        benchmark::DoNotOptimize(result.lineSpecies.data());
+        bytes += static_cast<std::int64_t>(pieces[next].size());
+        next = (next + 1) % pieces.size();
+    }
+    state.SetBytesProcessed(bytes);
+}
+BENCHMARK(parseManySpeciesPieces)->Arg(50)->Arg(100000);
 
 void readNumbers(benchmark::State& state) {
     const std::vector<std::string> cells{"223,43178", "-12,5", "4",     "0,00123",

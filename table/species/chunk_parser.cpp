@@ -18,6 +18,8 @@ void ChunkParser::parse(std::string_view chunk, bool validate, bool readLines, b
     if (!readLines)
         return;
     ++m_piece;
+    // A piece given up halfway leaves nothing for this one to finish.
+    m_hasUnnamed = false;
     for (std::string& text : m_lastOtherText)
         text.clear();
     const std::int64_t speciesIndex = m_layout.speciesIndex;
@@ -142,9 +144,12 @@ void ChunkParser::parse(std::string_view chunk, bool validate, bool readLines, b
                 break;
             }
             addLine(species, speciesHash, result);
-            // The cells of a quoted line may lie in the splitter, which the next one reuses.
-            if (quoted)
+            // The cells and the species of a quoted line may lie in the splitter, which the next
+            // one reuses.
+            if (quoted) {
+                nameSpecies(result);
                 summariseOtherCells(result);
+            }
         }
         if (nul) {
             result.textEnded = true;
@@ -157,6 +162,7 @@ void ChunkParser::parse(std::string_view chunk, bool validate, bool readLines, b
             finder.next(); // the LF of the pair
         }
     }
+    nameSpecies(result);
     summariseOtherCells(result);
     // The finder has looked at every byte of the table: only text above ASCII needs a closer
     // look.
@@ -216,18 +222,50 @@ void ChunkParser::summariseOtherCells(ChunkResult& result) {
 
 void ChunkParser::addLine(std::string_view speciesName, std::uint64_t speciesHash,
                           ChunkResult& result) {
+    const auto line = static_cast<std::uint32_t>(result.lineSpecies.size());
+    result.lineSpecies.push_back(0);
+    result.lineCellsEnd.push_back(static_cast<std::uint32_t>(result.cellValues.size()));
+    // While the spellings stay in the cache the line is named at once. With more, the
+    // spelling's slot was asked for when the species field was read, but its record is a second
+    // wait on memory: it is asked for now and compared when the next line is done, and the line
+    // before this one is named meanwhile. Spellings are only ever added, so no line is left
+    // unnamed while the table is small.
+    if (m_spellings.size() < m_spellingsNamedAtOnce) {
+        nameLine(speciesName, speciesHash, line, result);
+        return;
+    }
+    m_spellings.prefetchRecord(speciesHash);
+    nameSpecies(result);
+    // Field by field: a whole new value would be put together on the stack and copied, and
+    // read back before its last store had landed.
+    m_unnamed.species = speciesName;
+    m_unnamed.hash = speciesHash;
+    m_unnamed.line = line;
+    m_hasUnnamed = true;
+}
+
+void ChunkParser::nameSpecies(ChunkResult& result) {
+    if (!m_hasUnnamed)
+        return;
+    m_hasUnnamed = false;
+    nameLine(m_unnamed.species, m_unnamed.hash, m_unnamed.line, result);
+}
+
+// Inlined, with the lookup of known spellings: a call or two per line cost as much as the lookup
+// itself with few species.
+[[gnu::always_inline]] inline void ChunkParser::nameLine(std::string_view speciesName,
+                                                         std::uint64_t speciesHash,
+                                                         std::uint32_t line, ChunkResult& result) {
     SpellingTable::Record& species = spelling(speciesName, speciesHash, result);
     if (species.value.lastPiece != m_piece) {
         species.value.lastPiece = m_piece;
-        result.firstSpellings.push_back(
-            {static_cast<std::uint32_t>(result.lineSpecies.size()), spellingName(species)});
+        result.firstSpellings.push_back({line, spellingName(species)});
     }
-    result.lineSpecies.push_back(species.value.id);
-    result.lineCellsEnd.push_back(static_cast<std::uint32_t>(result.cellValues.size()));
+    result.lineSpecies[line] = species.value.id;
 }
 
-SpellingTable::Record& ChunkParser::spelling(std::string_view name, std::uint64_t hash,
-                                             ChunkResult& result) {
+[[gnu::always_inline]] inline SpellingTable::Record&
+ChunkParser::spelling(std::string_view name, std::uint64_t hash, ChunkResult& result) {
     // Tables tend to list a species' observations together: try the last one first, by its
     // hash before its bytes.
     if (m_lastSpelling != nullptr && hash == m_lastHash && name == m_lastSpelling->text())
@@ -235,18 +273,26 @@ SpellingTable::Record& ChunkParser::spelling(std::string_view name, std::uint64_
     m_lastHash = hash;
     if (SpellingTable::Record* found = m_spellings.find(name, hash))
         return *(m_lastSpelling = found);
-    m_utf8 = textToUtf8(name, m_layout.encoding);
-    speciesKey(m_utf8, m_layout.turkicCase, m_key);
+    return *(m_lastSpelling = &newSpelling(name, hash, result));
+}
+
+SpellingTable::Record& ChunkParser::newSpelling(std::string_view name, std::uint64_t hash,
+                                                ChunkResult& result) {
+    // A name of ASCII is its own UTF-8 in every encoding: most are, and they are not copied.
+    const bool ascii = isAscii(name);
+    if (!ascii)
+        m_utf8 = textToUtf8(name, m_layout.encoding);
+    speciesKey(ascii ? name : m_utf8, m_layout.turkicCase, m_key);
     const std::uint32_t id = m_registry.idOf(m_key);
     // A replacement character, read or made by the reading, may join spellings that differ.
-    if (m_layout.encoding == TextEncoding::LenientUtf8 &&
+    if (!ascii && m_layout.encoding == TextEncoding::LenientUtf8 &&
         m_utf8.find("\uFFFD") != std::string::npos) {
         std::string keyApart;
         speciesKey(malformedBytesApart(name), m_layout.turkicCase, keyApart);
         result.replacedSpellings.push_back({id, std::move(keyApart)});
     }
-    const std::string_view extra = m_utf8 == name ? std::string_view() : m_utf8;
-    return *(m_lastSpelling = &m_spellings.insert(name, hash, {id, 0}, extra));
+    const std::string_view extra = ascii || m_utf8 == name ? std::string_view() : m_utf8;
+    return m_spellings.insert(name, hash, {id, 0}, extra);
 }
 
 } // namespace calvane

@@ -36,8 +36,15 @@ struct DataLayout {
 // so each thread has its own.
 class ChunkParser {
   public:
-    ChunkParser(const DataLayout& layout, SpeciesRegistry& registry)
-        : m_layout(layout), m_registry(registry) {}
+    // A few thousand spellings stay in a core's own cache: up to that many, each line is named
+    // as soon as it is read (see addLine).
+    static constexpr std::size_t spellingsInCache = 4096;
+
+    // spellingsNamedAtOnce: up to how many spellings known each line is named as soon as it is
+    // read; the fuzz target sets 0 to try the other way on small pieces.
+    ChunkParser(const DataLayout& layout, SpeciesRegistry& registry,
+                std::size_t spellingsNamedAtOnce = spellingsInCache)
+        : m_layout(layout), m_registry(registry), m_spellingsNamedAtOnce(spellingsNamedAtOnce) {}
 
     // Replaces result with what the piece holds; result's buffers are reused, so pieces cost no
     // allocation once a few have been read. validate: check that the bytes are strict UTF-8.
@@ -48,10 +55,20 @@ class ChunkParser {
                ChunkResult& result);
 
   private:
-    // Records a line whose cells are in result already.
-    // speciesHash: SpellingTable::hashOf(speciesName).
+    // Records a line whose cells are in result already. Its species may be looked up only once
+    // the next line is read too, or by nameSpecies, which must be called before the piece's
+    // results are read and before the bytes of speciesName change. speciesHash:
+    // SpellingTable::hashOf(speciesName).
     void addLine(std::string_view speciesName, std::uint64_t speciesHash, ChunkResult& result);
+    // Looks up the species of the line added last, if addLine has not already.
+    void nameSpecies(ChunkResult& result);
+    // Gives line (from 0) its species.
+    void nameLine(std::string_view speciesName, std::uint64_t speciesHash, std::uint32_t line,
+                  ChunkResult& result);
     SpellingTable::Record& spelling(std::string_view name, std::uint64_t hash, ChunkResult& result);
+    // Keeps a spelling that the thread meets for the first time, with its registry number.
+    SpellingTable::Record& newSpelling(std::string_view name, std::uint64_t hash,
+                                       ChunkResult& result);
     // Sums up the cells kept aside in m_otherCells into result.otherColumns.
     void summariseOtherCells(ChunkResult& result);
     // Counts the malformed sequences of lenient UTF-8 table text, line by line.
@@ -59,10 +76,19 @@ class ChunkParser {
 
     const DataLayout& m_layout;
     SpeciesRegistry& m_registry;
+    std::size_t m_spellingsNamedAtOnce;
     LineSplitter m_splitter;
     SpellingTable m_spellings;
     SpellingTable::Record* m_lastSpelling = nullptr;
     std::uint64_t m_lastHash = 0;
+    // The line whose species is still to be looked up (see addLine), when m_hasUnnamed.
+    struct UnnamedLine {
+        std::string_view species;
+        std::uint64_t hash = 0;
+        std::uint32_t line = 0; // from 0
+    };
+    UnnamedLine m_unnamed;
+    bool m_hasUnnamed = false;
     std::string m_utf8;
     std::string m_key;
     std::uint64_t m_piece = 0;

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "table/species/text_arena.h"
+#include "table/species/text_hash.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <functional>
 #include <new>
 #include <string_view>
 #include <vector>
@@ -30,13 +30,29 @@ template <typename Value> class FlatTextMap {
         }
     };
 
-    static std::uint64_t hashOf(std::string_view text) {
-        return std::hash<std::string_view>{}(text);
-    }
+    static std::uint64_t hashOf(std::string_view text) { return textHash(text); }
     // Asks for the slot where a text of that hash would start, so that a lookup made a little
-    // later finds it in the cache.
-    void prefetch(std::uint64_t hash) const {
+    // later finds it in the cache. Always inlined, as is prefetchRecord: GCC takes a function
+    // that only prefetches for one without effects, and drops the calls to it.
+    [[gnu::always_inline]] void prefetch(std::uint64_t hash) const {
         __builtin_prefetch(&m_slots[hash & (m_slots.size() - 1)]);
+    }
+    // Once prefetch has brought the slots in, asks for the record of the text of that hash,
+    // whose bytes a lookup compares: a second wait on memory, which the caller can overlap with
+    // other work by looking up a little later still. Only the first two slots of the text's run
+    // are looked at, where most texts are; one further on is only found later, as usual.
+    [[gnu::always_inline]] void prefetchRecord(std::uint64_t hash) const {
+        const std::size_t mask = m_slots.size() - 1;
+        const Slot* slot = &m_slots[hash & mask];
+        // The second slot may lie in the next cache line, which prefetch did not ask for: it is
+        // read only for a text that is not in the first.
+        if (slot->record != nullptr && slot->hash != hash)
+            slot = &m_slots[(hash + 1) & mask];
+        if (slot->record != nullptr && slot->hash == hash) {
+            // A record of a short text may still straddle two cache lines.
+            __builtin_prefetch(slot->record);
+            __builtin_prefetch(reinterpret_cast<const char*>(slot->record) + 63);
+        }
     }
     std::size_t size() const { return m_count; }
 

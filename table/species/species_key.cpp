@@ -9,9 +9,10 @@ namespace {
 
 void appendLength(std::string& key, std::size_t utf16Units) {
     // 0xFF never occurs in UTF-8, so the length cannot run into the folded text.
-    key += '\xFF';
-    for (int shift = 0; shift < 64; shift += 8)
-        key += static_cast<char>((utf16Units >> shift) & 0xFF);
+    char bytes[9] = {'\xFF'};
+    for (int i = 0; i < 8; ++i)
+        bytes[1 + i] = static_cast<char>((utf16Units >> (8 * i)) & 0xFF);
+    key.append(bytes, sizeof bytes);
 }
 
 } // namespace
@@ -23,8 +24,11 @@ void speciesKey(std::string_view name, bool turkicCase, std::string& key) {
     const bool asciiFold =
         isAscii(name) && (!turkicCase || name.find('I') == std::string_view::npos);
     if (asciiFold) {
-        for (const char c : name)
-            key += (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
+        // Every new spelling of a table of a million species comes here: the letters are
+        // lowered in place, many at a time, rather than appended one by one.
+        key.assign(name);
+        for (char& c : key)
+            c = static_cast<char>(c + ((c >= 'A' && c <= 'Z') ? 'a' - 'A' : 0));
         appendLength(key, name.size());
         return;
     }

@@ -35,14 +35,15 @@ bool LineChunker::firstLine(std::string& line, std::string& consumed) {
     // Read until the first line is whole: a CR at the end of what was read may be the first
     // half of a CR LF pair.
     for (std::size_t searchFrom = 0;;) {
-        const std::size_t found = m_buffer.find_first_of(lineEnds, searchFrom);
-        if (found != std::string::npos && (m_buffer[found] != '\r' || found + 1 < m_buffer.size()))
+        const std::size_t found = m_buffer.view().find_first_of(lineEnds, searchFrom);
+        if (found != std::string::npos &&
+            (m_buffer.view()[found] != '\r' || found + 1 < m_buffer.size()))
             break;
         searchFrom = found == std::string::npos ? m_buffer.size() : found;
         if (!fill(m_buffer.size() + 1))
             break;
     }
-    const std::string_view text = m_buffer;
+    const std::string_view text = m_buffer.view();
     const std::size_t end = std::min(text.find_first_of(lineEnds), text.size());
     line.assign(text.substr(0, end));
     std::size_t next = end;
@@ -55,14 +56,14 @@ bool LineChunker::firstLine(std::string& line, std::string& consumed) {
             ++next;
     }
     consumed.assign(text.substr(0, next));
-    m_buffer.erase(0, next);
+    m_buffer.eraseFront(next);
     return end > 0 || next > end;
 }
 
 bool LineChunker::next(Chunk& chunk) {
     std::size_t wanted = m_chunkBytes;
     std::size_t boundary = std::string::npos;
-    while (fill(wanted) && (boundary = lastBoundary(m_buffer)) == std::string::npos)
+    while (fill(wanted) && (boundary = lastBoundary(m_buffer.view())) == std::string::npos)
         wanted = m_buffer.size() * 2;
     if (m_exhausted && boundary == std::string::npos)
         boundary = m_buffer.size();
@@ -70,9 +71,9 @@ bool LineChunker::next(Chunk& chunk) {
         return false;
     // The buffer becomes the piece, and the few bytes after its last line break start the
     // next one in the chunk's old buffer: the text is copied once, when it is read.
-    chunk.storage.assign(std::string_view(m_buffer).substr(boundary));
+    chunk.storage.assign(m_buffer.view().substr(boundary));
     chunk.storage.swap(m_buffer);
-    chunk.storage.resize(boundary);
+    chunk.storage.shrink(boundary);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "table/text/byte_buffer.h"
 #include "table/text/text_stream.h"
 
 #include <string>
@@ -13,8 +14,8 @@ namespace calvane {
 class LineChunker {
   public:
     struct Chunk {
-        std::string storage;
-        std::string_view bytes() const { return storage; }
+        ByteBuffer storage;
+        std::string_view bytes() const { return storage.view(); }
     };
 
     LineChunker(TextStream& stream, std::size_t chunkBytes);
@@ -35,7 +36,7 @@ class LineChunker {
 
     TextStream& m_stream;
     std::size_t m_chunkBytes;
-    std::string m_buffer;
+    ByteBuffer m_buffer;
     bool m_exhausted = false;
     bool m_textEnded = false;
 };

@@ -22,9 +22,9 @@ class ByteReader {
           m_bytesLeft(regularFileBytesLeft(fd)) {}
 
     // Appends up to maxBytes; false at the end of the file.
-    bool read(std::string& out, std::size_t maxBytes) {
+    bool read(ByteBuffer& out, std::size_t maxBytes) {
         if (!m_pending.empty()) {
-            out += m_pending;
+            out.append(m_pending.view());
             m_pending.clear();
             return true;
         }
@@ -35,10 +35,10 @@ class ByteReader {
     std::string peek(std::size_t count) {
         while (m_pending.size() < count && readFile(m_pending, count - m_pending.size())) {
         }
-        return m_pending.substr(0, count);
+        return std::string(m_pending.view().substr(0, count));
     }
 
-    void skip(std::size_t count) { m_pending.erase(0, count); }
+    void skip(std::size_t count) { m_pending.eraseFront(count); }
 
     // The file ended before the length it had when it was opened.
     bool cut() const { return m_cut; }
@@ -47,7 +47,7 @@ class ByteReader {
     // Appends up to maxBytes from the file; false at its end.
     // A regular file is read up to the length it had when it was opened: lines another program
     // appends meanwhile are not the table that was asked for.
-    bool readFile(std::string& out, std::size_t maxBytes) {
+    bool readFile(ByteBuffer& out, std::size_t maxBytes) {
         if (m_bytesLeft) {
             if (*m_bytesLeft == 0)
                 return false;
@@ -56,11 +56,11 @@ class ByteReader {
         if (m_cancel)
             waitUntilReadable(m_fd, *m_cancel);
         const std::size_t oldSize = out.size();
-        out.resize(oldSize + maxBytes);
+        char* const room = out.grow(maxBytes);
         for (;;) {
-            const ssize_t count = ::read(m_fd, out.data() + oldSize, maxBytes);
+            const ssize_t count = ::read(m_fd, room, maxBytes);
             if (count >= 0) {
-                out.resize(oldSize + static_cast<std::size_t>(count));
+                out.shrink(oldSize + static_cast<std::size_t>(count));
                 if (m_bytesLeft) {
                     *m_bytesLeft -= static_cast<std::uint64_t>(count);
                     m_cut = count == 0;
@@ -69,7 +69,7 @@ class ByteReader {
             }
             if (errno != EINTR) {
                 const int error = errno;
-                out.resize(oldSize);
+                out.shrink(oldSize);
                 throw TableError(cannotReadFileMessage(m_displayPath, error));
             }
         }
@@ -78,7 +78,7 @@ class ByteReader {
     int m_fd;
     std::string m_displayPath;
     const std::atomic<bool>* m_cancel;
-    std::string m_pending;
+    ByteBuffer m_pending;
     std::optional<std::uint64_t> m_bytesLeft; // of a regular file
     bool m_cut = false;
 };
@@ -88,7 +88,7 @@ class PlainStream final : public TextStream {
     PlainStream(ByteReader reader, TextEncoding encoding, bool mustBeValidUtf8, ByteOrderMark mark)
         : TextStream(encoding, mustBeValidUtf8, mark), m_reader(std::move(reader)) {}
 
-    bool read(std::string& out, std::size_t maxBytes) override {
+    bool read(ByteBuffer& out, std::size_t maxBytes) override {
         return m_reader.read(out, maxBytes);
     }
     bool cut() const override { return m_reader.cut(); }
@@ -106,8 +106,8 @@ class Utf16Stream final : public TextStream {
                      bigEndian ? ByteOrderMark::Utf16BigEndian : ByteOrderMark::Utf16LittleEndian),
           m_reader(std::move(reader)), m_bigEndian(bigEndian) {}
 
-    bool read(std::string& out, std::size_t maxBytes) override {
-        m_raw.erase(0, m_rawUsed);
+    bool read(ByteBuffer& out, std::size_t maxBytes) override {
+        m_raw.eraseFront(m_rawUsed);
         const bool more = m_reader.read(m_raw, maxBytes);
         const std::size_t units = m_raw.size() / 2;
         std::size_t i = 0;
@@ -124,8 +124,10 @@ class Utf16Stream final : public TextStream {
                     }
                 }
             }
-            appendUtf8(out, unit);
+            appendUtf8(m_decoded, unit);
         }
+        out.append(m_decoded);
+        m_decoded.clear();
         m_rawUsed = more ? i * 2 : m_raw.size();
         return more || units > 0;
     }
@@ -133,15 +135,16 @@ class Utf16Stream final : public TextStream {
 
   private:
     char32_t unitAt(std::size_t index) const {
-        const auto first = static_cast<unsigned char>(m_raw[index * 2]);
-        const auto second = static_cast<unsigned char>(m_raw[index * 2 + 1]);
+        const auto first = static_cast<unsigned char>(m_raw.view()[index * 2]);
+        const auto second = static_cast<unsigned char>(m_raw.view()[index * 2 + 1]);
         return m_bigEndian ? (char32_t{first} << 8) | second : (char32_t{second} << 8) | first;
     }
 
     ByteReader m_reader;
     bool m_bigEndian;
-    std::string m_raw;
+    ByteBuffer m_raw;
     std::size_t m_rawUsed = 0;
+    std::string m_decoded; // the UTF-8 of one read, before it joins the text
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "table/text/byte_buffer.h"
 #include "table/text/code_page.h"
 
 #include <atomic>
@@ -20,7 +21,7 @@ class TextStream {
     virtual ~TextStream() = default;
 
     // Appends up to about maxBytes of text to out; false once the text is exhausted.
-    virtual bool read(std::string& out, std::size_t maxBytes) = 0;
+    virtual bool read(ByteBuffer& out, std::size_t maxBytes) = 0;
 
     // Another program shortened the file while it was read: it ended before the length it had
     // when it was opened, so what was read of it is not the file's text, and nothing may be made
