@@ -209,8 +209,8 @@ const QuartileCase quartileCases[] = {
     {"CloseNumbersEitherSideOfTheFirstDigitsEnd",
      generated(256000,
                [](std::size_t i) {
-                   if (i % 1000 == 0)
-                       return 250.425 - 247 + static_cast<double>(i / 1000);
+                   if (const std::size_t sampled = i / 1000; i % 1000 == 0)
+                       return 250.425 - 247 + static_cast<double>(sampled);
                    const std::size_t part = i * 7919 % 100;
                    if (part < 45)
                        return 10 + static_cast<double>(i * 7919 % 200000) / 1000;
