@@ -272,15 +272,16 @@ class TableRun {
     void settleQuartiles() {
         WorkerPool pool(m_threads);
         const std::size_t species = m_statistics->speciesCount();
+        std::vector<std::uint64_t> kept(species);
         std::uint64_t total = 0;
         for (std::size_t i = 0; i < species; ++i)
-            total += m_statistics->row(i).numbersKept();
+            total += kept[i] = m_statistics->row(i).numbersKept();
         const std::uint64_t perTask = std::max<std::uint64_t>(1, total / (8 * m_threads));
         std::vector<std::future<void>> tasks;
         for (std::size_t first = 0; first < species;) {
             std::size_t end = first;
             for (std::uint64_t numbers = 0; end < species && numbers < perTask; ++end)
-                numbers += m_statistics->row(end).numbersKept();
+                numbers += kept[end];
             auto task = std::make_shared<std::packaged_task<void()>>([this, first, end] {
                 if (!(m_options.cancel && m_options.cancel->load(std::memory_order_relaxed)))
                     m_statistics->settleQuartiles(first, end);

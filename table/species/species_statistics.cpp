@@ -95,16 +95,14 @@ void SpeciesStatistics::addNumbers(const ChunkResult& chunk, unsigned shardNumbe
         shard.lines[own] = static_cast<std::uint32_t>(line);
         own += shardOf(chunk.lineSpecies[line]) == shardNumber ? 1 : 0;
     }
-    const std::size_t rowMask = (std::size_t{1} << m_rowsPerBlockShift) - 1;
     // With many species the accumulators of the next lines are far apart in memory: ask for
     // them a few lines ahead.
     constexpr std::size_t prefetchDistance = 4;
     for (std::size_t i = 0; i < own; ++i) {
         if (i + prefetchDistance < own) {
-            const std::size_t row = rowOf(chunk.lineSpecies[shard.lines[i + prefetchDistance]]);
-            const std::size_t block = row >> m_rowsPerBlockShift;
+            const auto [block, cell] =
+                placeOf(rowOf(chunk.lineSpecies[shard.lines[i + prefetchDistance]]));
             if (block < shard.rowBlocks.size()) {
-                const std::size_t cell = (row & rowMask) * m_measureCount;
                 if (m_countsInAccumulators)
                     prefetchForWriting(&shard.rowBlocks[block][cell],
                                        m_measureCount * sizeof(Accumulator));
@@ -116,8 +114,7 @@ void SpeciesStatistics::addNumbers(const ChunkResult& chunk, unsigned shardNumbe
         const std::uint32_t line = shard.lines[i];
         const std::size_t row = rowOf(chunk.lineSpecies[line]);
         makeRow(shard, row);
-        const std::size_t block = row >> m_rowsPerBlockShift;
-        const std::size_t cell = (row & rowMask) * m_measureCount;
+        const auto [block, cell] = placeOf(row);
         Accumulator* const accumulators = &shard.rowBlocks[block][cell];
         SpreadSums* const spreads = m_keepsSpread ? &shard.spreadBlocks[block][cell] : nullptr;
         KeptNumbers* const numbers = m_keepsNumbers ? &shard.numberBlocks[block][cell] : nullptr;
@@ -161,9 +158,8 @@ void SpeciesStatistics::addValue(Shard& shard, Accumulator& accumulator, std::si
 SpeciesStatistics::Row SpeciesStatistics::row(std::size_t species) const {
     const std::uint32_t id = m_idOfSpecies[species];
     const std::size_t row = rowOf(id);
-    const std::size_t rowMask = (std::size_t{1} << m_rowsPerBlockShift) - 1;
-    return {*this, m_shards[shardOf(id)], row >> m_rowsPerBlockShift,
-            (row & rowMask) * m_measureCount, row * m_measureCount};
+    const RowPlace place = placeOf(row);
+    return {*this, m_shards[shardOf(id)], place.block, place.cell, row * m_measureCount};
 }
 
 SpeciesStatistics::Row::Row(const SpeciesStatistics& statistics, Shard& shard, std::size_t block,

@@ -46,17 +46,13 @@ class SpeciesStatistics {
     SpeciesStatistics(std::size_t measureCount, std::span<const Statistic> statistics,
                       unsigned shards = 1);
 
-    // Both steps below, every shard on this thread.
-    void add(const ChunkResult& chunk) {
-        addSpecies(chunk);
-        addNumbers(chunk);
-    }
     // Names the species that first appear in the piece: for every piece in file order, on one
     // thread at a time.
     void addSpecies(const ChunkResult& chunk);
     // Adds the numbers of the piece's lines whose species belong to the shard: for each shard,
     // the pieces in file order, one at a time; different shards may add at the same time.
     void addNumbers(const ChunkResult& chunk, unsigned shard);
+    // Every shard, on this thread.
     void addNumbers(const ChunkResult& chunk) {
         for (unsigned shard = 0; shard < shardCount(); ++shard)
             addNumbers(chunk, shard);
@@ -135,6 +131,15 @@ class SpeciesStatistics {
     };
     unsigned shardOf(std::uint32_t id) const { return id & (shardCount() - 1); }
     std::size_t rowOf(std::uint32_t id) const { return id >> m_shardShift; }
+    // Where a shard's row starts: its block, and its first measure's cell in the block.
+    struct RowPlace {
+        std::size_t block;
+        std::size_t cell;
+    };
+    RowPlace placeOf(std::size_t row) const {
+        const std::size_t rowMask = (std::size_t{1} << m_rowsPerBlockShift) - 1;
+        return {row >> m_rowsPerBlockShift, (row & rowMask) * m_measureCount};
+    }
     // Makes the blocks up to the shard's row, on the shard's thread.
     void makeRow(Shard& shard, std::size_t row);
     // index: the accumulator's index in its shard, which keys the extended sums.
