@@ -3,7 +3,6 @@
 // quartiles, and writing number texts.
 #include "table/parse/number_syntax.h"
 #include "table/species/chunk_parser.h"
-#include "table/species/exact_sum.h"
 #include "table/species/kept_numbers.h"
 #include "table/species/quartile.h"
 #include "table/species/species_registry.h"
@@ -12,7 +11,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
@@ -173,56 +171,14 @@ KeptNumbers measurementList(std::size_t count) {
     return numbers;
 }
 
-// How each quartile was found before all three were found together: the numbers reordered by a
-// selection through the blocks' iterator, a whole one for each quartile, and the number after
-// the lower one found as the least of those past it.
-double quartileSelectedAlone(KeptNumbers& numbers, unsigned quarter) {
-    const std::size_t position = (numbers.size() - 1) * quarter;
-    const std::size_t lower = position / 4;
-    const unsigned frac = static_cast<unsigned>(position % 4);
-    std::nth_element(numbers.begin(), numbers.begin() + static_cast<std::ptrdiff_t>(lower),
-                     numbers.end());
-    const double low = numbers[lower];
-    if (frac == 0)
-        return low;
-    const double high =
-        *std::min_element(numbers.begin() + static_cast<std::ptrdiff_t>(lower) + 1, numbers.end());
-    ExactSum sum;
-    sum.addDouble(low, 4 - frac);
-    sum.addDouble(high, frac);
-    const ExactSum::Value exact = sum.value();
-    return nearestDouble(exact.magnitude, false, exact.exponent - 2, exact.negative);
-}
-
 void setNumbersPerSecond(benchmark::State& state, std::size_t count) {
     state.counters["numbers"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(count),
                            benchmark::Counter::kIsRate);
 }
 
-// The three quartiles of a list of state.range(0) numbers, one selection each; the numbers are
-// put back in their first order, untimed, before each round.
-void quartilesSelectedAlone(benchmark::State& state) {
-    const auto count = static_cast<std::size_t>(state.range(0));
-    KeptNumbers numbers = measurementList(count);
-    std::vector<double> firstOrder;
-    for (std::size_t i = 0; i < count; ++i)
-        firstOrder.push_back(numbers[i]);
-    for (auto _ : state) {
-        state.PauseTiming();
-        for (std::size_t i = 0; i < count; ++i)
-            numbers[i] = firstOrder[i];
-        state.ResumeTiming();
-        for (unsigned quarter = 1; quarter <= 3; ++quarter)
-            benchmark::DoNotOptimize(quartileSelectedAlone(numbers, quarter));
-    }
-    setNumbersPerSecond(state, count);
-}
-// A species' list in a table of 60 million numbers over 50 species and 19 measures, and a
-// large one.
-BENCHMARK(quartilesSelectedAlone)->Arg(60000)->Arg(1000000);
-
-// The same three quartiles found together, the numbers left where they are.
+// The three quartiles of a list of state.range(0) numbers, found together: a species' list in a
+// table of 60 million numbers over 50 species and 19 measures, and a large one.
 void quartilesTogether(benchmark::State& state) {
     const auto count = static_cast<std::size_t>(state.range(0));
     const KeptNumbers numbers = measurementList(count);

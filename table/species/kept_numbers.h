@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <iterator>
 #include <memory>
 #include <span>
 #include <vector>
@@ -31,7 +30,7 @@ class KeptNumbers {
     // The numbers the blocks have room for.
     std::size_t capacity() const { return m_capacity; }
 
-    double& operator[](std::size_t index) {
+    double operator[](std::size_t index) const {
         return m_blocks[index >> blockShift][index & (blockSize - 1)];
     }
 
@@ -44,65 +43,6 @@ class KeptNumbers {
         return {m_blocks[index].get(), std::min(blockSize, m_size - start)};
     }
 
-    // A random-access view across the blocks, for the standard algorithms (nth_element) to
-    // reorder the numbers where they are.
-    class Iterator {
-      public:
-        using iterator_category = std::random_access_iterator_tag;
-        using value_type = double;
-        using difference_type = std::ptrdiff_t;
-        using pointer = double*;
-        using reference = double&;
-
-        Iterator() = default;
-        Iterator(KeptNumbers* numbers, difference_type index)
-            : m_numbers(numbers), m_index(index) {}
-
-        reference operator*() const { return (*m_numbers)[static_cast<std::size_t>(m_index)]; }
-        pointer operator->() const { return &**this; }
-        reference operator[](difference_type offset) const { return *(*this + offset); }
-
-        Iterator& operator++() { return *this += 1; }
-        Iterator operator++(int) {
-            Iterator before = *this;
-            ++*this;
-            return before;
-        }
-        Iterator& operator--() { return *this -= 1; }
-        Iterator operator--(int) {
-            Iterator before = *this;
-            --*this;
-            return before;
-        }
-        Iterator& operator+=(difference_type offset) {
-            m_index += offset;
-            return *this;
-        }
-        Iterator& operator-=(difference_type offset) {
-            m_index -= offset;
-            return *this;
-        }
-        friend Iterator operator+(Iterator at, difference_type offset) { return at += offset; }
-        friend Iterator operator+(difference_type offset, Iterator at) { return at += offset; }
-        friend Iterator operator-(Iterator at, difference_type offset) { return at -= offset; }
-        friend difference_type operator-(const Iterator& a, const Iterator& b) {
-            return a.m_index - b.m_index;
-        }
-        friend bool operator==(const Iterator& a, const Iterator& b) {
-            return a.m_index == b.m_index;
-        }
-        friend auto operator<=>(const Iterator& a, const Iterator& b) {
-            return a.m_index <=> b.m_index;
-        }
-
-      private:
-        KeptNumbers* m_numbers = nullptr;
-        difference_type m_index = 0;
-    };
-
-    Iterator begin() { return {this, 0}; }
-    Iterator end() { return {this, static_cast<std::ptrdiff_t>(m_size)}; }
-
   private:
     void grow();
 
@@ -110,7 +50,5 @@ class KeptNumbers {
     std::size_t m_size = 0;
     std::size_t m_capacity = 0;
 };
-
-static_assert(std::random_access_iterator<KeptNumbers::Iterator>);
 
 } // namespace calvane

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -38,18 +39,18 @@ TEST_P(KeptNumbersTest, KeepsEveryNumberInOrderWithAtMostOneBlockToSpare) {
     }
 }
 
-TEST_P(KeptNumbersTest, AreReorderedInPlaceByTheStandardAlgorithms) {
+// The blocks that the passes over every number read: full ones but the last, in order.
+TEST_P(KeptNumbersTest, LieInFullBlocksButTheLast) {
     keepScattered();
     const std::size_t count = GetParam();
-    // The middle number, then the whole list in order, across the blocks' edges.
-    const std::size_t half = count / 2;
-    const auto middle = m_numbers.begin() + static_cast<std::ptrdiff_t>(half);
-    std::nth_element(m_numbers.begin(), middle, m_numbers.end());
-    EXPECT_EQ(*middle, static_cast<double>(half));
-    std::sort(m_numbers.begin(), m_numbers.end());
-    for (std::size_t i = 0; i < count; ++i)
-        ASSERT_EQ(m_numbers[i], static_cast<double>(i)) << "number " << i;
-    EXPECT_EQ(m_numbers.end() - m_numbers.begin(), static_cast<std::ptrdiff_t>(count));
+    std::size_t seen = 0;
+    for (std::size_t i = 0; i < m_numbers.blockCount(); ++i) {
+        const std::span<const double> numbers = m_numbers.block(i);
+        EXPECT_EQ(numbers.size(), std::min(block, count - seen)) << "block " << i;
+        for (const double number : numbers)
+            ASSERT_EQ(number, static_cast<double>(seen++ * 7919 % count)) << "block " << i;
+    }
+    EXPECT_EQ(seen, count);
 }
 
 // Counts around the first block's growth and the edges of the fixed-size blocks.
