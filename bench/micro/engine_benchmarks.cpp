@@ -8,6 +8,7 @@
 #include "table/species/species_registry.h"
 #include "table/species/spread_sums.h"
 #include "table/summary/number_text.h"
+#include "table/text/byte_buffer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -188,34 +189,45 @@ void quartilesTogether(benchmark::State& state) {
 }
 BENCHMARK(quartilesTogether)->Arg(60000)->Arg(1000000);
 
-void writeNumberTexts(benchmark::State& state, const std::vector<long double>& values) {
-    std::string out;
+// As a summary writes them: each text straight into the row being joined.
+template <typename Number>
+void writeNumberTexts(benchmark::State& state, const std::vector<Number>& values) {
+    ByteBuffer out;
     for (auto _ : state) {
         out.clear();
-        for (const long double value : values)
-            appendNumberText(out, value, ",");
-        benchmark::DoNotOptimize(out.data());
+        for (const Number value : values) {
+            const std::size_t size = out.size();
+            char* const room = out.grow(numberTextRoom);
+            out.shrink(size + static_cast<std::size_t>(writeNumberText(room, value, ",") - room));
+        }
+        benchmark::DoNotOptimize(out.view().data());
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * values.size()));
 }
 
-// The numbers of a large summary: minima and maxima read from cells with up to six decimals, and
-// means of such numbers with a 64-bit significand, whose texts carry all 15 digits.
-std::vector<long double> summaryNumbers() {
+// The numbers of a large summary: minima and maxima read from cells with up to six decimals,
+// doubles, and means of such numbers with a 64-bit significand, whose texts carry all 15 digits.
+std::vector<double> summaryExtremes() {
     std::mt19937_64 random(11);
-    std::vector<long double> values;
+    std::vector<double> values;
     for (int i = 0; i < 3000; ++i) {
         const double cell = static_cast<double>(random() % 100000000) / 1e6;
         values.push_back(cell);
         values.push_back(cell * 1.25);
-        values.push_back((static_cast<long double>(cell) * 41 + 0.3) / 43);
     }
+    return values;
+}
+std::vector<long double> summaryMeans() {
+    std::vector<long double> values;
+    for (const double cell : summaryExtremes())
+        values.push_back((static_cast<long double>(cell) * 41 + 0.3) / 43);
     return values;
 }
 // Every form once: fixed with and without decimals, scientific, negative.
 BENCHMARK_CAPTURE(writeNumberTexts, everyForm,
                   std::vector<long double>{5.1, 1.0L / 3, 123456789012.345678, 1e-5, 1e20, -2.5});
-BENCHMARK_CAPTURE(writeNumberTexts, summary, summaryNumbers());
+BENCHMARK_CAPTURE(writeNumberTexts, summaryExtremes, summaryExtremes());
+BENCHMARK_CAPTURE(writeNumberTexts, summaryMeans, summaryMeans());
 
 } // namespace
 

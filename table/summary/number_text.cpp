@@ -3,7 +3,6 @@
 #include <array>
 #include <bit>
 #include <charconv>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -54,7 +53,10 @@ struct ExtendedFields {
     bool negative;
 };
 
-ExtendedFields fieldsOf(long double value) {
+constexpr std::uint64_t leadingOne = std::uint64_t{1} << 63;
+constexpr int exponentBias = 16383;
+
+ExtendedFields fieldsOf(const long double& value) {
     unsigned char bytes[sizeof(long double)];
     std::memcpy(bytes, &value, sizeof value);
     ExtendedFields fields;
@@ -65,8 +67,36 @@ ExtendedFields fieldsOf(long double value) {
     return fields;
 }
 
-constexpr std::uint64_t leadingOne = std::uint64_t{1} << 63;
-constexpr int exponentBias = 16383;
+// The fields of the extended value equal to a double, read from its bits: the same text without
+// a trip through the x87 registers and memory.
+ExtendedFields fieldsOf(double value) {
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const bool negative = (bits >> 63) != 0;
+    const int exponent = static_cast<int>((bits >> 52) & 0x7FF);
+    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    constexpr int doubleBias = 1023;
+    if (exponent == 0x7FF)
+        return {leadingOne | (fraction << 11), 0x7FFF, negative};
+    if (exponent != 0)
+        return {leadingOne | (fraction << 11), exponent - doubleBias + exponentBias, negative};
+    if (fraction == 0)
+        return {0, 0, negative};
+    // A subnormal double is a normal extended value: fraction x 2^-1074, its leading one moved to
+    // the top.
+    const int shift = std::countl_zero(fraction);
+    return {fraction << shift, exponentBias + 63 - 1074 - shift, negative};
+}
+
+long double valueOf(const ExtendedFields& fields) {
+    unsigned char bytes[sizeof(long double)] = {};
+    std::memcpy(bytes, &fields.significand, sizeof fields.significand);
+    const int signAndExponent = fields.biasedExponent | (fields.negative ? 0x8000 : 0);
+    bytes[8] = static_cast<unsigned char>(signAndExponent & 0xFF);
+    bytes[9] = static_cast<unsigned char>(signAndExponent >> 8);
+    long double value;
+    std::memcpy(&value, bytes, sizeof value);
+    return value;
+}
 
 // Every statistic in practice lies between 2^-33 and 2^103, where the 18 digits come from exact
 // 128-bit integer arithmetic: there 10^(18-K) is 5^s x 2^s with 5^s below 2^64 (s up to 27), or
@@ -118,7 +148,7 @@ constexpr auto binades = [] {
 
 // The 18 significant digits of a finite non-zero value, an integer in [10^17, 10^18] rounded to
 // nearest (10^18 when the rounding carries to the next power of ten), and K.
-std::uint64_t eighteenDigits(long double value, const ExtendedFields& fields, int& exponent) {
+std::uint64_t eighteenDigits(const ExtendedFields& fields, int& exponent) {
     // The biased exponent is that of the binade's start, so bits is one more.
     const int bits = fields.biasedExponent - exponentBias + 1;
     if (bits >= lowestBinade && bits <= highestBinade) {
@@ -143,7 +173,8 @@ std::uint64_t eighteenDigits(long double value, const ExtendedFields& fields, in
     }
     // "d.ddddddddddddddddde±X": the value is 0.d1d2...d18 x 10^(X+1).
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.17Le", std::fabs(value));
+    std::snprintf(buffer, sizeof buffer, "%.17Le",
+                  valueOf({fields.significand, fields.biasedExponent, false}));
     std::uint64_t digits = static_cast<std::uint64_t>(buffer[0] - '0');
     for (int i = 2; i <= roundedDigits; ++i)
         digits = digits * 10 + static_cast<std::uint64_t>(buffer[i] - '0');
@@ -164,29 +195,42 @@ inline std::uint64_t eightDigitValues(std::uint32_t number) {
 }
 constexpr std::uint64_t asciiZeros = 0x30303030'30303030;
 
-} // namespace
+char* putText(char* cursor, std::string_view text) {
+    std::memcpy(cursor, text.data(), text.size());
+    return cursor + text.size();
+}
 
-void appendNumberText(std::string& out, long double value, std::string_view decimalSeparator) {
-    const ExtendedFields fields = fieldsOf(value);
+// The text's parts are stored 8 or 16 bytes at a time, fixed sizes that compile to plain moves
+// from registers, and the cursor then advances by their true length: nothing is read back from
+// memory just written, which would wait for the stores to land.
+inline char* putDigits(char* cursor, Uint128 digits, int count) {
+    std::memcpy(cursor, &digits, 16);
+    return cursor + count;
+}
+
+inline char* putSeparator(char* cursor, std::string_view decimalSeparator) {
+    if (decimalSeparator.size() != 1)
+        return putText(cursor, decimalSeparator);
+    *cursor = decimalSeparator[0];
+    return cursor + 1;
+}
+
+char* writeText(char* cursor, const ExtendedFields& fields, std::string_view decimalSeparator) {
     if (fields.biasedExponent == 0x7FFF) {
         if (fields.significand != leadingOne)
-            out += "NAN";
-        else
-            out += fields.negative ? "-INF" : "INF";
-        return;
+            return putText(cursor, "NAN");
+        return putText(cursor, fields.negative ? "-INF" : "INF");
     }
     // The processor reads a significand without its leading one above the smallest exponent
     // (an "unnormal") as not a number.
-    if (fields.biasedExponent != 0 && (fields.significand & leadingOne) == 0) {
-        out += "NAN";
-        return;
-    }
+    if (fields.biasedExponent != 0 && (fields.significand & leadingOne) == 0)
+        return putText(cursor, "NAN");
     if (fields.significand == 0) {
-        out += '0';
-        return;
+        *cursor = '0';
+        return cursor + 1;
     }
     int exponent; // K: digits before the decimal point
-    const std::uint64_t rounded = eighteenDigits(value, fields, exponent);
+    const std::uint64_t rounded = eighteenDigits(fields, exponent);
 
     // Only the 16th digit decides the rounding to 15: adding 500 carries into the 15th exactly when
     // the 16th is 5 or more, whatever the 17th and 18th.
@@ -195,7 +239,8 @@ void appendNumberText(std::string& out, long double value, std::string_view deci
         kept /= 10;
         ++exponent;
     }
-    // The 15 digits behind a leading '0', then zeros: the digits as written, past the last
+    // The 15 digits, the first in the lowest byte, then a '0': 7 digits from the high word (whose
+    // first of eight is a zero) and 8 from the low word. The digits as written, past the last
     // non-zero one, are the zeros that a fixed form up to 10^15 needs.
     const auto high = static_cast<std::uint32_t>(kept / 100000000);
     const auto low = static_cast<std::uint32_t>(kept % 100000000);
@@ -204,52 +249,49 @@ void appendNumberText(std::string& out, long double value, std::string_view deci
     const int trailingZeros =
         low != 0 ? std::countl_zero(lowValues) / 8 : 8 + std::countl_zero(highValues) / 8;
     const int length = keptDigits - trailingZeros;
-    char digitBuffer[32];
-    const std::uint64_t words[] = {highValues | asciiZeros, lowValues | asciiZeros, asciiZeros,
-                                   asciiZeros};
-    std::memcpy(digitBuffer, words, sizeof words);
-    const char* const significant = digitBuffer + 1;
+    const Uint128 digits = ((Uint128{lowValues} << 56) | (highValues >> 8)) |
+                           ((Uint128{asciiZeros} << 64) | asciiZeros);
+    // The digits from the given one on.
+    const auto digitsFrom = [digits](int first) { return digits >> (8 * first); };
 
-    // Made in a buffer of its own and appended once: a large summary writes millions of these.
-    // Parts are copied 16 bytes at a time, a fixed size that compiles to plain moves, and the
-    // cursor then advances by their true length. The longest text is a sign, 15 digits, up to 14
-    // zeros, a separator of up to 4 bytes and "E-4951": 41 bytes.
-    char text[64];
-    char* cursor = text;
-    const auto putDigits = [&cursor](const char* from, int count) {
-        std::memcpy(cursor, from, 16);
-        cursor += count;
-    };
-    const auto putSeparator = [&cursor, decimalSeparator] {
-        if (decimalSeparator.size() == 1)
-            *cursor = decimalSeparator[0];
-        else
-            std::memcpy(cursor, decimalSeparator.data(), decimalSeparator.size());
-        cursor += decimalSeparator.size();
-    };
     *cursor = '-';
     cursor += fields.negative ? 1 : 0;
     if (exponent > 15 || exponent < -3) {
-        *cursor++ = significant[0];
+        *cursor++ = static_cast<char>(digits);
         if (length > 1) {
-            putSeparator();
-            putDigits(significant + 1, length - 1);
+            cursor = putSeparator(cursor, decimalSeparator);
+            cursor = putDigits(cursor, digitsFrom(1), length - 1);
         }
         *cursor++ = 'E';
-        cursor = std::to_chars(cursor, text + sizeof text, exponent - 1).ptr;
-    } else if (exponent <= 0) {
-        *cursor++ = '0';
-        putSeparator();
-        putDigits(digitBuffer + 16, -exponent); // zeros
-        putDigits(significant, length);
-    } else if (exponent >= length) {
-        putDigits(significant, exponent);
-    } else {
-        putDigits(significant, exponent);
-        putSeparator();
-        putDigits(significant + exponent, length - exponent);
+        // Room for any exponent: the caller's numberTextRoom is far more than the text needs.
+        return std::to_chars(cursor, cursor + 8, exponent - 1).ptr;
     }
-    out.append(text, static_cast<std::size_t>(cursor - text));
+    if (exponent <= 0) {
+        *cursor++ = '0';
+        cursor = putSeparator(cursor, decimalSeparator);
+        std::memcpy(cursor, &asciiZeros, 8);
+        return putDigits(cursor - exponent, digits, length);
+    }
+    if (exponent >= length)
+        return putDigits(cursor, digits, exponent);
+    cursor = putDigits(cursor, digits, exponent);
+    cursor = putSeparator(cursor, decimalSeparator);
+    return putDigits(cursor, digitsFrom(exponent), length - exponent);
+}
+
+} // namespace
+
+char* writeNumberText(char* out, const long double& value, std::string_view decimalSeparator) {
+    return writeText(out, fieldsOf(value), decimalSeparator);
+}
+
+char* writeNumberText(char* out, double value, std::string_view decimalSeparator) {
+    return writeText(out, fieldsOf(value), decimalSeparator);
+}
+
+void appendNumberText(std::string& out, long double value, std::string_view decimalSeparator) {
+    char text[numberTextRoom];
+    out.append(text, writeNumberText(text, value, decimalSeparator));
 }
 
 } // namespace calvane

@@ -2,7 +2,9 @@
 
 #include "table/parse/line_codec.h"
 #include "table/summary/number_text.h"
+#include "table/text/byte_buffer.h"
 
+#include <charconv>
 #include <optional>
 #include <string>
 
@@ -34,43 +36,44 @@ const char* rowSuffix(Statistic statistic) {
 
 // Appends the text of one statistic of one species in one measure; nothing when it has no
 // value.
-void appendStatisticText(std::string& out, Statistic statistic, const SpeciesStatistics::Row& row,
+void appendStatisticText(ByteBuffer& out, Statistic statistic, const SpeciesStatistics::Row& row,
                          std::size_t measure, std::string_view decimalSeparator) {
     const std::uint64_t count = row.count(measure);
-    if (statistic == Statistic::Count) {
-        out += std::to_string(count);
+    if (statistic != Statistic::Count && count == 0)
         return;
-    }
-    if (count == 0)
-        return;
-    std::optional<long double> value;
+    const std::size_t size = out.size();
+    char* const room = out.grow(numberTextRoom);
+    const auto write = [room, decimalSeparator](std::optional<double> value) {
+        return value ? writeNumberText(room, *value, decimalSeparator) : room;
+    };
+    char* end = room;
     switch (statistic) {
+    case Statistic::Count:
+        end = std::to_chars(room, room + numberTextRoom, count).ptr;
+        break;
     case Statistic::Minimum:
-        value = row.accumulator(measure).minimum;
+        end = write(row.accumulator(measure).minimum);
         break;
     case Statistic::Maximum:
-        value = row.accumulator(measure).maximum;
+        end = write(row.accumulator(measure).maximum);
         break;
     case Statistic::Mean:
-        value = row.mean(measure);
+        end = writeNumberText(room, row.mean(measure), decimalSeparator);
         break;
     case Statistic::StandardDeviation:
-        value = row.standardDeviation(measure);
+        end = write(row.standardDeviation(measure));
         break;
     case Statistic::FirstQuartile:
-        value = row.quartile(measure, 1);
+        end = write(row.quartile(measure, 1));
         break;
     case Statistic::Median:
-        value = row.quartile(measure, 2);
+        end = write(row.quartile(measure, 2));
         break;
     case Statistic::ThirdQuartile:
-        value = row.quartile(measure, 3);
-        break;
-    case Statistic::Count:
+        end = write(row.quartile(measure, 3));
         break;
     }
-    if (value)
-        appendNumberText(out, *value, decimalSeparator);
+    out.shrink(size + static_cast<std::size_t>(end - room));
 }
 
 } // namespace
@@ -89,9 +92,10 @@ bool writeSpeciesRows(std::span<const Statistic> rows, SpeciesStatistics& statis
     const bool numbersNeedQuotes = fieldNeedsQuotes(decimalSeparator);
     // Rows are joined field by field in one buffer as they are made and handed on from there: a
     // large summary holds millions of numbers.
-    std::string row;
+    ByteBuffer row;
     std::string quotedName;
-    std::string number;
+    ByteBuffer number;
+    std::string quotedNumber;
     for (std::size_t species = first; species < end; ++species) {
         // A row's name ends with its statistic after a space, so it is always quoted: the
         // species' part of it is quoted once for all its rows.
@@ -100,22 +104,24 @@ bool writeSpeciesRows(std::span<const Statistic> rows, SpeciesStatistics& statis
         const SpeciesStatistics::Row statisticsRow = statistics.row(species);
         for (const Statistic statistic : rows) {
             row.clear();
-            row += '"';
-            row += quotedName;
-            row += rowSuffix(statistic);
-            row += '"';
+            row.append("\"");
+            row.append(quotedName);
+            row.append(rowSuffix(statistic));
+            row.append("\"");
             for (std::size_t measure = 0; measure < statistics.measureCount(); ++measure) {
                 if (numbersNeedQuotes) {
                     number.clear();
                     appendStatisticText(number, statistic, statisticsRow, measure,
                                         decimalSeparator);
-                    appendEncodedField(row, number, false);
+                    quotedNumber.clear();
+                    appendEncodedField(quotedNumber, number.view(), false);
+                    row.append(quotedNumber);
                 } else {
-                    row += ';';
+                    row.append(";");
                     appendStatisticText(row, statistic, statisticsRow, measure, decimalSeparator);
                 }
             }
-            if (!sink(row))
+            if (!sink(row.view()))
                 return false;
         }
     }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -171,6 +172,37 @@ TEST(NumberText, AgreesWithPrintfAcrossMagnitudes) {
                 continue;
             ASSERT_EQ(digitsOf(numberText(v, ",")), referenceDigits(v)) << std::hexfloat << v;
         }
+    }
+}
+
+} // namespace
+} // namespace calvane
+
+namespace calvane {
+namespace {
+
+std::string doubleText(double value, std::string_view decimalSeparator) {
+    char text[numberTextRoom];
+    return {text, writeNumberText(text, value, decimalSeparator)};
+}
+
+// A double's text is read from its own bits: it must be that of the same value widened, for
+// normal and subnormal doubles, both zeros, infinities and not-a-numbers alike.
+TEST(NumberText, WritesADoubleAsTheSameValueWidened) {
+    constexpr double tiny = std::numeric_limits<double>::denorm_min();
+    for (const double value :
+         {0.0, -0.0, tiny, -tiny, 3 * tiny, std::numeric_limits<double>::min(),
+          std::nextafter(std::numeric_limits<double>::min(), 0.0),
+          std::numeric_limits<double>::max(), std::numeric_limits<double>::infinity(),
+          -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(), 1e15,
+          999999999999999.6, 0.0001, 0.00009999999999999999, -2.5})
+        EXPECT_EQ(doubleText(value, ","), numberText(value, ",")) << std::hexfloat << value;
+    // Every exponent, subnormals included, with random significands.
+    std::mt19937_64 random(7);
+    for (int i = 0; i < 200000; ++i) {
+        const double value = std::bit_cast<double>(random());
+        ASSERT_EQ(doubleText(value, "\u066B"), numberText(value, "\u066B"))
+            << std::hexfloat << value;
     }
 }
 
