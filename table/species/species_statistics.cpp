@@ -122,7 +122,9 @@ void SpeciesStatistics::addNumbers(const ChunkResult& chunk, unsigned shardNumbe
         const std::size_t end = chunk.lineCellsEnd[line];
         for (std::size_t at = line == 0 ? 0 : chunk.lineCellsEnd[line - 1]; at < end; ++at) {
             const std::uint32_t measure = chunk.cellMeasures[at];
-            const double value = chunk.cellValues[at];
+            // By reference: the extended sum then reads it from the piece, not from a copy
+            // just stored from a vector register, which the x87 unit would wait for.
+            const double& value = chunk.cellValues[at];
             if (m_countsInAccumulators)
                 addValue(shard, accumulators[measure], index + measure, value);
             if (spreads != nullptr)
@@ -134,7 +136,7 @@ void SpeciesStatistics::addNumbers(const ChunkResult& chunk, unsigned shardNumbe
 }
 
 void SpeciesStatistics::addValue(Shard& shard, Accumulator& accumulator, std::size_t index,
-                                 double value) {
+                                 const double& value) {
     ++accumulator.count;
     if (!m_keepsRangeAndSum)
         return;
@@ -142,11 +144,13 @@ void SpeciesStatistics::addValue(Shard& shard, Accumulator& accumulator, std::si
         accumulator.maximum = value;
     if (accumulator.minimum > value)
         accumulator.minimum = value;
-    if (std::isnan(accumulator.sum)) {
+    // Read once, straight into the x87 unit.
+    const long double previous = accumulator.sum;
+    if (std::isnan(previous)) {
         shard.extendedSums[index] += value;
         return;
     }
-    const long double sum = static_cast<long double>(accumulator.sum) + value;
+    const long double sum = previous + value;
     if (std::fabs(sum) >= doubleOverflowThreshold) [[unlikely]] {
         shard.extendedSums[index] = sum;
         accumulator.sum = std::numeric_limits<double>::quiet_NaN();

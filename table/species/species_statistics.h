@@ -143,7 +143,7 @@ class SpeciesStatistics {
     // Makes the blocks up to the shard's row, on the shard's thread.
     void makeRow(Shard& shard, std::size_t row);
     // index: the accumulator's index in its shard, which keys the extended sums.
-    void addValue(Shard& shard, Accumulator& accumulator, std::size_t index, double value);
+    void addValue(Shard& shard, Accumulator& accumulator, std::size_t index, const double& value);
 
     std::size_t m_measureCount;
     unsigned m_shardShift;
