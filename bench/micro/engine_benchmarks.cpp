@@ -1,12 +1,14 @@
 // Micro-benchmarks of the engine's hot paths: reading pieces of a table (line and field
-// splitting with the cells), reading numbers, the standard deviation's exact sums, the
-// quartiles, and writing number texts.
+// splitting with the cells), merging them into the accumulators, reading numbers, the standard
+// deviation's exact sums, the quartiles, and writing number texts.
 #include "table/parse/number_syntax.h"
 #include "table/species/chunk_parser.h"
 #include "table/species/kept_numbers.h"
 #include "table/species/quartile.h"
 #include "table/species/species_registry.h"
+#include "table/species/species_statistics.h"
 #include "table/species/spread_sums.h"
+#include "table/species/statistic.h"
 #include "table/summary/number_text.h"
 #include "table/text/byte_buffer.h"
 
@@ -99,6 +101,34 @@ void parseManySpeciesPieces(benchmark::State& state) {
     state.SetBytesProcessed(bytes);
 }
 BENCHMARK(parseManySpeciesPieces)->Arg(50)->Arg(100000);
+
+// The merge of pieces into the accumulators, as one shard adds its share: with state.range(0)
+// species their rows outgrow the caches, and a line's row waits on memory unless it was asked
+// for early enough. Every species is named before the timing starts, so only the additions are
+// timed.
+void mergePieces(benchmark::State& state) {
+    const auto species = static_cast<std::size_t>(state.range(0));
+    const DataLayout layout = sampleLayout();
+    SpeciesRegistry registry;
+    ChunkParser parser(layout, registry);
+    std::vector<ChunkResult> results(64);
+    SpeciesStatistics statistics(layout.headerFieldCount - layout.firstMeasureIndex,
+                                 defaultStatistics());
+    for (unsigned seed = 0; seed < results.size(); ++seed) {
+        parser.parse(samplePiece(1000, species, 0, seed), false, true, true, results[seed]);
+        statistics.addSpecies(results[seed]);
+    }
+    std::size_t next = 0;
+    std::int64_t numbers = 0;
+    for (auto _ : state) {
+        statistics.addNumbers(results[next]);
+        numbers += static_cast<std::int64_t>(results[next].cellValues.size());
+        next = (next + 1) % results.size();
+    }
+    benchmark::DoNotOptimize(statistics.row(0).count(0));
+    state.SetItemsProcessed(numbers);
+}
+BENCHMARK(mergePieces)->Arg(50)->Arg(20000);
 
 void readNumbers(benchmark::State& state) {
     const std::vector<std::string> cells{"223,43178", "-12,5", "4",     "0,00123",

@@ -122,8 +122,6 @@ void SpeciesStatistics::addNumbers(const ChunkResult& chunk, unsigned shardNumbe
         const std::size_t end = chunk.lineCellsEnd[line];
         for (std::size_t at = line == 0 ? 0 : chunk.lineCellsEnd[line - 1]; at < end; ++at) {
             const std::uint32_t measure = chunk.cellMeasures[at];
-            // By reference: the extended sum then reads it from the piece, not from a copy
-            // just stored from a vector register, which the x87 unit would wait for.
             const double& value = chunk.cellValues[at];
             if (m_countsInAccumulators)
                 addValue(shard, accumulators[measure], index + measure, value);
@@ -144,14 +142,29 @@ void SpeciesStatistics::addValue(Shard& shard, Accumulator& accumulator, std::si
         accumulator.maximum = value;
     if (accumulator.minimum > value)
         accumulator.minimum = value;
-    // Read once, straight into the x87 unit.
-    const long double previous = accumulator.sum;
-    if (std::isnan(previous)) {
+    // Below 2^1022 each, a sum and a number add up to less than the largest double: the x87
+    // unit adds them with nothing to check. The test, on the exponents' bits so that the sum
+    // is not also loaded into a vector register, fails for the NaN that marks a sum gone past
+    // the double range too.
+    const auto exponent = [](const double& number) {
+        return std::bit_cast<std::uint64_t>(number) >> 52 & 0x7FF;
+    };
+    constexpr std::uint64_t halfExponent = 1023 + 1022;
+    if (std::max(exponent(accumulator.sum), exponent(value)) < halfExponent) [[likely]] {
+        accumulator.sum = static_cast<double>(static_cast<long double>(accumulator.sum) + value);
+        return;
+    }
+    addNearTheEndOfTheRange(shard, accumulator, index, value);
+}
+
+void SpeciesStatistics::addNearTheEndOfTheRange(Shard& shard, Accumulator& accumulator,
+                                                std::size_t index, double value) {
+    if (std::isnan(accumulator.sum)) {
         shard.extendedSums[index] += value;
         return;
     }
-    const long double sum = previous + value;
-    if (std::fabs(sum) >= doubleOverflowThreshold) [[unlikely]] {
+    const long double sum = static_cast<long double>(accumulator.sum) + value;
+    if (std::fabs(sum) >= doubleOverflowThreshold) {
         shard.extendedSums[index] = sum;
         accumulator.sum = std::numeric_limits<double>::quiet_NaN();
         return;

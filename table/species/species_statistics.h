@@ -144,6 +144,10 @@ class SpeciesStatistics {
     void makeRow(Shard& shard, std::size_t row);
     // index: the accumulator's index in its shard, which keys the extended sums.
     void addValue(Shard& shard, Accumulator& accumulator, std::size_t index, const double& value);
+    // The additions of sums or numbers from 2^1022 on, and past the double range; out of the
+    // way of the others.
+    [[gnu::noinline]] void addNearTheEndOfTheRange(Shard& shard, Accumulator& accumulator,
+                                                   std::size_t index, double value);
 
     std::size_t m_measureCount;
     unsigned m_shardShift;
