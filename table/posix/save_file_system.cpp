@@ -51,6 +51,10 @@ int SaveFileSystem::sync(int fd) {
     return ::fsync(fd);
 }
 
+int SaveFileSystem::startWriteback(int fd) {
+    return ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+}
+
 int SaveFileSystem::close(int fd) {
     return ::close(fd);
 }

@@ -75,7 +75,23 @@ bool writeAll(SaveFileSystem& files, int fd, std::string_view bytes) {
 }
 
 bool writeAll(SaveFileSystem& files, int fd, const SummaryFileBytes& bytes) {
-    return bytes.writeEach([&](std::string_view block) { return writeAll(files, fd, block); });
+    // Each megabyte is handed to the disk as soon as it is written, while the next ones are
+    // made: the sync that ends a save then waits for the last of them only. A hint, whose
+    // failure (a pipe has no pages to write) changes nothing.
+    constexpr std::size_t writebackBytes = std::size_t{1} << 20;
+    std::size_t notHandedOn = 0;
+    return bytes.writeEach([&](std::string_view block) {
+        if (!writeAll(files, fd, block))
+            return false;
+        notHandedOn += block.size();
+        if (notHandedOn >= writebackBytes) {
+            const int error = errno;
+            files.startWriteback(fd);
+            errno = error;
+            notHandedOn = 0;
+        }
+        return true;
+    });
 }
 
 bool writtenToStream(SaveFileSystem& files, int fd, const SummaryFileBytes& bytes) {

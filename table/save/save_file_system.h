@@ -28,6 +28,9 @@ class SaveFileSystem {
     // ftruncate(fd, size)
     virtual int truncate(int fd, off_t size);
     virtual int sync(int fd);
+    // sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE): starts writing the file's changed pages
+    // to the disk without waiting for them
+    virtual int startWriteback(int fd);
     virtual int close(int fd);
     virtual int changeMode(int fd, mode_t mode);
     virtual int changeOwner(int fd, uid_t owner, gid_t group);

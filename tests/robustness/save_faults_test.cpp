@@ -7,6 +7,7 @@
 #include "table/core/table_error.h"
 #include "table/save/save_file_system.h"
 #include "table/save/summary_file.h"
+#include "table/summary/summary_file_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,8 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace calvane {
 namespace {
@@ -444,6 +447,41 @@ TEST(SaveFaultCleanUp, FailedRemovalKeepsTheFirstMessage) {
     const auto names = folder.names();
     ASSERT_EQ(names.size(), 2u);
     EXPECT_TRUE(names[0].starts_with(".resume.csv.")) << names[0];
+}
+
+} // namespace
+} // namespace calvane
+
+namespace calvane {
+namespace {
+
+// Each megabyte written is handed to the disk at once, so that the sync at the end waits for
+// less. That is a hint: refused every time, as a file system without it would, it changes
+// nothing of the save.
+TEST(SaveWriteback, RefusedHintsLoseNothing) {
+    struct RefusingWriteback : SaveFileSystem {
+        int startWriteback(int) override {
+            ++calls;
+            errno = EIO;
+            return -1;
+        }
+        int calls = 0;
+    };
+    FieldList lines{"Espece;Masse"};
+    for (int species = 0; species < 100000; ++species)
+        lines.push_back("\"Species " + std::to_string(species) + " (Minimum)\";1234,5678");
+    const std::string bytes = summaryFileBytes(lines, CodePage::Windows1252);
+    ASSERT_GT(bytes.size(), std::size_t{3} << 20);
+    const ScratchFolder folder;
+    const std::string target = folder / "resume.csv";
+    writeBytes(target, earlierResults);
+
+    RefusingWriteback files;
+    const ScopedSaveFileSystem scoped(files);
+    SaveToFile(lines, target, CodePage::Windows1252);
+    EXPECT_EQ(readBytes(target), bytes);
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"resume.csv"});
+    EXPECT_GE(files.calls, 3);
 }
 
 } // namespace
