@@ -110,6 +110,9 @@ constexpr int highestBinade = 103;
 struct Binade {
     std::uint64_t lastBelowPower;
     int digitsAtStart;
+    // 5^(18-K) for K = digitsAtStart and digitsAtStart + 1 where 18-K is not negative (0
+    // elsewhere): both at hand when the significand decides K.
+    std::uint64_t fives[2];
 };
 
 constexpr int decimalDigits(Uint128 number) {
@@ -136,7 +139,11 @@ constexpr Binade binadeOf(int bits) {
     const std::uint64_t lastBelowPower = threshold > std::numeric_limits<std::uint64_t>::max()
                                              ? std::numeric_limits<std::uint64_t>::max()
                                              : static_cast<std::uint64_t>(threshold - 1);
-    return {lastBelowPower, digitsAtStart};
+    const auto fivesFor = [](int digits) {
+        const int scale = roundedDigits - digits;
+        return scale >= 0 ? powersOfFive[static_cast<std::size_t>(scale)] : 0;
+    };
+    return {lastBelowPower, digitsAtStart, {fivesFor(digitsAtStart), fivesFor(digitsAtStart + 1)}};
 }
 
 constexpr auto binades = [] {
@@ -153,15 +160,15 @@ std::uint64_t eighteenDigits(const ExtendedFields& fields, int& exponent) {
     const int bits = fields.biasedExponent - exponentBias + 1;
     if (bits >= lowestBinade && bits <= highestBinade) {
         const Binade& binade = binades[static_cast<std::size_t>(bits - lowestBinade)];
-        exponent = binade.digitsAtStart + (fields.significand > binade.lastBelowPower ? 1 : 0);
+        const bool pastPower = fields.significand > binade.lastBelowPower;
+        exponent = binade.digitsAtStart + (pastPower ? 1 : 0);
         const int scale = roundedDigits - exponent;
         const int binaryExponent = bits - 64;
         if (scale >= 0) {
             // 18 digits always leave low bits of the product to round away: the shift is 4 or
             // more.
-            return roundedShift(Uint128{fields.significand} *
-                                    powersOfFive[static_cast<std::size_t>(scale)],
-                                -(binaryExponent + scale));
+            const std::uint64_t fives = pastPower ? binade.fives[1] : binade.fives[0];
+            return roundedShift(Uint128{fields.significand} * fives, -(binaryExponent + scale));
         }
         Uint128 numerator = fields.significand;
         Uint128 denominator = powersOfTen[static_cast<std::size_t>(-scale)];
@@ -234,16 +241,18 @@ char* writeText(char* cursor, const ExtendedFields& fields, std::string_view dec
 
     // Only the 16th digit decides the rounding to 15: adding 500 carries into the 15th exactly when
     // the 16th is 5 or more, whatever the 17th and 18th.
+    // The first 7 of them are found from the 18 digits too, beside the 15, not after them.
     std::uint64_t kept = (rounded + 500) / 1000;
+    auto high = static_cast<std::uint32_t>((rounded + 500) / 100000000000);
     if (kept == static_cast<std::uint64_t>(powersOfTen[keptDigits])) {
         kept /= 10;
+        high /= 10;
         ++exponent;
     }
     // The 15 digits, the first in the lowest byte, then a '0': 7 digits from the high word (whose
     // first of eight is a zero) and 8 from the low word. The digits as written, past the last
     // non-zero one, are the zeros that a fixed form up to 10^15 needs.
-    const auto high = static_cast<std::uint32_t>(kept / 100000000);
-    const auto low = static_cast<std::uint32_t>(kept % 100000000);
+    const auto low = static_cast<std::uint32_t>(kept - std::uint64_t{high} * 100000000);
     const std::uint64_t highValues = eightDigitValues(high);
     const std::uint64_t lowValues = eightDigitValues(low);
     const int trailingZeros =
