@@ -189,21 +189,6 @@ SpeciesStatistics::Row::Row(const SpeciesStatistics& statistics, Shard& shard, s
       m_quartiles(statistics.m_keepsNumbers ? &shard.quartileBlocks[block][cell] : nullptr),
       m_index(index) {}
 
-long double SpeciesStatistics::Row::mean(std::size_t measure) const {
-    const Accumulator& accumulator = m_accumulators[measure];
-    const long double sum = std::isnan(accumulator.sum) ? m_shard.extendedSums.at(m_index + measure)
-                                                        : static_cast<long double>(accumulator.sum);
-    return sum / static_cast<long double>(accumulator.count);
-}
-
-std::uint64_t SpeciesStatistics::Row::count(std::size_t measure) const {
-    if (m_statistics.m_countsInAccumulators)
-        return m_accumulators[measure].count;
-    if (m_spreads != nullptr)
-        return m_spreads[measure].count();
-    return m_numbers[measure].size();
-}
-
 std::optional<double> SpeciesStatistics::Row::standardDeviation(std::size_t measure) const {
     const SpreadSums& spread = m_spreads[measure];
     if (spread.count() < 2)

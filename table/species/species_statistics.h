@@ -8,6 +8,7 @@
 #include "table/species/statistic.h"
 #include "table/species/text_arena.h"
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -172,5 +173,21 @@ class SpeciesStatistics {
     static constexpr std::uint32_t unseen = UINT32_MAX;
     std::vector<std::uint32_t> m_rowOfSpecies;
 };
+
+// Inline: the summary asks for them once a number, millions of times.
+inline long double SpeciesStatistics::Row::mean(std::size_t measure) const {
+    const Accumulator& accumulator = m_accumulators[measure];
+    const long double sum = std::isnan(accumulator.sum) ? m_shard.extendedSums.at(m_index + measure)
+                                                        : static_cast<long double>(accumulator.sum);
+    return sum / static_cast<long double>(accumulator.count);
+}
+
+inline std::uint64_t SpeciesStatistics::Row::count(std::size_t measure) const {
+    if (m_statistics.m_countsInAccumulators)
+        return m_accumulators[measure].count;
+    if (m_spreads != nullptr)
+        return m_spreads[measure].count();
+    return m_numbers[measure].size();
+}
 
 } // namespace calvane
