@@ -240,8 +240,8 @@ char* writeText(char* cursor, const ExtendedFields& fields, std::string_view dec
     const std::uint64_t rounded = eighteenDigits(fields, exponent);
 
     // Only the 16th digit decides the rounding to 15: adding 500 carries into the 15th exactly when
-    // the 16th is 5 or more, whatever the 17th and 18th.
-    // The first 7 of them are found from the 18 digits too, beside the 15, not after them.
+    // the 16th is 5 or more, whatever the 17th and 18th. The first 7 of the 15 are divided out
+    // of the 18 as well, at the same time rather than after them.
     std::uint64_t kept = (rounded + 500) / 1000;
     auto high = static_cast<std::uint32_t>((rounded + 500) / 100000000000);
     if (kept == static_cast<std::uint64_t>(powersOfTen[keptDigits])) {
