@@ -249,8 +249,7 @@ template <typename Count> class Selection {
         std::array<Key, sampleCount> sample;
         for (std::size_t index = 0; index < taken; ++index) {
             const std::size_t at = index * count / taken;
-            sample[index] = keyOf(
-                m_numbers.block(at >> KeptNumbers::blockShift)[at & (KeptNumbers::blockSize - 1)]);
+            sample[index] = keyOf(m_numbers[at]);
         }
         const std::size_t edge = taken / 32;
         const auto begin = sample.begin();
