@@ -115,6 +115,10 @@ class TableRun {
         m_readingLines = !m_failure && !m_chunker.textEnded();
     }
 
+    bool cancelled() const {
+        return m_options.cancel && m_options.cancel->load(std::memory_order_relaxed);
+    }
+
     // Once the table has ended, the rest of a strict UTF-8 file must still be checked.
     bool wantsMore() const { return m_readingLines || m_stream.mustBeValidUtf8(); }
 
@@ -165,7 +169,7 @@ class TableRun {
         if (m_options.progress)
             m_options.progress(m_bytesDone);
         // Between pieces, so a cancelled run stops within the time one piece takes to read.
-        if (m_options.cancel && m_options.cancel->load(std::memory_order_relaxed))
+        if (cancelled())
             throw RunCancelled();
         return hasNumbers;
     }
@@ -282,20 +286,15 @@ class TableRun {
             std::size_t end = first;
             for (std::uint64_t numbers = 0; end < species && numbers < perTask; ++end)
                 numbers += kept[end];
-            auto task = std::make_shared<std::packaged_task<void()>>([this, first, end] {
-                if (!(m_options.cancel && m_options.cancel->load(std::memory_order_relaxed)))
+            tasks.push_back(pool.submitOrRun([this, first, end] {
+                if (!cancelled())
                     m_statistics->settleQuartiles(first, end);
-            });
-            tasks.push_back(task->get_future());
-            if (pool.size() == 0)
-                (*task)();
-            else
-                pool.submit([task](std::size_t) { (*task)(); });
+            }));
             first = end;
         }
         for (std::future<void>& task : tasks)
             task.get();
-        if (m_options.cancel && m_options.cancel->load(std::memory_order_relaxed))
+        if (cancelled())
             throw RunCancelled();
     }
 

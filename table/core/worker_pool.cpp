@@ -1,5 +1,6 @@
 #include "table/core/worker_pool.h"
 
+#include <memory>
 #include <new>
 #include <system_error>
 
@@ -27,20 +28,25 @@ WorkerPool::~WorkerPool() {
         thread.join();
 }
 
-void WorkerPool::submit(Task task) {
+void WorkerPool::enqueue(Task task, bool first) {
     {
         const std::lock_guard lock(m_mutex);
-        m_tasks.push_back(std::move(task));
+        if (first)
+            m_tasks.push_front(std::move(task));
+        else
+            m_tasks.push_back(std::move(task));
     }
     m_wake.notify_one();
 }
 
-void WorkerPool::submitFirst(Task task) {
-    {
-        const std::lock_guard lock(m_mutex);
-        m_tasks.push_front(std::move(task));
-    }
-    m_wake.notify_one();
+std::future<void> WorkerPool::submitOrRun(std::function<void()> work) {
+    auto task = std::make_shared<std::packaged_task<void()>>(std::move(work));
+    std::future<void> done = task->get_future();
+    if (m_threads.empty())
+        (*task)();
+    else
+        submit([task](std::size_t) { (*task)(); });
+    return done;
 }
 
 void WorkerPool::run(std::size_t worker) {

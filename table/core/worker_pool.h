@@ -3,8 +3,10 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace calvane {
@@ -26,11 +28,15 @@ class WorkerPool {
     // The threads that did start; submit only when there is at least one.
     std::size_t size() const { return m_threads.size(); }
 
-    void submit(Task task);
+    void submit(Task task) { enqueue(std::move(task), false); }
     // Runs the task before those still waiting: for work that frees what they wait for.
-    void submitFirst(Task task);
+    void submitFirst(Task task) { enqueue(std::move(task), true); }
+    // Runs work on one of the threads, or at once on the caller's when none started; the future
+    // tells when it has ended, and holds its failure.
+    std::future<void> submitOrRun(std::function<void()> work);
 
   private:
+    void enqueue(Task task, bool first);
     void run(std::size_t worker);
 
     std::mutex m_mutex;

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <deque>
 #include <future>
-#include <memory>
 
 namespace calvane {
 
@@ -63,18 +62,13 @@ bool writeRows(TableSummary& summary, CodePage codePage, std::string block,
         while (nextSpecies < speciesCount && batches.size() < maxInFlight) {
             Batch& batch = batches.emplace_back();
             const std::size_t end = std::min(speciesCount, nextSpecies + speciesPerBatch);
-            auto task = std::make_shared<std::packaged_task<void()>>(
+            batch.done = pool.submitOrRun(
                 [&summary, codePage, &bytes = batch.bytes, first = nextSpecies, end] {
                     summary.writeRows(first, end, [&bytes, codePage](std::string_view line) {
                         appendLine(bytes, line, codePage);
                         return true;
                     });
                 });
-            batch.done = task->get_future();
-            if (pool.size() == 0)
-                (*task)();
-            else
-                pool.submit([task](std::size_t) { (*task)(); });
             nextSpecies = end;
         }
         Batch& oldest = batches.front();
