@@ -20,15 +20,8 @@ ROUNDS=${ROUNDS:-3}
 WORK_DIR=${WORK_DIR:-/tmp/calvane-bench}
 cli=${CALVANE_CLI:-$repo/build/release/cli/calvane-cli}
 
-die() {
-    printf 'many-species.sh: %s\n' "$*" >&2
-    exit 1
-}
-[[ -x $cli ]] || die "no calvane-cli at $cli: build the release preset or set CALVANE_CLI"
-[[ -x /usr/bin/time ]] || die "needs GNU time (Debian package time)"
-case "$WORK_DIR/" in
-"$repo"/*) die "WORK_DIR must lie outside the repository" ;;
-esac
+# shellcheck source=bench/cli-checks.sh
+source "$repo/bench/cli-checks.sh"
 mkdir -p "$WORK_DIR/tables"
 pin=()
 [[ -z ${CORES:-} ]] || pin=(taskset -c "$CORES")

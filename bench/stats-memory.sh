@@ -21,15 +21,8 @@ SEED=${SEED:-1}
 WORK_DIR=${WORK_DIR:-/tmp/calvane-bench}
 cli=${CALVANE_CLI:-$repo/build/release/cli/calvane-cli}
 
-die() {
-    printf 'stats-memory.sh: %s\n' "$*" >&2
-    exit 1
-}
-[[ -x $cli ]] || die "no calvane-cli at $cli: build the release preset or set CALVANE_CLI"
-[[ -x /usr/bin/time ]] || die "needs GNU time (Debian package time)"
-case "$WORK_DIR/" in
-"$repo"/*) die "WORK_DIR must lie outside the repository" ;;
-esac
+# shellcheck source=bench/cli-checks.sh
+source "$repo/bench/cli-checks.sh"
 
 generator="$WORK_DIR/build-generator/calvane-generate-table"
 cmake -S "$repo/bench" -B "$WORK_DIR/build-generator" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
