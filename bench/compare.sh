@@ -146,7 +146,7 @@ build_calvane() {
     say "Building calvane-cli (release) in $calvane_build"
     if ! "${configure[@]}" >"$WORK_DIR/calvane-configure.log" 2>&1; then
         # Probably a missing library: the project's own script installs what it builds with.
-        "$repo/scripts/install-deps.sh" >&2 && "${configure[@]}" >"$WORK_DIR/calvane-configure.log" 2>&1 ||
+        "$repo/scripts/install-deps.sh" window >&2 && "${configure[@]}" >"$WORK_DIR/calvane-configure.log" 2>&1 ||
             return 1
     fi
     cmake --build "$calvane_build" --target calvane-cli >"$WORK_DIR/calvane-build.log" 2>&1

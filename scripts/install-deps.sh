@@ -1,34 +1,102 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running, testing and packaging Calvane need.
-# Safe to run again: apt-get skips what is already there.
+# Installs the Debian packages that one purpose needs, and nothing more:
+#
+#   scripts/install-deps.sh window    build and start the desktop program (the default)
+#   scripts/install-deps.sh test      build and run every test of the test command
+#   scripts/install-deps.sh windows   cross-build the Windows programs and test them under Wine
+#   scripts/install-deps.sh package   build, check and install the Debian package
+#   scripts/install-deps.sh ci        all of the above, the fuzzers and the code checks, then
+#                                     every one of them and what they depend on brought up to
+#                                     the current version, so that CI builds as a machine
+#                                     updated today does
+#
+# Each purpose includes the ones it builds on. Safe to run again: a package already there,
+# whatever its dpkg state, is not installed twice, and apt-get is called only when something
+# is missing. Without root, sudo is used where there is one; otherwise the script names the
+# packages to install and stops.
 set -euo pipefail
 
-packages=(
+window=(
     build-essential cmake ninja-build pkg-config
-    libicu-dev libacl1-dev
-    googletest libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
-    qt6-base-dev qt6-translations-l10n fonts-wine
-    xvfb xauth
-    clang clang-format clang-tidy libclang-rt-14-dev
-    scdoc bash-completion
-    file dpkg-dev lintian desktop-file-utils appstream man-db
+    libicu-dev qt6-base-dev qt6-translations-l10n
+)
+test=(
+    "${window[@]}"
+    googletest libgtest-dev libgmock-dev nlohmann-json3-dev libacl1-dev
+    scdoc bash-completion desktop-file-utils appstream
     e2fsprogs btrfs-progs mount
     locales libc-l10n
-    g++-mingw-w64-x86-64-posix wine wine64 nsis icoutils xdotool
+)
+windows=(
+    "${test[@]}"
+    g++-mingw-w64-x86-64-posix wine wine64 nsis icoutils xdotool fonts-wine xvfb xauth
+)
+package=(
+    "${test[@]}"
+    file dpkg-dev lintian man-db
+)
+ci=(
+    "${windows[@]}" "${package[@]}"
+    clang clang-format clang-tidy libclang-rt-14-dev iwyu
 )
 
+purpose=${1:-window}
+case $purpose in
+    window | test | windows | package | ci) ;;
+    *)
+        echo "usage: $0 [window|test|windows|package|ci]" >&2
+        exit 2
+        ;;
+esac
+declare -n wanted=$purpose
+mapfile -t wanted < <(printf '%s\n' "${wanted[@]}" | sort -u)
+
+# A package counts as present once dpkg has unpacked and set it up, even if a trigger of its
+# (a font cache, the manual's index) is still to run or its set-up was interrupted: apt-get
+# would only finish that, and it may be another apt running it right now.
+present() {
+    dpkg-query -W -f='${Status}' "$1" 2>/dev/null |
+        grep -Eq '^install ok (installed|triggers-pending|triggers-awaited|half-configured)$'
+}
+
+# Root runs the command itself, a user through sudo; without sudo, the user is told what to run.
+run_as_root() {
+    if [[ $(id -u) -eq 0 ]]; then
+        "$@"
+    elif command -v sudo >/dev/null; then
+        sudo "$@"
+    else
+        echo "install-deps.sh: this needs root; as root, run: $*" >&2
+        exit 1
+    fi
+}
+
 missing=()
-for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+for p in "${wanted[@]}"; do
+    present "$p" || missing+=("$p")
 done
-sudo_cmd=()
-[[ $(id -u) -eq 0 ]] || sudo_cmd=(sudo)
 if ((${#missing[@]})); then
-    "${sudo_cmd[@]}" apt-get update
-    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+    if [[ $(id -u) -ne 0 ]] && ! command -v sudo >/dev/null; then
+        echo "install-deps.sh: missing Debian packages; as root, run: apt-get install ${missing[*]}" >&2
+        exit 1
+    fi
+    run_as_root apt-get update
+    run_as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
+        "${missing[@]}"
 fi
 
-# A French locale whose code set is not UTF-8, for the tests of the system's messages in it.
-if ! locale -a | grep -x 'fr_FR.iso88591' >/dev/null; then
-    "${sudo_cmd[@]}" localedef -i fr_FR -f ISO-8859-1 fr_FR.ISO-8859-1
+if [[ $purpose == ci ]]; then
+    # The build's packages and everything they pull in (the C library's headers among them),
+    # at the version a machine installed today gets.
+    mapfile -t installed < <(apt-cache depends --recurse --installed --no-recommends \
+        --no-suggests --no-conflicts --no-breaks --no-replaces --no-enhances "${wanted[@]}" |
+        grep -v '^ ' | grep -v '^<' | sort -u)
+    ((${#missing[@]})) || run_as_root apt-get update
+    run_as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
+        --only-upgrade "${installed[@]}"
+fi
+
+if [[ $purpose != window ]] && ! locale -a | grep -x 'fr_FR.iso88591' >/dev/null; then
+    # A French locale whose code set is not UTF-8, for the tests of the system's messages in it.
+    run_as_root localedef -i fr_FR -f ISO-8859-1 fr_FR.ISO-8859-1
 fi

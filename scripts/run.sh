@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the release preset and starts the desktop program.
+# Installs what the desktop program needs, builds it (release, without the tests) and starts it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/install-deps.sh
-cmake --preset release
-cmake --build --preset release --target calvane
-exec ./build/release/app/calvane
+./scripts/install-deps.sh window
+cmake --preset app
+cmake --build --preset app --target calvane
+exec ./build/app/app/calvane

@@ -5,7 +5,7 @@
 # keyboard, and an install and uninstall of the installer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/install-deps.sh
+./scripts/install-deps.sh windows
 
 WINEPREFIX=$(mktemp -d)
 display=$(mktemp)
