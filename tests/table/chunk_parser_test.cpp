@@ -1,4 +1,4 @@
-#include "table/species/chunk_parser.h"
+#include "table/parse/chunk_parser.h"
 #include "table/species/species_registry.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "support/table_fixture.h"
 
-#include "table/species/run_audit.h"
+#include "table/run_audit.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "table/species/exact_sum.h"
+#include "table/statistics/exact_sum.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "table/species/kept_numbers.h"
+#include "table/statistics/kept_numbers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "table/species/quartile.h"
+#include "table/statistics/quartile.h"
 
 #include <gtest/gtest.h>
 

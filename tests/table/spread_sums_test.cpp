@@ -1,4 +1,4 @@
-#include "table/species/spread_sums.h"
+#include "table/statistics/spread_sums.h"
 
 #include "support/case_name.h"
 

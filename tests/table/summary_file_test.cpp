@@ -2,7 +2,7 @@
 
 #include "table/process_csv_file.h"
 #include "table/save/summary_file.h"
-#include "table/species/statistic.h"
+#include "table/statistics/statistic.h"
 #include "table/summary/summary_file_bytes.h"
 #include "table/summary/table_summary.h"
 
