@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <utility>
 #include <variant>
 
 namespace {
@@ -49,16 +50,26 @@ void writeAll(int fd, const std::string& bytes) {
 
 using Result = std::variant<FieldList, std::string>; // a summary or a message
 
+// Reads fd as standard input, the way calvane-cli reads a pipe, and closes it.
 Result run(int fd, const TableOptions& options, calvane::RunAudit& audit) {
-    FieldList summary;
-    try {
-        calvane::processCsvDescriptor(fd, "table", summary, options, &audit);
-    } catch (const calvane::TableError& error) {
-        ::close(fd);
-        return std::string(error.what());
-    }
+    const int savedInput = ::dup(STDIN_FILENO);
+    check(::dup2(fd, STDIN_FILENO) == STDIN_FILENO);
     ::close(fd);
-    return summary;
+    Result result;
+    try {
+        FieldList summary;
+        calvane::ProcessCSVFile("-", summary, options, &audit);
+        result = std::move(summary);
+    } catch (const calvane::TableError& error) {
+        result = std::string(error.what());
+    }
+    if (savedInput >= 0) {
+        check(::dup2(savedInput, STDIN_FILENO) == STDIN_FILENO);
+        ::close(savedInput);
+    } else {
+        ::close(STDIN_FILENO);
+    }
+    return result;
 }
 
 Result readFromMemoryFile(const std::string& bytes, const TableOptions& options,

@@ -378,48 +378,30 @@ template <typename Make> auto withMemoryMessage(const Make& make) {
     }
 }
 
-// Replaces output with the lines of the summary that summarise makes, and *audit with what the
-// run read, only once both are whole.
-template <typename Summarise>
-void takeLines(const Summarise& summarise, FieldList& output, RunAudit* audit) {
-    RunAudit read;
-    TableSummary summary = summarise(audit ? &read : nullptr);
-    output = withMemoryMessage([&summary] { return summary.lines(); });
-    if (audit)
-        *audit = std::move(read);
-}
-
 } // namespace
-
-TableSummary summariseCsvDescriptor(int fd, const std::string& displayName,
-                                    const TableOptions& options, RunAudit* audit) {
-    return withMemoryMessage([&] {
-        const std::unique_ptr<TextStream> stream =
-            openTextStream(fd, displayName, options.codePage, options.cancel);
-        return TableRun(*stream, displayName, options).summary(audit);
-    });
-}
-
-void processCsvDescriptor(int fd, const std::string& displayName, FieldList& output,
-                          const TableOptions& options, RunAudit* audit) {
-    takeLines(
-        [&](RunAudit* read) { return summariseCsvDescriptor(fd, displayName, options, read); },
-        output, audit);
-}
 
 TableSummary summariseCsvFile(const std::string& inputFileName, const TableOptions& options,
                               RunAudit* audit) {
-    if (inputFileName == "-")
-        return summariseCsvDescriptor(STDIN_FILENO, "-", options, audit);
-    const std::string shownPath = fullPath(inputFileName);
-    const InputFile file(inputFileName, shownPath);
-    return summariseCsvDescriptor(file.descriptor(), shownPath, options, audit);
+    return withMemoryMessage([&] {
+        const bool standardInput = inputFileName == "-";
+        const std::string shownPath = standardInput ? inputFileName : fullPath(inputFileName);
+        std::optional<InputFile> file;
+        if (!standardInput)
+            file.emplace(inputFileName, shownPath);
+        const std::unique_ptr<TextStream> stream =
+            openTextStream(standardInput ? STDIN_FILENO : file->descriptor(), shownPath,
+                           options.codePage, options.cancel);
+        return TableRun(*stream, shownPath, options).summary(audit);
+    });
 }
 
 void ProcessCSVFile(const std::string& inputFileName, FieldList& output,
                     const TableOptions& options, RunAudit* audit) {
-    takeLines([&](RunAudit* read) { return summariseCsvFile(inputFileName, options, read); },
-              output, audit);
+    RunAudit read;
+    TableSummary summary = summariseCsvFile(inputFileName, options, audit ? &read : nullptr);
+    output = withMemoryMessage([&summary] { return summary.lines(); });
+    if (audit)
+        *audit = std::move(read);
 }
 
 } // namespace calvane

@@ -20,16 +20,14 @@ struct SaveRules {
     bool waitForPipeReader = true;
 };
 
-// Writes the summary file at path. The file is written in full beside the target and then
-// renamed over it, with the old file's owner, mode, access control list and extended
-// attributes, so on any failure an existing file is left exactly as it was and no partial file
-// remains. A path that names an open descriptor (/dev/stdout, /dev/fd/3), or a link to one, is
-// written through it; a device and a pipe are written as they stand; a file with several names
-// (hard links) and a file whose folder takes no new file or no rename over it are overwritten in
-// place, old or new and never a mix. Throws TableError with the user's message.
-void SaveToFile(const FieldList& lines, const std::string& path, CodePage codePage,
-                const SaveRules& rules = {});
-// The same for bytes made as they are written, from lines or a summary's statistics.
+// Writes the summary file at path, its bytes made as they are written (see SummaryFileBytes). The
+// file is written in full beside the target and then renamed over it, with the old file's owner,
+// mode, access control list and extended attributes, so on any failure an existing file is left
+// exactly as it was and no partial file remains. A path that names an open descriptor (/dev/stdout,
+// /dev/fd/3), or a link to one, is written through it; a device and a pipe are written as they
+// stand; a file with several names (hard links) and a file whose folder takes no new file or no
+// rename over it are overwritten in place, old or new and never a mix. Throws TableError with the
+// user's message.
 void SaveToFile(const SummaryFileBytes& bytes, const std::string& path,
                 const SaveRules& rules = {});
 

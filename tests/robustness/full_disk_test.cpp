@@ -131,7 +131,7 @@ class FullDisk : public ::testing::TestWithParam<std::tuple<FileSystemKind, Targ
     // The message of a failed save, or nothing when it succeeded.
     std::optional<std::string> save() const {
         try {
-            SaveToFile(summary, m_target, CodePage::Windows1252);
+            SaveToFile(SummaryFileBytes(summary, CodePage::Windows1252), m_target);
         } catch (const TableError& error) {
             return error.what();
         }

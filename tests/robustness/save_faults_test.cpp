@@ -478,7 +478,7 @@ TEST(SaveWriteback, RefusedHintsLoseNothing) {
 
     RefusingWriteback files;
     const ScopedSaveFileSystem scoped(files);
-    SaveToFile(lines, target, CodePage::Windows1252);
+    SaveToFile(SummaryFileBytes(lines, CodePage::Windows1252), target);
     EXPECT_EQ(readBytes(target), bytes);
     EXPECT_EQ(folder.names(), std::vector<std::string>{"resume.csv"});
     EXPECT_GE(files.calls, 3);

@@ -139,7 +139,7 @@ Ending saveInterruptedAt(const Interruption& interruption, int call) {
         SignalAtCall files(interruption.signal, call);
         const ScopedSaveFileSystem scoped(files);
         try {
-            SaveToFile(summary, target, CodePage::Windows1252);
+            SaveToFile(SummaryFileBytes(summary, CodePage::Windows1252), target);
         } catch (...) {
             ::_exit(2);
         }

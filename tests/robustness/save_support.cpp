@@ -20,7 +20,7 @@ const std::string writeError = "Erreur d'écriture dans le flux";
 
 std::optional<std::string> save(const std::string& path) {
     try {
-        SaveToFile(summaryLines, path, CodePage::Windows1252);
+        SaveToFile(SummaryFileBytes(summaryLines, CodePage::Windows1252), path);
     } catch (const TableError& error) {
         return error.what();
     }

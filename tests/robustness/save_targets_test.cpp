@@ -165,7 +165,8 @@ TEST(SaveTarget, TwoInPlaceSavesAtOnceLeaveOneWholeSummary) {
             ASSERT_GE(children[i], 0);
             if (children[i] == 0) {
                 try {
-                    SaveToFile(i == 0 ? large : small, target, CodePage::Windows1252);
+                    SaveToFile(SummaryFileBytes(i == 0 ? large : small, CodePage::Windows1252),
+                               target);
                 } catch (...) {
                     ::_exit(1);
                 }

@@ -3,6 +3,7 @@
 #include "table/core/table_error.h"
 #include "table/process_csv_file.h"
 #include "table/save/summary_file.h"
+#include "table/summary/summary_file_bytes.h"
 
 #include "support/file_bytes.h"
 
@@ -65,7 +66,7 @@ std::string TableFixture::summarise(const std::string& bytes, const TableOptions
     try {
         FieldList lines;
         ProcessCSVFile(input.string(), lines, options, audit);
-        SaveToFile(lines, output.string(), options.codePage);
+        SaveToFile(SummaryFileBytes(lines, options.codePage), output.string());
     } catch (const TableError& error) {
         return std::string("error: ") + error.what();
     }

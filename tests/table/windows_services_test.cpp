@@ -3,10 +3,12 @@
 #include "table/process_csv_file.h"
 #include "table/save/summary_file.h"
 #include "table/species/species_key.h"
+#include "table/summary/summary_file_bytes.h"
 #include "table/text/code_page.h"
 
 #include "support/file_bytes.h"
 #include "support/scratch_folder.h"
+#include "support/standard_input.h"
 #include "support/table_fixture.h"
 
 #include <gtest/gtest.h>
@@ -125,7 +127,8 @@ TEST(RuntimeErrorTextTest, AFailedReadGivesTheRuntimesReason) {
     ASSERT_GE(writeOnly, 0);
     FieldList summary{"earlier"};
     try {
-        processCsvDescriptor(writeOnly, "-", summary, testing::smallTableOptions());
+        const testing::StandardInputFrom input(writeOnly);
+        ProcessCSVFile("-", summary, testing::smallTableOptions());
         ADD_FAILURE() << "a descriptor open for writing was read";
     } catch (const TableError& error) {
         EXPECT_EQ(std::string(error.what()),
@@ -161,7 +164,7 @@ TEST_F(SystemFilesTest, ReadsAndWritesFilesWithAnyName) {
     TableOptions options = testing::smallTableOptions();
     options.firstMeasureColumn = 4;
     ProcessCSVFile(utf8Path(name), summary, options);
-    SaveToFile(summary, utf8Path("résumé-жук.csv"), CodePage::Windows1252);
+    SaveToFile(SummaryFileBytes(summary, CodePage::Windows1252), utf8Path("résumé-жук.csv"));
     EXPECT_EQ(read(widePath("résumé-жук.csv")), testing::exampleSummary);
     EXPECT_EQ(folderNames(),
               (std::vector<std::string>{"relevés-жук-\u4E2D.csv", "résumé-жук.csv"}));
@@ -171,7 +174,7 @@ TEST_F(SystemFilesTest, ReadsAndWritesFilesWithAnyName) {
 TEST_F(SystemFilesTest, ALongNameIsNotCutInsideACharacter) {
     for (const std::string& name :
          {std::string(199, 'a') + "\U0001F426.csv", std::string(198, 'a') + "\U0001F426.csv"}) {
-        SaveToFile({"Espece"}, utf8Path(name), CodePage::Windows1252);
+        SaveToFile(SummaryFileBytes({"Espece"}, CodePage::Windows1252), utf8Path(name));
         EXPECT_EQ(read(widePath(name)), "Espece\r\n") << name.size() << " bytes";
         EXPECT_EQ(folderNames(), std::vector<std::string>{name});
         fs::remove(widePath(name));
@@ -181,7 +184,7 @@ TEST_F(SystemFilesTest, ALongNameIsNotCutInsideACharacter) {
 TEST_F(SystemFilesTest, ReplacingKeepsTheTargetsAttributesAndLeavesNoTemporaryFile) {
     const fs::path target = write("out.csv", "earlier\r\n");
     ASSERT_TRUE(::SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_HIDDEN));
-    SaveToFile({"Espece"}, utf8Path("out.csv"), CodePage::Windows1252);
+    SaveToFile(SummaryFileBytes({"Espece"}, CodePage::Windows1252), utf8Path("out.csv"));
     EXPECT_EQ(read(target), "Espece\r\n");
     EXPECT_TRUE(::GetFileAttributesW(target.c_str()) & FILE_ATTRIBUTE_HIDDEN);
     EXPECT_EQ(folderNames(), std::vector<std::string>{"out.csv"});
@@ -190,7 +193,9 @@ TEST_F(SystemFilesTest, ReplacingKeepsTheTargetsAttributesAndLeavesNoTemporaryFi
 TEST_F(SystemFilesTest, AReadOnlyTargetStaysAsItWas) {
     const fs::path target = write("out.csv", "earlier\r\n");
     ASSERT_TRUE(::SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_READONLY));
-    EXPECT_THROW(SaveToFile({"Espece"}, utf8Path("out.csv"), CodePage::Windows1252), TableError);
+    EXPECT_THROW(
+        SaveToFile(SummaryFileBytes({"Espece"}, CodePage::Windows1252), utf8Path("out.csv")),
+        TableError);
     EXPECT_EQ(read(target), "earlier\r\n");
     EXPECT_EQ(folderNames(), std::vector<std::string>{"out.csv"});
     ::SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
@@ -200,14 +205,15 @@ TEST_F(SystemFilesTest, AReadOnlyTargetStaysAsItWas) {
 TEST_F(SystemFilesTest, AFileWithOtherNamesIsWrittenInPlace) {
     const fs::path target = write("out.csv", "earlier and longer\r\n");
     ASSERT_TRUE(::CreateHardLinkW(path("other.csv").c_str(), target.c_str(), nullptr));
-    SaveToFile({"Espece"}, utf8Path("out.csv"), CodePage::Windows1252);
+    SaveToFile(SummaryFileBytes({"Espece"}, CodePage::Windows1252), utf8Path("out.csv"));
     EXPECT_EQ(read(path("other.csv")), "Espece\r\n");
     EXPECT_EQ(folderNames(), (std::vector<std::string>{"other.csv", "out.csv"}));
 }
 
 TEST_F(SystemFilesTest, AFileNamedThroughTheDeviceNamespaceIsWrittenInPlace) {
     const fs::path target = write("out.csv", "earlier and longer\r\n");
-    SaveToFile({"Espece"}, "\\\\.\\" + utf8Path("out.csv"), CodePage::Windows1252);
+    SaveToFile(SummaryFileBytes({"Espece"}, CodePage::Windows1252),
+               "\\\\.\\" + utf8Path("out.csv"));
     EXPECT_EQ(read(target), "Espece\r\n");
     EXPECT_EQ(folderNames(), std::vector<std::string>{"out.csv"});
 }
@@ -215,7 +221,7 @@ TEST_F(SystemFilesTest, AFileNamedThroughTheDeviceNamespaceIsWrittenInPlace) {
 TEST_F(SystemFilesTest, AMissingFolderIsReportedWithTheSystemsText) {
     const std::string missing = utf8Path("nowhere") + "\\out.csv";
     try {
-        SaveToFile({"Espece"}, missing, CodePage::Windows1252);
+        SaveToFile(SummaryFileBytes({"Espece"}, CodePage::Windows1252), missing);
         FAIL() << "no error";
     } catch (const TableError& error) {
         EXPECT_EQ(std::string(error.what()),

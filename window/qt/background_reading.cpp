@@ -72,8 +72,8 @@ class InputBlocker : public QObject {
 
 } // namespace
 
-bool processCsvFileInBackground(QWidget* owner, const std::string& inputFileName, FieldList& output,
-                                TableOptions options, RunAudit* audit) {
+std::optional<TableSummary> summariseInBackground(QWidget* owner, const std::string& inputFileName,
+                                                  TableOptions options, RunAudit* audit) {
     const InputBlocker blocker(owner->window());
     TProgressDialog dialog(owner, QString::fromStdString(readingLabel(inputFileName)),
                            regularFileSize(inputFileName));
@@ -98,9 +98,9 @@ bool processCsvFileInBackground(QWidget* owner, const std::string& inputFileName
     // The loop also ends when the application quits; the reading then stops where it is.
     if (!reading.finished())
         reading.cancel();
-    const bool read = reading.result(output);
+    std::optional<TableSummary> summary = reading.result();
     dialog.hide();
-    return read;
+    return summary;
 }
 
 void runInBackground(QWidget* owner, std::function<void()> work) {

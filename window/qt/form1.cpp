@@ -3,8 +3,10 @@
 #include "window/qt/file_dialog.h"
 #include "window/qt/form_font.h"
 #include "window/qt/push_button.h"
+#include "window/qt/qt_run_front.h"
 #include "window/qt/spin_edit.h"
 #include "window/run/form_design.h"
+#include "window/run/run_flow.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -84,4 +86,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     QRect centred(0, 0, design::clientWidth, design::clientHeight);
     centred.moveCenter(screen()->geometry().center());
     setGeometry(centred);
+}
+
+void TForm1::Button1Click() {
+    calvane::QtRunFront front(*this);
+    calvane::Button1Click(front);
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 namespace calvane {
 
@@ -46,9 +47,9 @@ BackgroundReading::BackgroundReading(std::string inputFileName, TableOptions opt
                   m_bytesDone.store(done, std::memory_order_relaxed);
               };
               try {
-                  ProcessCSVFile(m_inputFileName, m_lines, options, audit);
+                  m_summary = summariseCsvFile(m_inputFileName, options, audit);
               } catch (const RunCancelled&) {
-                  m_cancelled = true;
+                  m_summary.reset();
               }
           },
           std::move(whenDone)) {}
@@ -62,12 +63,9 @@ void BackgroundReading::stop() {
     m_task.join();
 }
 
-bool BackgroundReading::result(FieldList& output) {
+std::optional<TableSummary> BackgroundReading::result() {
     m_task.wait();
-    if (m_cancelled)
-        return false;
-    output = std::move(m_lines);
-    return true;
+    return std::move(m_summary);
 }
 
 } // namespace calvane

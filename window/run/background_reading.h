@@ -1,7 +1,7 @@
 #pragma once
 
-#include "table/core/field_list.h"
 #include "table/run_audit.h"
+#include "table/summary/table_summary.h"
 #include "table/table_options.h"
 #include "window/run/background_task.h"
 
@@ -56,16 +56,15 @@ class BackgroundReading {
     // run before it returns, as when the session ends.
     void stop();
 
-    // Waits for the end of the reading. True with output filled; false when it was cancelled
-    // (output untouched); rethrows the engine's failure as it was thrown.
-    bool result(FieldList& output);
+    // Waits for the end of the reading and hands its summary over; nothing when it was
+    // cancelled. Rethrows the engine's failure as it was thrown.
+    std::optional<TableSummary> result();
 
   private:
     std::string m_inputFileName;
     std::atomic<bool> m_cancel = false;
     std::atomic<std::uint64_t> m_bytesDone = 0;
-    FieldList m_lines;
-    bool m_cancelled = false;
+    std::optional<TableSummary> m_summary;
     // Last, so that it is the first to go: the engine's thread ends before what it uses.
     BackgroundTask m_task;
 };

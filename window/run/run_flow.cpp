@@ -1,23 +1,25 @@
 #include "window/run/run_flow.h"
 
+#include "table/core/table_error.h"
 #include "table/process_csv_file.h"
 #include "table/statistics/statistic.h"
+#include "table/summary/summary_file_bytes.h"
 #include "window/run/format_settings.h"
 #include "window/run/warning_advice.h"
 
 #include <exception>
+#include <new>
 
 namespace calvane {
 
-bool RunFront::readTable(const std::string& inputFileName, FieldList& output,
-                         const TableOptions& options, RunAudit& audit) {
-    ProcessCSVFile(inputFileName, output, options, &audit);
-    return true;
+std::optional<TableSummary> RunFront::readTable(const std::string& inputFileName,
+                                                const TableOptions& options, RunAudit& audit) {
+    return summariseCsvFile(inputFileName, options, &audit);
 }
 
-bool RunFront::saveSummary(const FieldList& lines, const std::string& path, CodePage codePage,
+bool RunFront::saveSummary(TableSummary& summary, const std::string& path, CodePage codePage,
                            const SaveRules& rules) {
-    SaveToFile(lines, path, codePage, rules);
+    SaveToFile(SummaryFileBytes(summary, codePage), path, rules);
     return true;
 }
 
@@ -30,7 +32,6 @@ void Button1Click(RunFront& front) {
     if (!input)
         return;
     try {
-        FieldList output;
         TableOptions options = FormatSettings;
         options.speciesColumn = front.speciesColumn();
         options.firstMeasureColumn = front.firstMeasureColumn();
@@ -40,11 +41,12 @@ void Button1Click(RunFront& front) {
         // The window must stay responsive: a pipe that nobody reads is refused, not waited for.
         const SaveRules rules{.input = identityOfInput(*input), .waitForPipeReader = false};
         // A cancelled reading ends the run as a cancelled open dialog does: without a trace.
-        if (!front.readTable(*input, output, options, audit))
+        std::optional<TableSummary> summary = front.readTable(*input, options, audit);
+        if (!summary)
             return;
         front.showMessage(savingNotice);
         if (const std::optional<std::string> saveTo = front.askOutputFile();
-            saveTo && !front.saveSummary(output, *saveTo, options.codePage, rules))
+            saveTo && !front.saveSummary(*summary, *saveTo, options.codePage, rules))
             return;
         front.showMessage(successMessage);
         // What the run skipped but most likely should not have, one sentence a line.
@@ -56,6 +58,9 @@ void Button1Click(RunFront& front) {
         }
         if (!warnings.empty())
             front.showMessage(warnings);
+    } catch (const std::bad_alloc&) {
+        // The summary's lines are made as the save writes them, where memory may run short too.
+        front.showMessage(errorMessage(outOfMemoryMessage()));
     } catch (const std::exception& error) {
         front.showMessage(errorMessage(error.what()));
     }

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "table/core/field_list.h"
 #include "table/run_audit.h"
 #include "table/save/summary_file.h"
+#include "table/summary/table_summary.h"
 #include "table/table_options.h"
+#include "table/text/code_page.h"
 
 #include <cstdint>
 #include <optional>
@@ -31,15 +32,15 @@ class RunFront {
     // A modal message box that returns once the user has closed it. Lines are broken with a
     // lone carriage return. UTF-8.
     virtual void showMessage(const std::string& message) = 0;
-    // Reads the table into output. False when the user stopped the reading (output untouched);
-    // the engine's failures are thrown as they came. The plain reading runs the engine on the
-    // calling thread.
-    virtual bool readTable(const std::string& inputFileName, FieldList& output,
-                           const TableOptions& options, RunAudit& audit);
-    // Saves the summary (see SaveToFile), whose failures are thrown as they came. False when the
-    // window is closing meanwhile: the run then ends without another box. The plain save runs on
-    // the calling thread.
-    virtual bool saveSummary(const FieldList& lines, const std::string& path, CodePage codePage,
+    // Reads the table's summary (see summariseCsvFile). Nothing when the user stopped the
+    // reading; the engine's failures are thrown as they came. The plain reading runs the engine
+    // on the calling thread.
+    virtual std::optional<TableSummary> readTable(const std::string& inputFileName,
+                                                  const TableOptions& options, RunAudit& audit);
+    // Saves the summary, its lines made as they are written (see SaveToFile), whose failures are
+    // thrown as they came. False when the window is closing meanwhile: the run then ends without
+    // another box. The plain save runs on the calling thread.
+    virtual bool saveSummary(TableSummary& summary, const std::string& path, CodePage codePage,
                              const SaveRules& rules);
 };
 

@@ -63,9 +63,10 @@ template <class Work> class CurrentWhileAlive {
 
 } // namespace
 
-bool processCsvFileInBackground(HWND owner, HFONT font, const std::string& inputFileName,
-                                FieldList& output, TableOptions options, RunAudit* audit,
-                                BackgroundReading*& current) {
+std::optional<TableSummary> summariseInBackground(HWND owner, HFONT font,
+                                                  const std::string& inputFileName,
+                                                  TableOptions options, RunAudit* audit,
+                                                  BackgroundReading*& current) {
     // Destroyed last: the owner is enabled before its dialog goes, so that it gets the
     // activation back.
     TProgressDialog dialog(owner, font, wideText(readingLabel(inputFileName)),
@@ -106,7 +107,7 @@ bool processCsvFileInBackground(HWND owner, HFONT font, const std::string& input
     ::KillTimer(wake, refreshTimer);
     // The dialog outlives the reading: from here on, it has nothing to cancel.
     dialog.onCancel = nullptr;
-    return reading.result(output);
+    return reading.result();
 }
 
 void runInBackground(HWND owner, std::function<void()> work, BackgroundTask*& current) {

@@ -10,6 +10,7 @@
 #include "window/win32/background_reading.h"
 #include "window/win32/control_text.h"
 #include "window/win32/message_box.h"
+#include "window/win32/windows_run_front.h"
 
 #include <commctrl.h>
 
@@ -101,40 +102,6 @@ void placeCheckBox(HWND box, HFONT font, UINT dpi, const design::Place& place) {
     ::MoveWindow(box, scaled(place.left, dpi), scaled(place.top, dpi),
                  scaled(squareAndGap, dpi) + size.cx, scaled(place.height, dpi), TRUE);
 }
-
-// The run's steps with this window's boxes, dialogs and message boxes.
-class WindowsRunFront : public calvane::RunFront {
-  public:
-    explicit WindowsRunFront(TForm1& form) : m_form(form) {}
-
-    std::int64_t speciesColumn() override { return m_form.SpinEdit1->settle(); }
-    std::int64_t firstMeasureColumn() override { return m_form.SpinEdit2->settle(); }
-    bool detailedStatistics() override {
-        return ::SendMessageW(m_form.CheckBox1, BM_GETCHECK, 0, 0) == BST_CHECKED;
-    }
-    std::optional<std::string> askInputFile() override { return ask(*m_form.OpenDialog1); }
-    std::optional<std::string> askOutputFile() override { return ask(*m_form.SaveDialog1); }
-    void showMessage(const std::string& message) override {
-        calvane::ShowMessage(m_form.Handle, message);
-    }
-    bool readTable(const std::string& inputFileName, calvane::FieldList& output,
-                   const calvane::TableOptions& options, calvane::RunAudit& audit) override {
-        return m_form.readTable(inputFileName, output, options, audit);
-    }
-    bool saveSummary(const calvane::FieldList& lines, const std::string& path,
-                     calvane::CodePage codePage, const calvane::SaveRules& rules) override {
-        return m_form.saveSummary(lines, path, codePage, rules);
-    }
-
-  private:
-    static std::optional<std::string> ask(calvane::TFileDialog& dialog) {
-        if (!dialog.Execute())
-            return std::nullopt;
-        return calvane::utf8Text(dialog.FileName());
-    }
-
-    TForm1& m_form;
-};
 
 void registerClass() {
     static const ATOM registered = [] {
@@ -253,24 +220,10 @@ void TForm1::Show(int showCommand) {
 }
 
 void TForm1::Button1Click() {
-    WindowsRunFront front(*this);
+    calvane::WindowsRunFront front(*this);
     calvane::Button1Click(front);
     if (m_closeAfterRun)
         ::DestroyWindow(Handle);
-}
-
-bool TForm1::readTable(const std::string& inputFileName, calvane::FieldList& output,
-                       const calvane::TableOptions& options, calvane::RunAudit& audit) {
-    const bool read = calvane::processCsvFileInBackground(Handle, m_font, inputFileName, output,
-                                                          options, &audit, m_reading);
-    return read && !m_closeAfterRun;
-}
-
-bool TForm1::saveSummary(const calvane::FieldList& lines, const std::string& path,
-                         calvane::CodePage codePage, const calvane::SaveRules& rules) {
-    calvane::runInBackground(
-        Handle, [&] { calvane::SaveToFile(lines, path, codePage, rules); }, m_saving);
-    return !m_closeAfterRun;
 }
 
 bool TForm1::handleKeyboard(MSG& message) {

@@ -1,9 +1,5 @@
 #pragma once
 
-#include "table/core/field_list.h"
-#include "table/run_audit.h"
-#include "table/save/summary_file.h"
-#include "table/table_options.h"
 #include "window/win32/file_dialog.h"
 #include "window/win32/spin_edit.h"
 
@@ -15,6 +11,7 @@
 namespace calvane {
 class BackgroundReading;
 class BackgroundTask;
+class WindowsRunFront;
 } // namespace calvane
 
 // The program's one window, built from the system's own controls: the species and first
@@ -43,16 +40,6 @@ class TForm1 {
     // One run: input file, summary, notice, output file, success; any failure on the way is
     // shown in one error box, and the window is ready for the next run.
     void Button1Click();
-    // The run's reading of the table, on a thread of its own behind the progress dialog while
-    // the window paints and refuses input. False when the user cancelled it, or closed the
-    // window or ended the session meanwhile: the window then closes once the run has ended.
-    bool readTable(const std::string& inputFileName, calvane::FieldList& output,
-                   const calvane::TableOptions& options, calvane::RunAudit& audit);
-    // The run's save, on a thread of its own while the window paints and refuses input. False
-    // when the window was closed or the session ended meanwhile: the save is then finished,
-    // never left half done, and the window closes once the run has ended.
-    bool saveSummary(const calvane::FieldList& lines, const std::string& path,
-                     calvane::CodePage codePage, const calvane::SaveRules& rules);
 
     // Shows the window with a show command of ShowWindow.
     void Show(int showCommand);
@@ -64,6 +51,10 @@ class TForm1 {
     bool handleKeyboard(MSG& message);
 
   private:
+    // The run reads and saves in the background with the window's font, and tells the window
+    // what is under way, so that closing it waits for the run.
+    friend class calvane::WindowsRunFront;
+
     static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam,
                                             LPARAM lParam);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);

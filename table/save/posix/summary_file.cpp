@@ -132,11 +132,6 @@ bool replaceAtomically(SaveFileSystem& files, const fs::path& target, const Summ
 
 } // namespace
 
-void SaveToFile(const FieldList& lines, const std::string& path, CodePage codePage,
-                const SaveRules& rules) {
-    SaveToFile(SummaryFileBytes(lines, codePage), path, rules);
-}
-
 void SaveToFile(const SummaryFileBytes& bytes, const std::string& path, const SaveRules& rules) {
     const std::string shownPath = fullPath(path);
     SaveFileSystem& files = saveFileSystem();

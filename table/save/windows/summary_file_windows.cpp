@@ -264,11 +264,6 @@ bool hasOtherNames(const std::wstring& target) {
 
 } // namespace
 
-void SaveToFile(const FieldList& lines, const std::string& path, CodePage codePage,
-                const SaveRules& rules) {
-    SaveToFile(SummaryFileBytes(lines, codePage), path, rules);
-}
-
 // The file is written in one call: the bytes are made whole first.
 void SaveToFile(const SummaryFileBytes& fileBytes, const std::string& path,
                 const SaveRules& rules) {

@@ -1,4 +1,5 @@
 #include "support/pipe_feeder.h"
+#include "support/standard_input.h"
 #include "support/table_fixture.h"
 
 #include "table/core/table_error.h"
@@ -15,6 +16,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::PipeFeeder;
+using testing::StandardInputFrom;
 
 // Many short lines, so that small pieces give many of them.
 std::string longTable() {
@@ -43,7 +45,8 @@ class CancelTest : public testing::TableFixture, public ::testing::WithParamInte
         small.threads = GetParam().threads;
         if (GetParam().fromPipe) {
             PipeFeeder feeder(longTable(), false);
-            processCsvDescriptor(feeder.readEnd(), "-", output, small);
+            const StandardInputFrom input(feeder.readEnd());
+            ProcessCSVFile("-", output, small);
         } else {
             ProcessCSVFile(write("table.csv", longTable()).string(), output, small);
         }
@@ -96,8 +99,9 @@ TEST(CancelSilentPipeTest, EndsWithoutWaitingForTheWriter) {
             std::this_thread::sleep_for(50ms);
             cancel = true;
         });
+        const StandardInputFrom input(feeder.readEnd());
         FieldList output;
-        EXPECT_THROW(processCsvDescriptor(feeder.readEnd(), "-", output, options), RunCancelled)
+        EXPECT_THROW(ProcessCSVFile("-", output, options), RunCancelled)
             << written.size() << " bytes written";
         canceller.join();
     }

@@ -26,7 +26,7 @@ TEST_F(SummaryFileTest, WritesPipesInPlace) {
         std::ifstream in(fifo, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     });
-    SaveToFile({"Espece;m", "\"A (Minimum)\";1"}, fifo, CodePage::Windows1252);
+    SaveToFile(SummaryFileBytes({"Espece;m", "\"A (Minimum)\";1"}, CodePage::Windows1252), fifo);
     EXPECT_EQ(received.get(), "Espece;m\r\n\"A (Minimum)\";1\r\n");
     struct stat status {};
     ASSERT_EQ(::stat(fifo.c_str(), &status), 0);
@@ -34,7 +34,7 @@ TEST_F(SummaryFileTest, WritesPipesInPlace) {
 }
 
 TEST_F(SummaryFileTest, LeavesTheNullDeviceADevice) {
-    SaveToFile({"Espece"}, "/dev/null", CodePage::Windows1252);
+    SaveToFile(SummaryFileBytes({"Espece"}, CodePage::Windows1252), "/dev/null");
     struct stat status {};
     ASSERT_EQ(::stat("/dev/null", &status), 0);
     EXPECT_TRUE(S_ISCHR(status.st_mode));
@@ -43,7 +43,7 @@ TEST_F(SummaryFileTest, LeavesTheNullDeviceADevice) {
 TEST_F(SummaryFileTest, WritesThroughASymbolicLink) {
     const auto file = write("target.csv", "earlier\r\n");
     std::filesystem::create_symlink(file, path("link.csv"));
-    SaveToFile({"Espece"}, path("link.csv").string(), CodePage::Utf8);
+    SaveToFile(SummaryFileBytes({"Espece"}, CodePage::Utf8), path("link.csv").string());
     EXPECT_TRUE(std::filesystem::is_symlink(path("link.csv")));
     EXPECT_EQ(read(file), "\xEF\xBB\xBF"
                           "Espece\r\n");
@@ -83,7 +83,7 @@ TEST_P(LargeSummaryTest, IsWrittenWholeAndInOrder) {
         write("summary.csv", std::string(5000000, 'x'));
     if (test.hardLinked)
         std::filesystem::create_hard_link(target, path("other-name.csv"));
-    SaveToFile(lines, target.string(), test.codePage);
+    SaveToFile(SummaryFileBytes(lines, test.codePage), target.string());
     // Sizes first: a difference of megabytes would not be worth printing.
     const auto sameBytes = [&expected](const std::string& bytes) {
         EXPECT_EQ(bytes.size(), expected.size());

@@ -1,4 +1,5 @@
 #include "support/pipe_feeder.h"
+#include "support/standard_input.h"
 #include "support/table_fixture.h"
 
 #include "table/core/table_error.h"
@@ -87,9 +88,10 @@ TableOptions wideTableOptions() {
 std::string summariseFromPipe(const std::string& bytes, const TableOptions& options,
                               RunAudit* audit) {
     const testing::PipeFeeder feeder(bytes, false);
+    const testing::StandardInputFrom input(feeder.readEnd());
     FieldList lines;
     try {
-        processCsvDescriptor(feeder.readEnd(), "-", lines, options, audit);
+        ProcessCSVFile("-", lines, options, audit);
         return summaryFileBytes(lines, options.codePage);
     } catch (const TableError& error) {
         return std::string("error: ") + error.what();

@@ -59,9 +59,9 @@ class FakeFront : public calvane::RunFront {
 class CancellingFront : public FakeFront {
   public:
     using FakeFront::FakeFront;
-    bool readTable(const std::string&, calvane::FieldList&, const calvane::TableOptions&,
-                   calvane::RunAudit&) override {
-        return false;
+    std::optional<calvane::TableSummary> readTable(const std::string&, const calvane::TableOptions&,
+                                                   calvane::RunAudit&) override {
+        return std::nullopt;
     }
 };
 

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "window/run/run_flow.h"
+
+class TForm1;
+
+namespace calvane {
+
+class TFileDialog;
+
+// The run's steps with this window's boxes, dialogs and message boxes. The reading runs on a
+// thread of its own behind the progress dialog, and so does the save, while the window paints
+// and refuses input. When the user closes the window or ends the session meanwhile, a reading
+// stops and a save is finished, never left half done; the run then goes no further, and the
+// window closes once it has ended.
+class WindowsRunFront : public RunFront {
+  public:
+    explicit WindowsRunFront(TForm1& form) : m_form(form) {}
+
+    std::int64_t speciesColumn() override;
+    std::int64_t firstMeasureColumn() override;
+    bool detailedStatistics() override;
+    std::optional<std::string> askInputFile() override;
+    std::optional<std::string> askOutputFile() override;
+    void showMessage(const std::string& message) override;
+    std::optional<TableSummary> readTable(const std::string& inputFileName,
+                                          const TableOptions& options, RunAudit& audit) override;
+    bool saveSummary(TableSummary& summary, const std::string& path, CodePage codePage,
+                     const SaveRules& rules) override;
+
+  private:
+    TForm1& m_form;
+};
+
+} // namespace calvane
