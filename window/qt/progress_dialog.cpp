@@ -10,18 +10,11 @@
 
 namespace calvane {
 
-namespace {
-
-// Wide enough for the caption and a bar that shows its steps.
-constexpr int barWidth = 320;
-
-} // namespace
-
 TProgressDialog::TProgressDialog(QWidget* owner, const QString& label,
                                  std::optional<std::uint64_t> totalBytes)
     : QDialog(owner), m_label(new QLabel(this)), m_bar(new QProgressBar(this)),
       m_cancel(new QPushButton(QString::fromUtf8(progressCancelButton), this)),
-      m_totalBytes(totalBytes && *totalBytes > 0 ? totalBytes : std::nullopt) {
+      m_state(totalBytes) {
     setObjectName(QStringLiteral("ProgressDialog"));
     setWindowTitle(QString::fromUtf8(progressDialogCaption));
     setWindowModality(Qt::ApplicationModal);
@@ -33,12 +26,12 @@ TProgressDialog::TProgressDialog(QWidget* owner, const QString& label,
     m_cancel->setObjectName(QStringLiteral("CancelButton"));
     // Enter must not cancel by accident: only a click, Space on the button, or Escape does.
     m_cancel->setAutoDefault(false);
-    if (m_totalBytes) {
-        m_bar->setRange(0, progressBarSteps);
-        m_bar->setValue(0);
-    } else {
+    if (m_state.busy()) {
         m_bar->setRange(0, 0);
         m_bar->setTextVisible(false);
+    } else {
+        m_bar->setRange(0, progressBarSteps);
+        m_bar->setValue(0);
     }
     connect(m_cancel, &QPushButton::clicked, this, &TProgressDialog::reject);
 
@@ -53,15 +46,13 @@ TProgressDialog::TProgressDialog(QWidget* owner, const QString& label,
 }
 
 void TProgressDialog::setBytesDone(std::uint64_t bytesDone) {
-    if (!m_totalBytes)
-        return;
-    m_bar->setValue(progressBarPosition(bytesDone, *m_totalBytes));
+    if (const std::optional<int> position = m_state.barPosition(bytesDone))
+        m_bar->setValue(*position);
 }
 
 void TProgressDialog::reject() {
-    if (m_cancelRequested)
+    if (!m_state.requestCancel())
         return;
-    m_cancelRequested = true;
     m_cancel->setEnabled(false);
     m_label->setText(QString::fromUtf8(progressCancellingLabel));
     emit cancelled();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "window/run/progress_dialog_state.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -24,7 +26,7 @@ class TProgressDialog : public QDialog {
 
     void setBytesDone(std::uint64_t bytesDone);
 
-    bool cancelRequested() const { return m_cancelRequested; }
+    bool cancelRequested() const { return m_state.cancelRequested(); }
 
     // « Annuler », Escape and the window's close button all ask once for the reading to stop.
     void reject() override;
@@ -36,8 +38,7 @@ class TProgressDialog : public QDialog {
     QLabel* m_label;
     QProgressBar* m_bar;
     QPushButton* m_cancel;
-    std::optional<std::uint64_t> m_totalBytes;
-    bool m_cancelRequested = false;
+    ProgressDialogState m_state;
 };
 
 } // namespace calvane

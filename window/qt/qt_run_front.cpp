@@ -53,8 +53,7 @@ std::optional<TableSummary> QtRunFront::readTable(const std::string& inputFileNa
 
 bool QtRunFront::saveSummary(TableSummary& summary, const std::string& path, CodePage codePage,
                              const SaveRules& rules) {
-    runInBackground(&m_form,
-                    [&] { SaveToFile(SummaryFileBytes(summary, codePage), path, rules); });
+    runInBackground(&m_form, [&] { SaveToFile(SummaryFileBytes(summary, codePage), path, rules); });
     return true;
 }
 

@@ -14,7 +14,6 @@ namespace calvane {
 
 namespace {
 
-constexpr int increment = 1;
 constexpr int arrowWidth = 15;
 constexpr int arrowRepeatDelayMs = 400;
 constexpr int arrowRepeatIntervalMs = 100;
@@ -27,12 +26,11 @@ bool isAcceptedCharacter(char32_t character) {
 
 TSpinEdit::TSpinEdit(QWidget* parent, std::int32_t minValue, std::int32_t maxValue,
                      std::int32_t value)
-    : QLineEdit(parent), m_number({minValue, maxValue}, value),
+    : QLineEdit(parent), NumberBox({minValue, maxValue}, value),
       m_up(makeArrow("UpButton", Qt::UpArrow, +1)),
       m_down(makeArrow("DownButton", Qt::DownArrow, -1)) {
     setTextMargins(0, 0, arrowWidth, 0);
-    connect(this, &QLineEdit::textChanged, this,
-            [this](const QString& text) { m_number.textChanged(utf16Text(text)); });
+    connect(this, &QLineEdit::textChanged, this, [this] { boxTextChanged(); });
     setValue(value);
 }
 
@@ -54,22 +52,12 @@ QToolButton* TSpinEdit::makeArrow(const char* name, Qt::ArrowType arrow, int dir
     return button;
 }
 
-std::int32_t TSpinEdit::Value() const {
-    return m_number.value(utf16Text(text()));
+std::u16string TSpinEdit::boxText() const {
+    return std::u16string(utf16Text(text()));
 }
 
-void TSpinEdit::setValue(std::int64_t value) {
-    setText(QString::number(m_number.limits().checkValue(value)));
-}
-
-std::int32_t TSpinEdit::settle() {
-    if (const std::optional<std::int32_t> number = m_number.numberOnLeaving(utf16Text(text())))
-        setValue(*number);
-    return Value();
-}
-
-void TSpinEdit::step(int direction) {
-    setValue(std::int64_t{Value()} + direction * increment);
+void TSpinEdit::setBoxText(const std::u16string& text) {
+    setText(QString::fromStdU16String(text));
 }
 
 bool TSpinEdit::acceptsTyped(const QKeyEvent& event) const {

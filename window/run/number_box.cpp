@@ -89,4 +89,31 @@ std::optional<std::int32_t> NumberBoxValue::numberOnLeaving(std::u16string_view 
     return checked;
 }
 
+std::int32_t NumberBoxValue::stepped(std::u16string_view text, int direction) const {
+    return m_limits.checkValue(std::int64_t{value(text)} + direction * increment);
+}
+
+std::int32_t NumberBox::Value() const {
+    return m_number.value(boxText());
+}
+
+void NumberBox::setValue(std::int64_t value) {
+    const std::string digits = std::to_string(m_number.limits().checkValue(value));
+    setBoxText(std::u16string(digits.begin(), digits.end()));
+}
+
+std::int32_t NumberBox::settle() {
+    if (const std::optional<std::int32_t> number = m_number.numberOnLeaving(boxText()))
+        setValue(*number);
+    return Value();
+}
+
+void NumberBox::step(int direction) {
+    setValue(m_number.stepped(boxText(), direction));
+}
+
+void NumberBox::boxTextChanged() {
+    m_number.textChanged(boxText());
+}
+
 } // namespace calvane

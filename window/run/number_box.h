@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 // The rules of the window's number boxes, the same for every front end: what a text reads as,
@@ -17,6 +18,9 @@ std::optional<std::int32_t> integerFromText(std::u16string_view text);
 // A character typed into a box: digits, the signs, the decimal separator and the control
 // characters other than Enter (Backspace, the clipboard shortcuts) are taken.
 bool isAcceptedCharacter(char32_t character, char32_t decimalSeparator);
+
+// What one press of an arrow, or of the Up or Down key, adds to a box's value.
+inline constexpr int increment = 1;
 
 // The limits of a box, and a value brought within them; equal limits leave it as it is.
 struct NumberBoxLimits {
@@ -44,10 +48,43 @@ class NumberBoxValue {
     // The number to write into the box when the focus leaves it: its value brought within the
     // limits; none when the text reads as a number within them and stays as it is ("007").
     std::optional<std::int32_t> numberOnLeaving(std::u16string_view text) const;
+    // The number to write into the box when it is stepped up (direction +1) or down (-1): its
+    // value moved by increment, brought within the limits.
+    std::int32_t stepped(std::u16string_view text, int direction) const;
 
   private:
     NumberBoxLimits m_limits;
     std::int32_t m_lastNumber;
+};
+
+// A number box over its toolkit's text box, which gives and takes the text and tells of each
+// of its changes: the box's values and steps, the same in every window.
+class NumberBox {
+  public:
+    // The text read as an integer, unclamped; the last number it read as when it reads as none.
+    std::int32_t Value() const;
+    // Writes the value, brought within the limits, as decimal text.
+    void setValue(std::int64_t value);
+    // Does to the text what leaving the box does, and returns the value it then reads as. A run
+    // reads the box through it, so that it uses the number the box shows, also when the button
+    // is pressed with the focus still in the box.
+    std::int32_t settle();
+    // Steps the value up (direction +1) or down (-1), as an arrow does.
+    void step(int direction);
+    // To be called on every change of the box's text, whoever made it.
+    void boxTextChanged();
+
+  protected:
+    NumberBox(NumberBoxLimits limits, std::int32_t value) : m_number(limits, value) {}
+    ~NumberBox() = default;
+    NumberBox(const NumberBox&) = delete;
+    NumberBox& operator=(const NumberBox&) = delete;
+
+    virtual std::u16string boxText() const = 0;
+    virtual void setBoxText(const std::u16string& text) = 0;
+
+  private:
+    NumberBoxValue m_number;
 };
 
 } // namespace calvane

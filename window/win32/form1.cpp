@@ -265,7 +265,7 @@ LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         if (HIWORD(wParam) == EN_CHANGE) {
             for (calvane::TSpinEdit* box : {SpinEdit1.get(), SpinEdit2.get()})
                 if (box != nullptr && reinterpret_cast<HWND>(lParam) == box->Handle())
-                    box->textChanged();
+                    box->boxTextChanged();
             return 0;
         }
         break;

@@ -22,8 +22,6 @@ constexpr DWORD windowExStyle = WS_EX_DLGMODALFRAME;
 constexpr int margin = 11;
 constexpr int labelToBar = 8;
 constexpr int barToButton = 11;
-// Wide enough for the caption and a bar that shows its steps.
-constexpr int barWidth = 320;
 constexpr int barHeight = 18;
 constexpr int buttonWidth = 75;
 constexpr int buttonHeight = 23;
@@ -54,7 +52,7 @@ HWND makeChild(HWND parent, const wchar_t* className, const wchar_t* text, int i
 
 TProgressDialog::TProgressDialog(HWND owner, HFONT font, const std::wstring& label,
                                  std::optional<std::uint64_t> totalBytes)
-    : m_owner(owner), m_totalBytes(totalBytes && *totalBytes > 0 ? totalBytes : std::nullopt) {
+    : m_owner(owner), m_state(totalBytes) {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_PROGRESS_CLASS};
     ::InitCommonControlsEx(&controls);
     registerClass();
@@ -65,11 +63,11 @@ TProgressDialog::TProgressDialog(HWND owner, HFONT font, const std::wstring& lab
     ::SetWindowLongPtrW(m_window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(windowProcedure));
     m_label = makeChild(m_window, WC_STATICW, label.c_str(), labelId,
                         SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS);
-    m_bar = makeChild(m_window, PROGRESS_CLASSW, L"", barId, m_totalBytes ? 0 : PBS_MARQUEE);
-    if (m_totalBytes)
-        ::SendMessageW(m_bar, PBM_SETRANGE32, 0, progressBarSteps);
-    else
+    m_bar = makeChild(m_window, PROGRESS_CLASSW, L"", barId, m_state.busy() ? PBS_MARQUEE : 0);
+    if (m_state.busy())
         ::SendMessageW(m_bar, PBM_SETMARQUEE, TRUE, 0);
+    else
+        ::SendMessageW(m_bar, PBM_SETRANGE32, 0, progressBarSteps);
     m_cancel = makeChild(m_window, WC_BUTTONW, wideText(progressCancelButton).c_str(), cancelId,
                          WS_TABSTOP | BS_PUSHBUTTON);
     layOut(font);
@@ -134,12 +132,12 @@ void TProgressDialog::show() {
     const int top = centred(owner.top, owner.bottom, height, work.top, work.bottom);
     ::SetWindowPos(m_window, HWND_TOP, left, top, 0, 0, SWP_NOSIZE);
     ::ShowWindow(m_window, SW_SHOW);
-    ::SetFocus(m_cancelRequested ? m_window : m_cancel);
+    ::SetFocus(m_state.cancelRequested() ? m_window : m_cancel);
 }
 
 void TProgressDialog::setBytesDone(std::uint64_t bytesDone) {
-    if (m_totalBytes)
-        ::SendMessageW(m_bar, PBM_SETPOS, progressBarPosition(bytesDone, *m_totalBytes), 0);
+    if (const std::optional<int> position = m_state.barPosition(bytesDone))
+        ::SendMessageW(m_bar, PBM_SETPOS, static_cast<WPARAM>(*position), 0);
 }
 
 bool TProgressDialog::handleKeyboard(MSG& message) {
@@ -147,9 +145,8 @@ bool TProgressDialog::handleKeyboard(MSG& message) {
 }
 
 void TProgressDialog::requestCancel() {
-    if (m_cancelRequested)
+    if (!m_state.requestCancel())
         return;
-    m_cancelRequested = true;
     ::SetWindowTextW(m_label, wideText(progressCancellingLabel).c_str());
     // The focus leaves the button before it is disabled, so that Escape still reaches the
     // dialog.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "window/run/progress_dialog_state.h"
+
 #include <windows.h>
 
 #include <cstdint>
@@ -38,7 +40,7 @@ class TProgressDialog {
     // « Annuler », Escape and the close box all ask once for the reading to stop, through
     // onCancel.
     std::function<void()> onCancel;
-    bool cancelRequested() const { return m_cancelRequested; }
+    bool cancelRequested() const { return m_state.cancelRequested(); }
 
     // The dialog's keyboard, for the message loop to call before it dispatches a message: Escape
     // cancels and Space presses the focused button, while Enter does nothing, so that it never
@@ -56,8 +58,7 @@ class TProgressDialog {
     HWND m_label = nullptr;
     HWND m_bar = nullptr;
     HWND m_cancel = nullptr;
-    std::optional<std::uint64_t> m_totalBytes;
-    bool m_cancelRequested = false;
+    ProgressDialogState m_state;
 };
 
 } // namespace calvane

@@ -10,18 +10,12 @@ namespace calvane {
 
 namespace {
 
-constexpr int increment = 1;
 constexpr UINT_PTR subclassId = 1;
-
-// wchar_t is UTF-16 on Windows.
-std::u16string_view utf16Text(const std::wstring& text) {
-    return std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size());
-}
 
 } // namespace
 
 TSpinEdit::TSpinEdit(HWND parent, std::int32_t minValue, std::int32_t maxValue, std::int32_t value)
-    : m_number({minValue, maxValue}, value),
+    : NumberBox({minValue, maxValue}, value),
       m_edit(
           ::CreateWindowExW(WS_EX_CLIENTEDGE, WC_EDITW, L"",
                             WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP | ES_AUTOHSCROLL,
@@ -57,29 +51,17 @@ std::wstring TSpinEdit::text() const {
 void TSpinEdit::setText(const std::wstring& text) {
     ::SetWindowTextW(m_edit, text.c_str());
     // Whether or not the edit control tells its parent of a text it is given.
-    textChanged();
+    boxTextChanged();
 }
 
-void TSpinEdit::textChanged() {
-    m_number.textChanged(utf16Text(text()));
+// wchar_t is UTF-16 on Windows.
+std::u16string TSpinEdit::boxText() const {
+    const std::wstring wide = text();
+    return std::u16string(wide.begin(), wide.end());
 }
 
-std::int32_t TSpinEdit::Value() const {
-    return m_number.value(utf16Text(text()));
-}
-
-void TSpinEdit::setValue(std::int64_t value) {
-    setText(std::to_wstring(m_number.limits().checkValue(value)));
-}
-
-std::int32_t TSpinEdit::settle() {
-    if (const std::optional<std::int32_t> number = m_number.numberOnLeaving(utf16Text(text())))
-        setValue(*number);
-    return Value();
-}
-
-void TSpinEdit::step(int direction) {
-    setValue(std::int64_t{Value()} + direction * increment);
+void TSpinEdit::setBoxText(const std::u16string& text) {
+    setText(std::wstring(text.begin(), text.end()));
 }
 
 void TSpinEdit::setBounds(int left, int top, int width, int height, int arrowWidth) {

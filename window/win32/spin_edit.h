@@ -14,8 +14,8 @@ namespace calvane {
 // text that was pasted or typed from the accepted characters, and the limits apply only when
 // the value is stepped or when the focus leaves the box for another control of the window; a
 // text that does not read as an integer then goes back to the last number it read as (see
-// calvane::NumberBoxValue).
-class TSpinEdit {
+// calvane::NumberBox).
+class TSpinEdit : public NumberBox {
   public:
     TSpinEdit(HWND parent, std::int32_t minValue, std::int32_t maxValue, std::int32_t value);
     TSpinEdit(const TSpinEdit&) = delete;
@@ -25,31 +25,23 @@ class TSpinEdit {
     HWND Handle() const { return m_edit; }
     HWND upDown() const { return m_upDown; }
 
-    // The text read as an integer, unclamped; the last number it read as when it reads as none.
-    std::int32_t Value() const;
-    // Writes the value, brought within MinValue..MaxValue, as decimal text.
-    void setValue(std::int64_t value);
-    // Does to the text what leaving the box does, and returns the value it then reads as. A run
-    // reads the box through it, so that it uses the number the box shows, also when the button
-    // is pressed with the focus still in the box.
-    std::int32_t settle();
     std::wstring text() const;
     void setText(const std::wstring& text);
-    // The edit control's EN_CHANGE notification, sent to the parent: the text has changed.
-    void textChanged();
 
     // Places the box and its arrows in the parent's client area, in pixels.
     void setBounds(int left, int top, int width, int height, int arrowWidth);
     // The up-down control's notification, sent to the parent: the arrows step the value.
     void upDownDelta(int delta);
 
+  protected:
+    std::u16string boxText() const override;
+    void setBoxText(const std::u16string& text) override;
+
   private:
     static LRESULT CALLBACK editProcedure(HWND edit, UINT message, WPARAM wParam, LPARAM lParam,
                                           UINT_PTR id, DWORD_PTR self);
     LRESULT editMessage(UINT message, WPARAM wParam, LPARAM lParam);
-    void step(int direction);
 
-    NumberBoxValue m_number;
     HWND m_edit;
     HWND m_upDown;
 };

@@ -56,8 +56,8 @@ std::optional<TableSummary> WindowsRunFront::readTable(const std::string& inputF
     return summary;
 }
 
-bool WindowsRunFront::saveSummary(TableSummary& summary, const std::string& path,
-                                  CodePage codePage, const SaveRules& rules) {
+bool WindowsRunFront::saveSummary(TableSummary& summary, const std::string& path, CodePage codePage,
+                                  const SaveRules& rules) {
     runInBackground(
         m_form.Handle, [&] { SaveToFile(SummaryFileBytes(summary, codePage), path, rules); },
         m_form.m_saving);

@@ -1,5 +1,5 @@
 // The number boxes' rules shared by every front end: what number a box stands for as its text
-// changes, and what leaving it writes into it.
+// changes, what leaving it and stepping it write into it.
 
 #include "window/run/number_box.h"
 
@@ -54,6 +54,82 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberBoxCase{"LastNumberIsClampedWhenLeft", {u"1500", u"1500,"}, 1500, 1000},
                       NumberBoxCase{"NumberAfterBadTexts", {u"", u"abc", u"30"}, 30, std::nullopt}),
     testing::caseName<NumberBoxCase>);
+
+struct StepCase {
+    std::string name;
+    std::u16string text;
+    int direction; // +1 up, -1 down
+    std::int32_t stepped;
+};
+
+class NumberBoxStepTest : public ::testing::TestWithParam<StepCase> {};
+
+TEST_P(NumberBoxStepTest, MovesTheValueByOneWithinTheLimits) {
+    NumberBoxValue box({1, 1000}, 5);
+    box.textChanged(GetParam().text);
+    EXPECT_EQ(box.stepped(GetParam().text, GetParam().direction), GetParam().stepped);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, NumberBoxStepTest,
+    ::testing::Values(StepCase{"Up", u"42", +1, 43}, StepCase{"Down", u"42", -1, 41},
+                      StepCase{"UpAtTheMaximumStays", u"1000", +1, 1000},
+                      StepCase{"DownAtTheMinimumStays", u"1", -1, 1},
+                      StepCase{"DownFromAboveTheMaximumIsClamped", u"1500", -1, 1000},
+                      StepCase{"UpFromZeroIsClamped", u"0", +1, 1},
+                      StepCase{"UpFromHexadecimal", u"$10", +1, 17},
+                      // A box that reads as no number steps from the last number it showed.
+                      StepCase{"UpInAnEmptyBoxStepsFromTheLastNumber", u"", +1, 6}),
+    testing::caseName<StepCase>);
+
+// A number box whose text is a string, as a toolkit's text box would hold it.
+class TextNumberBox : public NumberBox {
+  public:
+    TextNumberBox() : NumberBox({1, 1000}, 5) { setValue(5); }
+
+    void type(const std::u16string& text) {
+        m_text = text;
+        boxTextChanged();
+    }
+    const std::u16string& shown() const { return m_text; }
+
+  protected:
+    std::u16string boxText() const override { return m_text; }
+    void setBoxText(const std::u16string& text) override {
+        m_text = text;
+        boxTextChanged();
+    }
+
+  private:
+    std::u16string m_text;
+};
+
+TEST(NumberBox, WritesItsValuesAsDecimalTextWithinTheLimits) {
+    TextNumberBox box;
+    EXPECT_EQ(box.shown(), u"5");
+    box.setValue(5000);
+    EXPECT_EQ(box.shown(), u"1000");
+    box.setValue(-3);
+    EXPECT_EQ(box.shown(), u"1");
+    box.type(u"$20");
+    EXPECT_EQ(box.Value(), 32);
+    box.step(+1);
+    EXPECT_EQ(box.shown(), u"33");
+}
+
+TEST(NumberBox, SettlesAsLeavingItDoes) {
+    TextNumberBox box;
+    box.type(u"1500");
+    EXPECT_EQ(box.Value(), 1500);
+    EXPECT_EQ(box.settle(), 1000);
+    EXPECT_EQ(box.shown(), u"1000");
+    box.type(u"007");
+    EXPECT_EQ(box.settle(), 7);
+    EXPECT_EQ(box.shown(), u"007");
+    box.type(u"7,");
+    EXPECT_EQ(box.settle(), 7);
+    EXPECT_EQ(box.shown(), u"7");
+}
 
 TEST(NumberBoxValue, StartsWithItsValueWithinTheLimits) {
     EXPECT_EQ(NumberBoxValue({1, 1000}, 22).value(u""), 22);
