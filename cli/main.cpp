@@ -1,4 +1,4 @@
-#include "cli/cli.h"
+#include "cli/run_cli.h"
 
 #include "user_locale/user_locale.h"
 

@@ -18,11 +18,11 @@ set -euo pipefail
 
 window=(
     build-essential cmake ninja-build pkg-config
-    libicu-dev qt6-base-dev qt6-translations-l10n
+    libicu-dev qt6-base-dev qt6-translations-l10n nlohmann-json3-dev
 )
 test=(
     "${window[@]}"
-    googletest libgtest-dev libgmock-dev nlohmann-json3-dev libacl1-dev
+    googletest libgtest-dev libgmock-dev libacl1-dev
     scdoc bash-completion desktop-file-utils appstream
     e2fsprogs btrfs-progs mount
     locales libc-l10n

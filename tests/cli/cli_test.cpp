@@ -1,4 +1,4 @@
-#include "cli/cli.h"
+#include "cli/run_cli.h"
 
 #include "support/pipe_feeder.h"
 #include "support/table_fixture.h"

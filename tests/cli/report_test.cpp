@@ -1,6 +1,6 @@
 // What calvane-cli tells after a successful run: the warnings, and the audit asked for with
 // --report, on standard error; standard output and the exit status stay those of the run.
-#include "cli/cli.h"
+#include "cli/run_cli.h"
 
 #include "support/table_fixture.h"
 #include "support/trap_tables.h"
@@ -238,12 +238,32 @@ TEST_F(ReportTest, EscapesNamesInJson) {
     const std::string input = write("in.csv", "h;e;\"a\"\"b\\\tc\";\xC3\xA9\nB;C;1;1\n").string();
     const CliRun result = run({"--report=json", input});
     EXPECT_EQ(result.status, 0);
+    // Every control character as \u00XX, the tab included, as the report always wrote them.
+    EXPECT_NE(result.err.find(R"("name":"a\"b\\\u0009c")"), std::string::npos) << result.err;
     const nlohmann::json report = nlohmann::json::parse(result.err);
     EXPECT_EQ(report["columns"][0]["name"], "a\"b\\\tc");
     EXPECT_EQ(report["columns"][1]["name"], "Ã©");
     EXPECT_EQ(report["encoding"]["utf8InCodePage"], true);
     EXPECT_EQ(report["warnings"][0]["kind"], "encoding");
     EXPECT_EQ(report["warnings"][0]["column"], nullptr);
+}
+
+// Names and cells show in the table as every message shows a text from outside (shownText): a
+// control character as \t or \xHH, so that nothing moves the terminal's cursor.
+TEST_F(ReportTest, ShowsControlCharactersInTheTableAsMessagesDo) {
+    const std::string input =
+        write("in.csv", "h;e;\"a\tb\";x\x01y\x7F\nB;C;1;n\x01m\nB;C;2;3\n").string();
+    const CliRun result = run({"--report", input});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "Lignes de données : 2\n"
+                          "Espèces : 1\n"
+                          "Codage : Windows-1252 (page de code 1252, sans marque d'ordre des "
+                          "octets)\n"
+                          "Séparateur décimal : « . »\n"
+                          "\n"
+                          "Colonne     Nombres  Vides  Autres  Exemples\n"
+                          "a\\tb              2      0       0\n"
+                          "x\\x01y\\x7F        1      0       1  ligne 2 : « n\\x01m »\n");
 }
 
 TEST_F(ReportTest, FailedRunsTellOnlyTheError) {

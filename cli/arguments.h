@@ -1,0 +1,39 @@
+#pragma once
+
+#include "table/table_options.h"
+
+#include <optional>
+#include <span>
+#include <string>
+#include <utility>
+
+namespace calvane {
+
+// calvane-cli --help: what it does, and every option with its default.
+extern const char* const usage;
+
+// What --report asks for on standard error after a successful run.
+enum class Report { None, Table, Json };
+
+// The command line as read: the run's options, and what else the user asked for.
+struct Arguments {
+    TableOptions options;
+    // The -d option as given: it is checked against the code page once every option is read.
+    std::optional<std::pair<std::string, std::string>> decimalSeparator;
+    std::optional<std::string> input;
+    std::optional<std::string> output;
+    bool help = false;
+    bool version = false;
+    bool quiet = false;
+    Report report = Report::None;
+};
+
+// A command line that cannot be run, with the message that says why.
+struct UsageError {
+    std::string message;
+};
+
+// Reads the words after the program name over defaults, the user's locale; throws UsageError.
+Arguments parseArguments(std::span<const std::string> args, const TableOptions& defaults);
+
+} // namespace calvane

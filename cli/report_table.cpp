@@ -1,0 +1,88 @@
+#include "cli/report_table.h"
+
+#include "cli/warning_advice.h"
+#include "table/core/table_error.h"
+#include "table/core/utf.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+namespace calvane {
+
+namespace {
+
+// Columns are aligned by characters, not bytes.
+std::size_t width(std::string_view utf8) {
+    return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+std::string padded(const std::string& text, std::size_t columnWidth, bool right) {
+    const std::string blanks(columnWidth - std::min(columnWidth, width(text)), ' ');
+    return right ? blanks + text : text + blanks;
+}
+
+std::string encodingText(const RunAudit& audit) {
+    switch (audit.mark) {
+    case ByteOrderMark::Utf8:
+        return "UTF-8 (marque d'ordre des octets)";
+    case ByteOrderMark::Utf16LittleEndian:
+        return "UTF-16 petit-boutiste (marque d'ordre des octets)";
+    case ByteOrderMark::Utf16BigEndian:
+        return "UTF-16 gros-boutiste (marque d'ordre des octets)";
+    case ByteOrderMark::None:
+        break;
+    }
+    return audit.codePage == CodePage::Utf8
+               ? "UTF-8 (page de code 65001, sans marque d'ordre des octets)"
+               : "Windows-1252 (page de code 1252, sans marque d'ordre des octets)";
+}
+
+std::string examplesText(const OtherCells& others) {
+    if (others.count == 0)
+        return "";
+    std::string text = "ligne " + std::to_string(others.firstLine) + " :";
+    for (std::size_t i = 0; i < others.examples.size(); ++i)
+        text += (i ? ", « " : " « ") + shownText(others.examples[i]) + " »";
+    return text;
+}
+
+} // namespace
+
+std::string reportTable(const RunAudit& audit, const std::vector<AuditWarning>& warnings) {
+    std::string report = "Lignes de données : " + std::to_string(audit.lines) + "\n" +
+                         "Espèces : " + std::to_string(audit.species) + "\n" +
+                         "Codage : " + encodingText(audit) + "\n" + "Séparateur décimal : « " +
+                         utf8Character(audit.decimalSeparator) + " »\n";
+    if (!audit.columns.empty()) {
+        using Row = std::array<std::string, 5>;
+        std::vector<Row> rows{{"Colonne", "Nombres", "Vides", "Autres", "Exemples"}};
+        for (const ColumnAudit& column : audit.columns)
+            rows.push_back({shownText(column.name), std::to_string(column.numbers),
+                            std::to_string(column.empty), std::to_string(column.others.count),
+                            examplesText(column.others)});
+        std::array<std::size_t, 4> widths{};
+        for (const Row& row : rows)
+            for (std::size_t i = 0; i < widths.size(); ++i)
+                widths[i] = std::max(widths[i], width(row[i]));
+        report += '\n';
+        for (const Row& row : rows) {
+            std::string line = padded(row[0], widths[0], false);
+            for (std::size_t i = 1; i < widths.size(); ++i)
+                line += "  " + padded(row[i], widths[i], true);
+            if (!row[4].empty())
+                line += "  " + row[4];
+            report += line + '\n';
+        }
+    }
+    if (!warnings.empty())
+        report += '\n';
+    for (const AuditWarning& warning : warnings)
+        report += commandLineWarning(warning) + '\n';
+    return report;
+}
+
+} // namespace calvane

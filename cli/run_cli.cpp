@@ -1,0 +1,146 @@
+#include "cli/run_cli.h"
+
+#include "cli/arguments.h"
+#include "cli/progress_display.h"
+#include "cli/report_json.h"
+#include "cli/report_table.h"
+#include "cli/stopped_reader.h"
+#include "cli/warning_advice.h"
+#include "table/core/table_error.h"
+#include "table/process_csv_file.h"
+#include "table/run_audit.h"
+#include "table/save/summary_file.h"
+#include "table/summary/summary_file_bytes.h"
+#include "table/summary/table_summary.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <new>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+namespace calvane {
+
+namespace {
+
+// CALVANE_VERSION comes from the project version in the top CMakeLists.txt.
+constexpr const char* version = "calvane-cli " CALVANE_VERSION;
+
+int failure(std::ostream& err, const std::string& message) {
+    err << "Erreur : " << message << '\n';
+    return 1;
+}
+
+// Output that did not reach its reader in full is a failed run, unless the reader stopped early
+// (head, a closed pipe): it has taken what it wanted.
+int flushOutput(std::ostream& out, std::ostream& err) {
+    if (out.flush() || readerStoppedEarly())
+        return 0;
+    return failure(err, writeErrorMessage());
+}
+
+} // namespace
+
+int runCli(std::span<const std::string> args, const TableOptions& defaults, std::ostream& out,
+           std::ostream& err, bool errIsTerminal) {
+    Arguments arguments;
+    try {
+        arguments = parseArguments(args, defaults);
+    } catch (const UsageError& error) {
+        err << "calvane-cli : " << error.message << "\n\n" << usage;
+        return 2;
+    }
+    if (arguments.help) {
+        out << usage;
+        return flushOutput(out, err);
+    }
+    if (arguments.version) {
+        out << version << '\n';
+        return flushOutput(out, err);
+    }
+    // The user's locale may use a decimal separator that the code page lacks (U+066B under 1252):
+    // the full stop takes its place, and a warning tells the user so.
+    std::optional<AuditWarning> localeWarning;
+    if (!arguments.decimalSeparator) {
+        DecimalSeparatorChoice choice =
+            localeDecimalSeparator(arguments.options.decimalSeparator, arguments.options.codePage);
+        arguments.options.decimalSeparator = choice.separator;
+        localeWarning = std::move(choice.fallback);
+    }
+    // Said before the run, so that it shows also when the run fails; a report holds it instead.
+    if (localeWarning && arguments.report == Report::None && !arguments.quiet)
+        err << commandLineWarning(*localeWarning) << '\n';
+    try {
+        std::optional<TableSummary> summary;
+        RunAudit audit;
+        const SaveRules rules{.input = identityOfInput(*arguments.input)};
+        {
+            std::optional<ProgressDisplay> progress;
+            if (errIsTerminal && !arguments.quiet) {
+                progress.emplace(err);
+                arguments.options.progress = [&progress](std::uint64_t bytesDone) {
+                    progress->update(bytesDone);
+                };
+            }
+            summary.emplace(summariseCsvFile(*arguments.input, arguments.options, &audit));
+        }
+        // The summary's lines are made as they are written, so many species take little memory.
+        const SummaryFileBytes bytes(*summary, arguments.options.codePage);
+        if (arguments.output && *arguments.output != "-") {
+            SaveToFile(bytes, *arguments.output, rules);
+        } else {
+            bytes.writeEach([&out](std::string_view block) {
+                return static_cast<bool>(
+                    out.write(block.data(), static_cast<std::streamsize>(block.size())));
+            });
+            if (const int status = flushOutput(out, err); status != 0)
+                return status;
+        }
+        std::vector<AuditWarning> warnings = auditWarnings(audit);
+        if (arguments.report == Report::None) {
+            if (!arguments.quiet)
+                for (const AuditWarning& warning : warnings)
+                    err << commandLineWarning(warning) << '\n';
+        } else {
+            // The report holds every warning, the locale's first; standard error then holds the
+            // report alone, so a script can read it whole.
+            if (localeWarning)
+                warnings.insert(warnings.begin(), *localeWarning);
+            if (arguments.report == Report::Table)
+                err << reportTable(audit, warnings);
+            else
+                err << reportJson(audit, warnings) << '\n';
+        }
+    } catch (const TableError& error) {
+        return failure(err, error.what());
+    } catch (const std::bad_alloc&) {
+        return failure(err, outOfMemoryMessage());
+    } catch (const std::system_error& error) {
+        // What the engine does not turn into a message of its own (a thread, say) still ends in
+        // one line with the system's reason. The generic category holds the C runtime's
+        // numbers, the system category the system's.
+        const std::error_category& category = error.code().category();
+        const int number = error.code().value();
+        return failure(err, shownText(category == std::generic_category() ? runtimeErrorText(number)
+                                      : category == std::system_category() ? systemErrorText(number)
+                                                                           : error.what()));
+    }
+    return 0;
+}
+
+int closeStandardOutput(int status, std::ostream& err) {
+    // A file system may report a failed write only when the file is closed (NFS, a quota). A
+    // standard output that was closed from the start and never written is no failure.
+    if (status == 0 && ::close(STDOUT_FILENO) != 0 && errno != EBADF)
+        return failure(err, writeErrorMessage());
+    return status;
+}
+
+} // namespace calvane
