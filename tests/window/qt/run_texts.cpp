@@ -6,7 +6,7 @@
 namespace runTexts {
 
 QString error(const std::string& message) {
-    return QStringLiteral("Erreur : \r") + QString::fromStdString(message);
+    return QString::fromStdString(calvane::testing::errorBox(message));
 }
 
 void write(const QString& path, const QByteArray& bytes) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "run_cases.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -8,9 +10,8 @@
 // What a run shows the user, as ModalAnswerer records it, and a way to lay out its files.
 namespace runTexts {
 
-inline const QString notice =
-    QStringLiteral("On va passer maintenant à l'enregistrement du résultat !");
-inline const QString success = QStringLiteral("Le fichier a été traité avec succès.");
+inline const QString notice = QString::fromStdString(calvane::testing::savingNoticeText);
+inline const QString success = QString::fromStdString(calvane::testing::successText);
 inline const QString openDialog = QStringLiteral("OpenDialog1");
 inline const QString saveDialog = QStringLiteral("SaveDialog1");
 

@@ -1,7 +1,6 @@
 #include "run_cases.h"
 
 #include "table/core/table_error.h"
-#include "window/run/run_flow.h"
 
 #include "support/file_bytes.h"
 #include "support/table_fixture.h"
@@ -47,7 +46,7 @@ const std::string twoTraps =
     "Attention : la colonne « Largeur aile » ne contient aucun nombre ; son minimum, son maximum "
     "et sa moyenne restent vides dans le résumé.";
 
-const std::vector<std::string> succeeded{openDialog, savingNotice, saveDialog, successMessage};
+const std::vector<std::string> succeeded{openDialog, savingNoticeText, saveDialog, successText};
 
 std::vector<std::string> plus(std::vector<std::string> seen, const std::string& more) {
     seen.push_back(more);
@@ -90,7 +89,7 @@ std::string failureMessage(RunFailure failure, const std::filesystem::path& fold
 
 std::vector<RunCase> runCases() {
     const std::string old = "old";
-    const std::vector<std::string> toTheSaveDialog{openDialog, savingNotice, saveDialog};
+    const std::vector<std::string> toTheSaveDialog{openDialog, savingNoticeText, saveDialog};
     std::vector<RunCase> cases{
         {"OpenCancelled", {std::nullopt}, {openDialog}, RunFailure::None, old, old},
         {"Saved", {"table.csv", runOutput}, succeeded, RunFailure::None, {}, runSummary},
@@ -190,10 +189,14 @@ std::string pathIn(const std::filesystem::path& folder, const std::string& name)
     return {text.begin(), text.end()};
 }
 
+std::string errorBox(const std::string& failure) {
+    return "Erreur : \r" + failure;
+}
+
 std::vector<std::string> expectedSeen(const RunCase& run, const std::filesystem::path& folder) {
     std::vector<std::string> seen = run.seen;
     if (run.failure != RunFailure::None)
-        seen.push_back(errorMessage(failureMessage(run.failure, folder)));
+        seen.push_back(errorBox(failureMessage(run.failure, folder)));
     return seen;
 }
 

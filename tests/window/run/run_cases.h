@@ -34,6 +34,14 @@ struct RunCase {
     std::optional<std::string> written; // out.csv after the run; nothing when there is none
 };
 
+// What a run shows, in the very words the user reads: a changed text fails every front end's
+// tests.
+inline const std::string savingNoticeText =
+    "On va passer maintenant à l'enregistrement du résultat !";
+inline const std::string successText = "Le fichier a été traité avec succès.";
+// The error box of a failure with this message: a lone carriage return after "Erreur : ".
+std::string errorBox(const std::string& failure);
+
 inline const std::string openDialog = "OpenDialog1";
 inline const std::string saveDialog = "SaveDialog1";
 inline const std::string runOutput = "out.csv";

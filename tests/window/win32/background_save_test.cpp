@@ -141,8 +141,8 @@ TEST_P(WindowsSaveEnding, WaitsForTheSaveAndClosesTheWindow) {
     } else {
         EXPECT_TRUE(answeredWhileSaving);
     }
-    EXPECT_EQ(user.seen,
-              (std::vector<std::string>{"OpenDialog1", calvane::savingNotice, "SaveDialog1"}));
+    EXPECT_EQ(user.seen, (std::vector<std::string>{
+                             "OpenDialog1", calvane::testing::savingNoticeText, "SaveDialog1"}));
     EXPECT_EQ(calvane::testing::readBytes(in(L"out.csv")), manySpeciesSummary());
     EXPECT_EQ(calvane::testing::ScratchFolder::namesIn(m_folder.path()),
               (std::vector<std::string>{"many.csv", "out.csv"}));

@@ -40,8 +40,8 @@ const std::string summary = "Espece;Longueur;\"Largeur aile\"\r\n"
                             "\"Pinus (Maximum)\";6;2\r\n"
                             "\"Pinus (Moyenne)\";5;2\r\n";
 const std::string openDialog = "OpenDialog1";
-const std::vector<std::string> succeeded{openDialog, calvane::savingNotice, "SaveDialog1",
-                                         calvane::successMessage};
+const std::vector<std::string> succeeded{openDialog, calvane::testing::savingNoticeText,
+                                         "SaveDialog1", calvane::testing::successText};
 
 std::string repeated(const std::string& text, int times) {
     std::string all;

@@ -29,7 +29,7 @@ using calvane::testing::saveDialog;
 const std::string& goodSummary = calvane::testing::runSummary;
 
 std::string error(const std::string& message) {
-    return calvane::errorMessage(message);
+    return calvane::testing::errorBox(message);
 }
 
 using calvane::testing::bytesIfAny;
@@ -69,8 +69,8 @@ class WindowsRunTest : public ::testing::Test {
 
 class WindowsRunCases : public WindowsRunTest, public ::testing::WithParamInterface<RunCase> {};
 
-const std::vector<std::string> succeeded{openDialog, calvane::savingNotice, saveDialog,
-                                         calvane::successMessage};
+const std::vector<std::string> succeeded{openDialog, calvane::testing::savingNoticeText, saveDialog,
+                                         calvane::testing::successText};
 
 TEST_P(WindowsRunCases, ShowsWhatItShouldAndWritesWhatItShould) {
     const RunCase& run = GetParam();

@@ -247,4 +247,4 @@ void RunTest::unreadableBoxGoesBackBeforeTheRun() {
 }
 
 QTEST_MAIN(RunTest)
-#include "test_run.moc"
+#include "run_test.moc"

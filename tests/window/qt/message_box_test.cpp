@@ -44,4 +44,4 @@ void MessageBoxTest::showsTheMessageInAPlainBox() {
 }
 
 QTEST_MAIN(MessageBoxTest)
-#include "test_message_box.moc"
+#include "message_box_test.moc"

@@ -1,5 +1,5 @@
-// The main window as it opens: its place on the screen, where the keyboard focus starts and the
-// order Tab takes it through, the check box of the detailed statistics.
+// The main window as it opens: its texts, its place on the screen, where the keyboard focus
+// starts and the order Tab takes it through, the check box of the detailed statistics.
 
 #include "window/qt/form1.h"
 #include "window/qt/push_button.h"
@@ -7,12 +7,14 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QScreen>
 #include <QtTest>
 
 class FormTest : public QObject {
     Q_OBJECT
   private slots:
+    void showsItsTextsInFrench();
     void opensCentredOnTheScreen();
     void focusStartsOnTheButtonAndTabsThroughTheBoxes();
     void detailedStatisticsBoxStartsUntickedWithItsAccelerator();
@@ -42,6 +44,19 @@ void FormTest::detailedStatisticsBoxStartsUntickedWithItsAccelerator() {
     QVERIFY(form.CheckBox1->isChecked());
 }
 
+void FormTest::showsItsTextsInFrench() {
+    const TForm1 form;
+    QVERIFY(form.windowTitle().startsWith(QStringLiteral("Calvane")));
+    QCOMPARE(form.Button1->text(), QStringLiteral("Ouvrir un fichier CSV"));
+    QCOMPARE(form.Label1->text(),
+             QStringLiteral("Format du fichier CSV d'entrée : séparateur point-virgule"));
+    QCOMPARE(form.Label2->text(), QStringLiteral("Rezaroze"));
+    QCOMPARE(form.Label3->text(), QStringLiteral("Numéro de la colonne de l'espèce : "));
+    QCOMPARE(form.Label4->text(), QStringLiteral("Numéro de la première colonne des mesures : "));
+    QCOMPARE(form.SpinEdit1->text(), QStringLiteral("5"));
+    QCOMPARE(form.SpinEdit2->text(), QStringLiteral("22"));
+}
+
 void FormTest::opensCentredOnTheScreen() {
     TForm1 form;
     form.show();
@@ -66,4 +81,4 @@ void FormTest::focusStartsOnTheButtonAndTabsThroughTheBoxes() {
 }
 
 QTEST_MAIN(FormTest)
-#include "test_form.moc"
+#include "form_test.moc"

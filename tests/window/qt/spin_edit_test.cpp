@@ -240,4 +240,4 @@ void SpinEditTest::arrowsTakeTheFocusAndOnlyTheLeftButton() {
 }
 
 QTEST_MAIN(SpinEditTest)
-#include "test_spin_edit.moc"
+#include "spin_edit_test.moc"

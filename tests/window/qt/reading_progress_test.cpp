@@ -323,7 +323,13 @@ void ReadingProgressTest::cancelEndsTheRunWithoutATrace() {
         // Fed far longer than any test may last: only cancelling ends this run.
         const SlowFifoWriter writer(fifo, 60s);
         ModalAnswerer user({fifo, inRoot("out.csv")});
-        user.onProgress = cancel;
+        user.onProgress = [&cancel](calvane::TProgressDialog* dialog) {
+            cancel(dialog);
+            // The dialog stays until the reading has stopped, saying that it stops.
+            QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("ProgressLabel"))->text(),
+                     QStringLiteral("Annulation…"));
+            QVERIFY(!dialog->findChild<QPushButton*>(QStringLiteral("CancelButton"))->isEnabled());
+        };
         QTest::mouseClick(m_form->Button1, Qt::LeftButton);
 
         QCOMPARE(user.seen, (QStringList{openDialog, progressDialog}));
@@ -408,4 +414,4 @@ void ReadingProgressTest::slowSaveKeepsTheWindowPaintingWithoutInput() {
 }
 
 QTEST_MAIN(ReadingProgressTest)
-#include "test_reading_progress.moc"
+#include "reading_progress_test.moc"
