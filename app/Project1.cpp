@@ -1,6 +1,7 @@
 // Start-up of the desktop program: one application object, one main window, and the event
 // loop until that window is closed.
 
+#include "table/table_options.h"
 #include "window/qt/application.h"
 #include "window/qt/form1.h"
 #include "window/run/format_settings.h"

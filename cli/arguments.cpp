@@ -8,8 +8,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <ranges>
 #include <string_view>
 #include <system_error>
 #include <vector>

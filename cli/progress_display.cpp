@@ -1,5 +1,6 @@
 #include "cli/progress_display.h"
 
+#include <compare>
 #include <cstdio>
 
 namespace calvane {

@@ -2,11 +2,17 @@
 
 #include "cli/warning_advice.h"
 #include "table/core/utf.h"
+#include "table/parse/skipped_cells.h"
+#include "table/summary/lost_characters.h"
+#include "table/text/text_stream.h"
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
+#include <utility>
 
 namespace calvane {
 

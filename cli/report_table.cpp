@@ -3,10 +3,14 @@
 #include "cli/warning_advice.h"
 #include "table/core/table_error.h"
 #include "table/core/utf.h"
+#include "table/parse/skipped_cells.h"
+#include "table/text/code_page.h"
+#include "table/text/text_stream.h"
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <memory>
 #include <string_view>
 
 namespace calvane {

@@ -9,6 +9,7 @@
 #include "table/core/table_error.h"
 #include "table/process_csv_file.h"
 #include "table/run_audit.h"
+#include "table/save/file_identity.h"
 #include "table/save/summary_file.h"
 #include "table/summary/summary_file_bytes.h"
 #include "table/summary/table_summary.h"
@@ -17,6 +18,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <functional>
 #include <new>
 #include <optional>
 #include <ostream>

@@ -2,6 +2,8 @@
 
 #include "table/core/utf.h"
 
+#include <optional>
+
 namespace calvane {
 
 namespace {

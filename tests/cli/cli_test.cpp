@@ -1,8 +1,10 @@
 #include "cli/run_cli.h"
 
+#include "support/case_name.h"
 #include "support/pipe_feeder.h"
 #include "support/table_fixture.h"
 #include "table/core/table_error.h"
+#include "table/table_options.h"
 
 #include <ext/stdio_filebuf.h>
 #include <fcntl.h>
@@ -10,7 +12,12 @@
 
 #include <unistd.h>
 
+#include <filesystem>
+#include <initializer_list>
+#include <iterator>
 #include <sstream>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace calvane {

@@ -2,13 +2,21 @@
 // --report, on standard error; standard output and the exit status stay those of the run.
 #include "cli/run_cli.h"
 
+#include "table/table_options.h"
+
+#include "support/case_name.h"
 #include "support/table_fixture.h"
 #include "support/trap_tables.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
+#include <initializer_list>
+#include <map>
 #include <sstream>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace calvane {

@@ -1,8 +1,16 @@
 #include "cli/warning_advice.h"
 
+#include "table/parse/skipped_cells.h"
+#include "table/text/code_page.h"
+
+#include "support/case_name.h"
+#include "support/table_fixture.h"
 #include "support/trap_tables.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace calvane {
 namespace {

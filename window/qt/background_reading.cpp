@@ -5,10 +5,17 @@
 #include "window/run/background_task.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
+#include <QMetaObject>
+#include <QObject>
+#include <QString>
 #include <QTimer>
+#include <QWidget>
 #include <QWindow>
+
+#include <utility>
 
 namespace calvane {
 

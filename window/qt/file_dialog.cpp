@@ -1,5 +1,9 @@
 #include "window/qt/file_dialog.h"
 
+#include <QDialog>
+#include <QList>
+#include <QStringList>
+
 namespace calvane {
 
 TFileDialog::TFileDialog(QWidget* owner, QFileDialog::AcceptMode mode)

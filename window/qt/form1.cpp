@@ -6,11 +6,16 @@
 #include "window/qt/qt_run_front.h"
 #include "window/qt/spin_edit.h"
 #include "window/run/form_design.h"
+#include "window/run/number_box.h"
 #include "window/run/run_flow.h"
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QPalette>
+#include <QPushButton>
+#include <QRect>
 #include <QScreen>
+#include <QString>
 
 TForm1* Form1 = nullptr;
 

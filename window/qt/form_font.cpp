@@ -2,6 +2,7 @@
 
 #include <QFontDatabase>
 #include <QStandardPaths>
+#include <QString>
 
 namespace calvane {
 

@@ -3,7 +3,10 @@
 #include "window/run/application_title.h"
 
 #include <QCoreApplication>
+#include <QRect>
 #include <QScreen>
+
+#include <string>
 
 namespace calvane {
 

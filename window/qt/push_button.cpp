@@ -1,5 +1,6 @@
 #include "window/qt/push_button.h"
 
+#include <QFlags>
 #include <QKeyEvent>
 
 namespace calvane {

@@ -7,8 +7,10 @@
 #include "window/qt/message_box.h"
 #include "window/qt/spin_edit.h"
 
+#include <QByteArray>
 #include <QCheckBox>
 #include <QFile>
+#include <QString>
 
 namespace calvane {
 

@@ -1,6 +1,15 @@
 #pragma once
 
+#include "table/run_audit.h"
+#include "table/save/summary_file.h"
+#include "table/summary/table_summary.h"
+#include "table/table_options.h"
+#include "table/text/code_page.h"
 #include "window/run/run_flow.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
 
 class TForm1;
 

@@ -1,14 +1,19 @@
 #include "window/qt/spin_edit.h"
 
+#include "table/table_options.h"
 #include "window/qt/integer_text.h"
 #include "window/run/format_settings.h"
 
 #include <QApplication>
+#include <QFlags>
 #include <QKeyEvent>
+#include <QList>
+#include <QString>
 #include <QStyle>
 #include <QToolButton>
 
 #include <algorithm>
+#include <string_view>
 
 namespace calvane {
 

@@ -3,6 +3,7 @@
 #include "table/species/case_folding.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <filesystem>
 
 namespace calvane {

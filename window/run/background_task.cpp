@@ -1,5 +1,6 @@
 #include "window/run/background_task.h"
 
+#include <type_traits>
 #include <utility>
 
 namespace calvane {

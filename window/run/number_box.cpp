@@ -1,6 +1,7 @@
 #include "window/run/number_box.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace calvane {
 namespace {

@@ -2,6 +2,7 @@
 
 #include "table/core/table_error.h"
 #include "table/process_csv_file.h"
+#include "table/save/file_identity.h"
 #include "table/statistics/statistic.h"
 #include "table/summary/summary_file_bytes.h"
 #include "window/run/format_settings.h"
@@ -9,6 +10,7 @@
 
 #include <exception>
 #include <new>
+#include <vector>
 
 namespace calvane {
 

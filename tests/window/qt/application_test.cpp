@@ -4,10 +4,16 @@
 
 #include "window/qt/application.h"
 
+#include <QList>
 #include <QMessageBox>
+#include <QObject>
+#include <QString>
+#include <QStringList>
 #include <QTimer>
+#include <QWidget>
 #include <QtTest>
 
+#include <functional>
 #include <stdexcept>
 
 class ApplicationTest : public QObject {

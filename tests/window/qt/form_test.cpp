@@ -6,9 +6,16 @@
 #include "window/qt/spin_edit.h"
 
 #include <QApplication>
+#include <QByteArray>
 #include <QCheckBox>
 #include <QLabel>
+#include <QList>
+#include <QObject>
+#include <QPoint>
+#include <QRect>
 #include <QScreen>
+#include <QString>
+#include <QWidget>
 #include <QtTest>
 
 class FormTest : public QObject {

@@ -5,8 +5,16 @@
 
 #include "window/qt/message_box.h"
 
+#include <QList>
+#include <QMessageBox>
+#include <QObject>
+#include <QPoint>
 #include <QPushButton>
+#include <QRect>
 #include <QScreen>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
 #include <QtTest>
 
 class MessageBoxTest : public QObject {
@@ -45,3 +53,5 @@ void MessageBoxTest::showsTheMessageInAPlainBox() {
 
 QTEST_MAIN(MessageBoxTest)
 #include "message_box_test.moc"
+
+#include <functional>

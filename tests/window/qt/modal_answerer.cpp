@@ -3,10 +3,16 @@
 #include "window/qt/message_box.h"
 #include "window/qt/progress_dialog.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QMetaObject>
 #include <QPushButton>
+
+#include <utility>
 
 ModalAnswerer::ModalAnswerer(QList<std::optional<QString>> fileAnswers)
     : m_fileAnswers(std::move(fileAnswers)) {

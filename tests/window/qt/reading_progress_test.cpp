@@ -8,19 +8,30 @@
 #include "support/file_bytes.h"
 
 #include "table/core/table_error.h"
-#include "window/qt/file_dialog.h"
 #include "window/qt/form1.h"
 #include "window/qt/progress_dialog.h"
 #include "window/qt/push_button.h"
 #include "window/qt/spin_edit.h"
 #include "window/run/format_settings.h"
 
+#include <QApplication>
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFile>
+#include <QIODevice>
 #include <QLabel>
+#include <QList>
+#include <QObject>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRect>
 #include <QStandardPaths>
+#include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
 #include <QtTest>
 
 #include <fcntl.h>
@@ -28,9 +39,15 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <cerrno>
 #include <chrono>
+#include <compare>
 #include <csignal>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <string_view>
 #include <thread>
 
 namespace {
@@ -415,3 +432,4 @@ void ReadingProgressTest::slowSaveKeepsTheWindowPaintingWithoutInput() {
 
 QTEST_MAIN(ReadingProgressTest)
 #include "reading_progress_test.moc"
+#include "table/table_options.h"

@@ -14,10 +14,17 @@
 
 #include "support/table_fixture.h"
 
+#include <QApplication>
+#include <QByteArray>
 #include <QCheckBox>
-#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QIODevice>
+#include <QList>
+#include <QObject>
 #include <QStandardPaths>
+#include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -248,3 +255,8 @@ void RunTest::unreadableBoxGoesBackBeforeTheRun() {
 
 QTEST_MAIN(RunTest)
 #include "run_test.moc"
+#include "table/table_options.h"
+
+#include <optional>
+#include <string>
+#include <vector>

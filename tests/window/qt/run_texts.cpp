@@ -1,6 +1,7 @@
 #include "run_texts.h"
 
 #include <QFile>
+#include <QIODevice>
 #include <QtTest>
 
 namespace runTexts {

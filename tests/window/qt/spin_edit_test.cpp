@@ -5,14 +5,20 @@
 #include "window/qt/spin_edit.h"
 #include "window/run/format_settings.h"
 
-#include <QApplication>
 #include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QObject>
+#include <QPoint>
+#include <QString>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWidget>
 #include <QtTest>
 
+#include <cstdint>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -241,3 +247,4 @@ void SpinEditTest::arrowsTakeTheFocusAndOnlyTheLeftButton() {
 
 QTEST_MAIN(SpinEditTest)
 #include "spin_edit_test.moc"
+#include "table/table_options.h"

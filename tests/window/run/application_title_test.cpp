@@ -1,6 +1,6 @@
 #include "window/run/application_title.h"
 
-#include "support/table_fixture.h"
+#include "support/case_name.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #include "table/core/table_error.h"
 
 #include "support/file_bytes.h"
-#include "support/table_fixture.h"
 #include "support/trap_tables.h"
 
+#include <algorithm>
 #include <cerrno>
 
 #ifdef _WIN32

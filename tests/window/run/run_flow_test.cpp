@@ -4,6 +4,9 @@
 
 #include "run_cases.h"
 
+#include "table/run_audit.h"
+#include "table/summary/table_summary.h"
+#include "table/table_options.h"
 #include "window/run/form_design.h"
 #include "window/run/format_settings.h"
 #include "window/run/run_flow.h"
@@ -15,7 +18,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 

@@ -2,6 +2,10 @@
 
 #include "window/run/warning_advice.h"
 
+#include "table/text/code_page.h"
+
+#include "support/case_name.h"
+#include "support/table_fixture.h"
 #include "support/trap_tables.h"
 
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 // whole and nothing is left beside it.
 
 #include "dialog_answerer.h"
+#include "run_cases.h"
 
 #include "window/run/format_settings.h"
 #include "window/run/run_flow.h"

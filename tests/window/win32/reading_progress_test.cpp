@@ -5,6 +5,7 @@
 // file's.
 
 #include "dialog_answerer.h"
+#include "run_cases.h"
 
 #include "table/core/wide_text.h"
 #include "window/run/format_settings.h"
