@@ -15,6 +15,9 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <array>
+#include <cstddef>
+
 #include <utility>
 
 namespace calvane {
@@ -90,17 +93,14 @@ std::optional<TableSummary> summariseInBackground(QWidget* owner, const std::str
         QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
     });
     QObject::connect(&dialog, &TProgressDialog::cancelled, [&reading] { reading.cancel(); });
-    QTimer showLater;
-    showLater.setSingleShot(true);
-    QObject::connect(&showLater, &QTimer::timeout, &dialog, [&] {
-        if (!reading.finished())
-            dialog.show();
-    });
-    QTimer refresh;
-    QObject::connect(&refresh, &QTimer::timeout, &dialog,
-                     [&] { dialog.setBytesDone(reading.bytesDone()); });
-    showLater.start(progressDialogDelay);
-    refresh.start(progressBarRefresh);
+    std::array<QTimer, progressTimers.size()> timers;
+    for (std::size_t i = 0; i < timers.size(); ++i) {
+        const ProgressTimer& timing = progressTimers[i];
+        timers[i].setSingleShot(!timing.repeats);
+        QObject::connect(&timers[i], &QTimer::timeout, &dialog,
+                         [&reading, &dialog, &timing] { timing.fire(reading, dialog); });
+        timers[i].start(timing.interval);
+    }
     loop.exec();
     // The loop also ends when the application quits; the reading then stops where it is.
     if (!reading.finished())

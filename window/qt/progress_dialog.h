@@ -1,5 +1,6 @@
 #pragma once
 
+#include "window/run/background_reading.h"
 #include "window/run/progress_dialog_state.h"
 
 #include <QDialog>
@@ -18,13 +19,14 @@ namespace calvane {
 // far the reading has come, and offers to stop it with « Annuler » or Escape. A file of unknown
 // size, such as a pipe, gets a busy bar. Cancelling only asks: the dialog stays, its button
 // disabled, until whoever runs the reading has stopped it and closes the dialog.
-class TProgressDialog : public QDialog {
+class TProgressDialog : public QDialog, public ProgressView {
     Q_OBJECT
   public:
     // label names the reading (see readingLabel); totalBytes the file's size when it is known.
     TProgressDialog(QWidget* owner, const QString& label, std::optional<std::uint64_t> totalBytes);
 
-    void setBytesDone(std::uint64_t bytesDone);
+    void appear() override { show(); }
+    void setBytesDone(std::uint64_t bytesDone) override;
 
     bool cancelRequested() const { return m_state.cancelRequested(); }
 

@@ -37,6 +37,18 @@ int progressBarPosition(std::uint64_t bytesDone, std::uint64_t totalBytes) {
     return static_cast<int>(std::min(bytesDone, totalBytes) * progressBarSteps / totalBytes);
 }
 
+const std::array<ProgressTimer, 2> progressTimers{
+    ProgressTimer{progressDialogDelay, false,
+                  [](const BackgroundReading& reading, ProgressView& dialog) {
+                      if (!reading.finished())
+                          dialog.appear();
+                  }},
+    ProgressTimer{progressBarRefresh, true,
+                  [](const BackgroundReading& reading, ProgressView& dialog) {
+                      dialog.setBytesDone(reading.bytesDone());
+                  }},
+};
+
 BackgroundReading::BackgroundReading(std::string inputFileName, TableOptions options,
                                      RunAudit* audit, std::function<void()> whenDone)
     : m_inputFileName(std::move(inputFileName)),

@@ -5,6 +5,7 @@
 #include "table/table_options.h"
 #include "window/run/background_task.h"
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -68,5 +69,33 @@ class BackgroundReading {
     // Last, so that it is the first to go: the engine's thread ends before what it uses.
     BackgroundTask m_task;
 };
+
+// What a reading's timers ask of its progress dialog; each toolkit's dialog draws it.
+class ProgressView {
+  public:
+    // Puts the dialog on screen, modal over its owner.
+    virtual void appear() = 0;
+    virtual void setBytesDone(std::uint64_t bytesDone) = 0;
+
+  protected:
+    ProgressView() = default;
+    ~ProgressView() = default;
+    ProgressView(const ProgressView&) = delete;
+    ProgressView& operator=(const ProgressView&) = delete;
+};
+
+// One timer of a reading's progress: how long it waits, whether it goes on, and what it does
+// each time it fires.
+struct ProgressTimer {
+    std::chrono::milliseconds interval;
+    bool repeats;
+    void (*fire)(const BackgroundReading& reading, ProgressView& dialog);
+};
+
+// The timing of a reading's progress, the same in every window: the dialog appears once the
+// reading has lasted progressDialogDelay, unless it has ended by then, and its bar follows the
+// bytes read every progressBarRefresh. Each toolkit runs one timer of its own for each, started
+// in this order with the reading, and calls fire when it fires.
+extern const std::array<ProgressTimer, 2> progressTimers;
 
 } // namespace calvane

@@ -5,15 +5,17 @@
 #include "window/run/background_task.h"
 #include "window/win32/progress_dialog.h"
 
+#include <cstddef>
 #include <optional>
 
 namespace calvane {
 
 namespace {
 
-// The dialog's timers: its showing, once, and its bar's refreshing.
-constexpr UINT_PTR showTimer = 1;
-constexpr UINT_PTR refreshTimer = 2;
+// The dialog's timers are numbered from 1, in the order of progressTimers.
+UINT_PTR timerId(std::size_t index) {
+    return index + 1;
+}
 
 // The owner as a modal dialog leaves it: disabled, so that it takes no input but still
 // paints, while the reading lasts; enabled again with its focus back where it was, and a
@@ -79,8 +81,9 @@ std::optional<TableSummary> summariseInBackground(HWND owner, HFONT font,
                               [wake] { ::PostMessageW(wake, WM_NULL, 0, 0); });
     const CurrentWhileAlive<BackgroundReading> published(current, reading);
     dialog.onCancel = [&reading] { reading.cancel(); };
-    ::SetTimer(wake, showTimer, static_cast<UINT>(progressDialogDelay.count()), nullptr);
-    ::SetTimer(wake, refreshTimer, static_cast<UINT>(progressBarRefresh.count()), nullptr);
+    for (std::size_t i = 0; i < progressTimers.size(); ++i)
+        ::SetTimer(wake, timerId(i), static_cast<UINT>(progressTimers[i].interval.count()),
+                   nullptr);
 
     MSG message{};
     while (!reading.finished()) {
@@ -88,14 +91,12 @@ std::optional<TableSummary> summariseInBackground(HWND owner, HFONT font,
             reading.cancel();
             break;
         }
-        if (message.message == WM_TIMER && message.hwnd == wake) {
-            if (message.wParam == showTimer) {
-                ::KillTimer(wake, showTimer);
-                if (!reading.finished())
-                    dialog.show();
-            } else {
-                dialog.setBytesDone(reading.bytesDone());
-            }
+        if (message.message == WM_TIMER && message.hwnd == wake && message.wParam >= timerId(0) &&
+            message.wParam <= timerId(progressTimers.size() - 1)) {
+            const ProgressTimer& timing = progressTimers[message.wParam - timerId(0)];
+            if (!timing.repeats)
+                ::KillTimer(wake, message.wParam);
+            timing.fire(reading, dialog);
             continue;
         }
         if (dialog.handleKeyboard(message))
@@ -103,8 +104,8 @@ std::optional<TableSummary> summariseInBackground(HWND owner, HFONT font,
         ::TranslateMessage(&message);
         ::DispatchMessageW(&message);
     }
-    ::KillTimer(wake, showTimer);
-    ::KillTimer(wake, refreshTimer);
+    for (std::size_t i = 0; i < progressTimers.size(); ++i)
+        ::KillTimer(wake, timerId(i));
     // The dialog outlives the reading: from here on, it has nothing to cancel.
     dialog.onCancel = nullptr;
     return reading.result();

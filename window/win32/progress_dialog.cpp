@@ -110,7 +110,7 @@ void TProgressDialog::layOut(HFONT font) {
                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void TProgressDialog::show() {
+void TProgressDialog::appear() {
     RECT owner{};
     RECT dialog{};
     ::GetWindowRect(m_owner, &owner);

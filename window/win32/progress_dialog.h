@@ -1,5 +1,6 @@
 #pragma once
 
+#include "window/run/background_reading.h"
 #include "window/run/progress_dialog_state.h"
 
 #include <windows.h>
@@ -17,7 +18,7 @@ namespace calvane {
 // hidden; whoever runs the reading shows it when the reading lasts, feeds its bar, runs its
 // keyboard from the message loop and destroys it once the reading has stopped. Cancelling only
 // asks: the dialog stays, its button disabled, until then.
-class TProgressDialog {
+class TProgressDialog : public ProgressView {
   public:
     // The children's numbers: the button is the one Escape presses.
     static constexpr int labelId = 1;
@@ -35,8 +36,8 @@ class TProgressDialog {
     HWND Handle() const { return m_window; }
 
     // Centred on the owner, with the focus on « Annuler ».
-    void show();
-    void setBytesDone(std::uint64_t bytesDone);
+    void appear() override;
+    void setBytesDone(std::uint64_t bytesDone) override;
     // « Annuler », Escape and the close box all ask once for the reading to stop, through
     // onCancel.
     std::function<void()> onCancel;
