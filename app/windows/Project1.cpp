@@ -1,6 +1,7 @@
 // Start-up of the desktop program on Windows: the user's settings, one main window, and the
 // message loop until that window is closed.
 
+#include "table/table_options.h"
 #include "window/run/format_settings.h"
 #include "window/win32/form1.h"
 

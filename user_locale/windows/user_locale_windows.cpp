@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <iterator>
 #include <string>
 #include <string_view>

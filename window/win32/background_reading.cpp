@@ -5,8 +5,11 @@
 #include "window/run/background_task.h"
 #include "window/win32/progress_dialog.h"
 
+#include <array>
+#include <chrono>
 #include <cstddef>
 #include <optional>
+#include <utility>
 
 namespace calvane {
 

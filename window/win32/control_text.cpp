@@ -1,5 +1,6 @@
 #include "window/win32/control_text.h"
 
+#include <cstddef>
 #include <string>
 
 namespace calvane {

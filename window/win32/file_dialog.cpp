@@ -2,6 +2,8 @@
 
 #include <commdlg.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <vector>
 
 namespace calvane {

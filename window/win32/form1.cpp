@@ -1,21 +1,27 @@
 #include "window/win32/form1.h"
 
 #include "table/core/wide_text.h"
+#include "table/table_options.h"
 #include "window/run/background_reading.h"
 #include "window/run/background_task.h"
 #include "window/run/exception_report.h"
 #include "window/run/form_design.h"
 #include "window/run/format_settings.h"
+#include "window/run/number_box.h"
 #include "window/run/run_flow.h"
-#include "window/win32/background_reading.h"
 #include "window/win32/control_text.h"
 #include "window/win32/message_box.h"
 #include "window/win32/windows_run_front.h"
 
 #include <commctrl.h>
 
+#include <cwchar>
 #include <exception>
+#include <initializer_list>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
 #include <utility>
 
 TForm1* Form1 = nullptr;

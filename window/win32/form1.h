@@ -6,7 +6,6 @@
 #include <windows.h>
 
 #include <memory>
-#include <string>
 
 namespace calvane {
 class BackgroundReading;

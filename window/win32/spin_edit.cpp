@@ -1,10 +1,11 @@
 #include "window/win32/spin_edit.h"
 
+#include "table/table_options.h"
 #include "window/run/format_settings.h"
 
 #include <commctrl.h>
 
-#include <string_view>
+#include <cstddef>
 
 namespace calvane {
 

@@ -15,7 +15,7 @@ namespace calvane {
 // the value is stepped or when the focus leaves the box for another control of the window; a
 // text that does not read as an integer then goes back to the last number it read as (see
 // calvane::NumberBox).
-class TSpinEdit : public NumberBox {
+class TSpinEdit final : public NumberBox {
   public:
     TSpinEdit(HWND parent, std::int32_t minValue, std::int32_t maxValue, std::int32_t value);
     TSpinEdit(const TSpinEdit&) = delete;

@@ -10,6 +10,8 @@
 
 #include <windows.h>
 
+#include <memory>
+
 namespace calvane {
 
 namespace {

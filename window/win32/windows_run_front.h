@@ -1,12 +1,19 @@
 #pragma once
 
+#include "table/run_audit.h"
+#include "table/save/summary_file.h"
+#include "table/summary/table_summary.h"
+#include "table/table_options.h"
+#include "table/text/code_page.h"
 #include "window/run/run_flow.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
 
 class TForm1;
 
 namespace calvane {
-
-class TFileDialog;
 
 // The run's steps with this window's boxes, dialogs and message boxes. The reading runs on a
 // thread of its own behind the progress dialog, and so does the save, while the window paints

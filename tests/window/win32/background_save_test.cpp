@@ -5,9 +5,10 @@
 #include "dialog_answerer.h"
 #include "run_cases.h"
 
+#include "table/table_options.h"
 #include "window/run/format_settings.h"
-#include "window/run/run_flow.h"
 #include "window/win32/form1.h"
+#include "window/win32/spin_edit.h"
 
 #include "support/case_name.h"
 #include "support/file_bytes.h"
@@ -16,9 +17,17 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <cwchar>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
 

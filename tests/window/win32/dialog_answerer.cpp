@@ -5,6 +5,8 @@
 
 #include <dlgs.h>
 
+#include <cstddef>
+#include <initializer_list>
 #include <utility>
 
 namespace {

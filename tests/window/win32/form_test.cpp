@@ -1,18 +1,23 @@
 // The Windows window as laid out, its number boxes' rules through the system's controls, and
 // the title of its message boxes.
 
+#include "table/table_options.h"
 #include "window/run/application_title.h"
 #include "window/run/format_settings.h"
 #include "window/win32/form1.h"
-#include "window/win32/message_box.h"
+#include "window/win32/spin_edit.h"
 
-#include "support/table_fixture.h"
+#include "support/case_name.h"
 
 #include <gtest/gtest.h>
 
-#include <commctrl.h>
-
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include "dialog_answerer.h"
 #include "run_cases.h"
 
-#include "table/core/wide_text.h"
+#include "table/table_options.h"
 #include "window/run/format_settings.h"
-#include "window/run/run_flow.h"
 #include "window/win32/form1.h"
 #include "window/win32/progress_dialog.h"
+#include "window/win32/spin_edit.h"
 
 #include "support/case_name.h"
 #include "support/file_bytes.h"
@@ -22,10 +22,17 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
+#include <cwchar>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
+#include <optional>
+#include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
 

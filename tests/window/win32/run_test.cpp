@@ -6,17 +6,27 @@
 
 #include "table/core/table_error.h"
 #include "table/core/wide_text.h"
+#include "table/table_options.h"
 #include "window/run/format_settings.h"
-#include "window/run/run_flow.h"
+#include "window/win32/file_dialog.h"
 #include "window/win32/form1.h"
+#include "window/win32/spin_edit.h"
 
+#include "support/case_name.h"
 #include "support/file_bytes.h"
 #include "support/table_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
 
 namespace {
 
