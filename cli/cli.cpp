@@ -288,7 +288,7 @@ int failure(std::ostream& err, const std::string& message) {
 // Output that did not reach its reader in full is a failed run, unless the reader stopped early
 // (head, a closed pipe): it has taken what it wanted.
 int flushOutput(std::ostream& out, std::ostream& err) {
-    if (out.flush() || readerStoppedEarly())
+    if (out.flush() || readerStoppedEarly(out))
         return 0;
     return failure(err, writeErrorMessage());
 }
