@@ -1,7 +1,7 @@
 #include "cli/cli.h"
 
 #include "cli/windows/standard_output_buffer.h"
-#include "table/windows/wide_text.h"
+#include "table/core/wide_text.h"
 #include "user_locale/user_locale.h"
 
 #include <fcntl.h>

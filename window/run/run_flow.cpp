@@ -1,7 +1,7 @@
 #include "window/run/run_flow.h"
 
 #include "table/process_csv_file.h"
-#include "table/species/statistic.h"
+#include "table/statistics/statistic.h"
 #include "window/run/format_settings.h"
 #include "window/run/warning_advice.h"
 
