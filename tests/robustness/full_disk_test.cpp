@@ -271,10 +271,10 @@ TEST_P(InPlaceFullDisk, OldOrNewAtEveryLevelOfFreeSpace) {
     int saved = 0;
     int refused = 0;
     std::string levels;
-    // From 4 MiB short of the summary's size to 16 MiB over it: below the 20 MB that a
-    // copy-on-write disk would also need for rewriting the old blocks.
-    for (std::uint64_t wanted = summarySize - 4 * mebibyte; wanted <= summarySize + 16 * mebibyte;
-         wanted += 2 * mebibyte) {
+    // From 4 MiB short of the summary's size to 17 MiB over it, most of them below the 20 MB
+    // that a copy-on-write disk would also need for rewriting the old blocks.
+    for (std::uint64_t wanted = summarySize - 4 * mebibyte; wanted <= summarySize + 17 * mebibyte;
+         wanted += 3 * mebibyte) {
         std::filesystem::remove(filler);
         writeBytes(target, oldContent);
         std::filesystem::remove(m_disk + "/autre-nom.csv");

@@ -223,7 +223,7 @@ std::string tableItself(const std::string& shownPath) {
 }
 // The table, copied to t.csv, is given as its own output through a descriptor; it must be found
 // as it was (98 otherwise).
-#define ON_THE_TABLE(command)                                                                     \
+#define ON_THE_TABLE(command)                                                                      \
     "cp table.csv t.csv; " command "; s=$?; cmp -s t.csv table.csv || exit 98; exit $s"
 
 const Redirection redirections[] = {
@@ -265,8 +265,8 @@ const Redirection redirections[] = {
     {"FileSizeLimitOnOutputFile",
      R"(ulimit -f 1; "$0" "$@" -o log.csv big.csv; s=$?; test ! -e log.csv && exit $s)", 1,
      tooLargeLog, Redirection::Unchecked},
-    {"FileSizeLimitOnStandardOutput", R"(ulimit -f 1; "$0" "$@" big.csv > log.csv)", 1,
-     tooLargeLog, Redirection::Unchecked},
+    {"FileSizeLimitOnStandardOutput", R"(ulimit -f 1; "$0" "$@" big.csv > log.csv)", 1, tooLargeLog,
+     Redirection::Unchecked},
     // A descriptor of the process named through one of its threads: the main thread's number is
     // the process's, and the shell's once it has become calvane-cli.
     {"OwnThreadsDescriptorAppendingToLog",

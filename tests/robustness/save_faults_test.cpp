@@ -190,12 +190,12 @@ TEST_P(SaveFault, GivesOneClearMessageAndLosesNothing) {
                                std::strerror(fault.error) + "), ni dans le dossier temporaire \"" +
                                (temporary && *temporary ? temporary : "/tmp") + "\" (" +
                                std::strerror(fault.error) + ")");
-    } else
-        EXPECT_EQ(message,
-              outcome == Outcome::WriteError
-                  // A write that takes nothing is a full disk.
-                  ? writeError(target, fault.error == 0 ? ENOSPC : fault.error)
-                  : cannotCreate(target, fault.error));
+    } else {
+        EXPECT_EQ(message, outcome == Outcome::WriteError
+                               // A write that takes nothing is a full disk.
+                               ? writeError(target, fault.error == 0 ? ENOSPC : fault.error)
+                               : cannotCreate(target, fault.error));
+    }
     EXPECT_EQ(folder.names(), namesBefore) << "a temporary file was left behind";
     if (targetExists) {
         EXPECT_EQ(readBytes(target), earlierResults);

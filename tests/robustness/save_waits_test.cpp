@@ -85,7 +85,8 @@ TEST_F(LockedFile, WaitIsSaidOnceAndCancelLeavesTheFileAsItWas) {
         toldPath = shownPath;
         ++told;
     };
-    auto end = std::async(std::launch::async, [&] { return saveWith(summaryLines, m_target, rules); });
+    auto end =
+        std::async(std::launch::async, [&] { return saveWith(summaryLines, m_target, rules); });
     EXPECT_EQ(end.wait_for(500ms), std::future_status::timeout) << "the lock was not waited for";
     EXPECT_EQ(told.load(), 1);
     cancel = true;
@@ -101,7 +102,8 @@ TEST_F(LockedFile, SaveGoesOnOnceTheLockIsFreed) {
     std::atomic<int> told = 0;
     SaveRules rules;
     rules.waitingForLock = [&](const std::string&) { ++told; };
-    auto end = std::async(std::launch::async, [&] { return saveWith(summaryLines, m_target, rules); });
+    auto end =
+        std::async(std::launch::async, [&] { return saveWith(summaryLines, m_target, rules); });
     EXPECT_EQ(end.wait_for(300ms), std::future_status::timeout);
     ::flock(m_holder, LOCK_UN);
     ASSERT_EQ(end.wait_for(5s), std::future_status::ready);

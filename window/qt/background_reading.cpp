@@ -133,8 +133,8 @@ bool saveInBackground(QWidget* owner, const std::string& outputFileName,
         closing = true;
         cancel = true;
     });
-    TProgressDialog dialog(owner, QString::fromStdString(savingLabel(outputFileName)),
-                           std::nullopt, QString::fromUtf8(savingDialogCaption));
+    TProgressDialog dialog(owner, QString::fromStdString(savingLabel(outputFileName)), std::nullopt,
+                           QString::fromUtf8(savingDialogCaption));
     QEventLoop loop;
     bool cancelled = false;
     // The loop lives on the window's thread, which waits for the save before it goes.

@@ -101,8 +101,8 @@ class Backup {
         // Only a whole copy takes the backup's name: what SIGKILL may leave under it is always
         // the complete old content.
         bool readFailed = false;
-        const bool copied = copyContent(files, target, m_fd, size, cancel, &readFailed) &&
-                            files.sync(m_fd) == 0;
+        const bool copied =
+            copyContent(files, target, m_fd, size, cancel, &readFailed) && files.sync(m_fd) == 0;
         const std::string backupPath = backupPathOf(temporaryPath);
         if (!copied || files.rename(temporaryPath, backupPath) != 0) {
             const int error = errno;
@@ -183,8 +183,7 @@ bool lockUnsupported(int error) {
 // Takes the file's lock, waiting for another program that holds it: a run saving to the same
 // file, or any program that uses flock. The wait is said once, and ends when cancel is set.
 // False when the file system has no locks.
-bool lockFile(SaveFileSystem& files, int fd, const std::string& shownPath,
-              const SaveRules& rules) {
+bool lockFile(SaveFileSystem& files, int fd, const std::string& shownPath, const SaveRules& rules) {
     // Often enough that a freed lock is taken at once to a user's eye.
     constexpr auto retry = std::chrono::milliseconds(20);
     bool told = false;

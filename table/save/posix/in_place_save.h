@@ -31,7 +31,7 @@ void overwriteInPlace(SaveFileSystem& files, const std::filesystem::path& target
 // reads yet is waited for, or refused at once when rules.waitForPipeReader is false (for a
 // program that must stay responsive).
 void writeToDevice(SaveFileSystem& files, const std::filesystem::path& target,
-                   const SummaryFileBytes& bytes, const std::string& shownPath,
-                   bool isPipe, const SaveRules& rules);
+                   const SummaryFileBytes& bytes, const std::string& shownPath, bool isPipe,
+                   const SaveRules& rules);
 
 } // namespace calvane

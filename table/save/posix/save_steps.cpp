@@ -75,7 +75,9 @@ bool waitUntilWritable(int fd, const std::atomic<bool>* cancel) {
             errno = cancelledError;
             return false;
         }
-        struct pollfd wanted {fd, POLLOUT, 0};
+        struct pollfd wanted {};
+        wanted.fd = fd;
+        wanted.events = POLLOUT;
         const int ready = ::poll(&wanted, 1, cancel ? cancelCheckMilliseconds : -1);
         if (ready < 0 && errno != EINTR)
             return false;

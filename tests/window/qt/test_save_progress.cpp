@@ -134,7 +134,9 @@ void SaveProgressTest::readerThatStopsEarlyShowsTheErrorBox() {
     const int reader = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK);
     QVERIFY(reader >= 0);
     std::thread stopsEarly([reader] {
-        struct pollfd wanted {reader, POLLIN, 0};
+        struct pollfd wanted {};
+        wanted.fd = reader;
+        wanted.events = POLLIN;
         ::poll(&wanted, 1, 10'000);
         char bytes[100];
         [[maybe_unused]] const ssize_t got = ::read(reader, bytes, sizeof bytes);
@@ -184,8 +186,7 @@ void SaveProgressTest::lockedFileCanBeCancelledAndIsLeftAsItWas() {
     QFile out(inRoot("out.csv"));
     QVERIFY(out.open(QIODevice::ReadOnly));
     QCOMPARE(out.readAll(), earlier);
-    QCOMPARE(QDir(m_root.path()).entryList(QDir::Hidden | QDir::Files).filter("calvane").size(),
-             0);
+    QCOMPARE(QDir(m_root.path()).entryList(QDir::Hidden | QDir::Files).filter("calvane").size(), 0);
     QVERIFY(m_form->isVisible());
 }
 
