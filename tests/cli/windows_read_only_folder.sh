@@ -52,7 +52,8 @@ status=0
 err=$(trap '' XFSZ && ulimit -f 4096 &&
     wine "$cli" -s 2 -m 4 -d , -o en-place.csv grand.csv 2>&1 >/dev/null) || status=$?
 ((status == 1)) || fail "full disk: status $status"
-[[ $err == "Erreur : Erreur d'écriture dans le flux" ]] || fail "full disk: $err"
+[[ $err == "Erreur : Erreur d'écriture dans le flux du fichier \""*'en-place.csv". '?* ]] ||
+    fail "full disk: $err"
 cmp -s en-place.csv "$examples/releves-baguage.resume.csv" || fail "full disk: the old content is lost"
 [[ $(left) == "en-place.csv grand.csv table.csv" ]] || fail "full disk: left $(left)"
 echo "In a folder that takes no new file, a file was written in place, old or new."
