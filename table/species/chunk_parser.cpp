@@ -40,7 +40,7 @@ void ChunkParser::parse(std::string_view chunk, bool validate, bool readLines, b
         __attribute__((always_inline)) {
         if (index == speciesField) {
             species = trimText(field);
-            speciesHash = SpellingTable::hashOf(species);
+            speciesHash = m_spellingHash(species);
             m_spellings.prefetch(speciesHash);
         }
         if (index - firstMeasure < measureCount) {
