@@ -1,6 +1,6 @@
 #include "cli/cli.h"
 
-#include "table/windows/wide_text.h"
+#include "table/core/wide_text.h"
 #include "user_locale/user_locale.h"
 
 #include <fcntl.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "table/species/run_audit.h"
-#include "table/species/statistic.h"
+#include "table/run_audit.h"
+#include "table/statistics/statistic.h"
 #include "table/text/code_page.h"
 
 #include "support/table_fixture.h"
