@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QString>
 
+#include <atomic>
+
 namespace calvane {
 
 namespace {
@@ -55,8 +57,11 @@ std::optional<TableSummary> QtRunFront::readTable(const std::string& inputFileNa
 
 bool QtRunFront::saveSummary(TableSummary& summary, const std::string& path, CodePage codePage,
                              const SaveRules& rules) {
-    runInBackground(&m_form, [&] { SaveToFile(SummaryFileBytes(summary, codePage), path, rules); });
-    return true;
+    return saveInBackground(&m_form, path, [&](const std::atomic<bool>* cancel) {
+        SaveRules cancellable = rules;
+        cancellable.cancel = cancel;
+        SaveToFile(SummaryFileBytes(summary, codePage), path, cancellable);
+    });
 }
 
 } // namespace calvane

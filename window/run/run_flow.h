@@ -38,8 +38,9 @@ class RunFront {
     virtual std::optional<TableSummary> readTable(const std::string& inputFileName,
                                                   const TableOptions& options, RunAudit& audit);
     // Saves the summary, its lines made as they are written (see SaveToFile), whose failures are
-    // thrown as they came. False when the window is closing meanwhile: the run then ends without
-    // another box. The plain save runs on the calling thread.
+    // thrown as they came. False when the user cancelled the save or the window is closing
+    // meanwhile: the run then ends without another box. The plain save runs on the calling
+    // thread.
     virtual bool saveSummary(TableSummary& summary, const std::string& path, CodePage codePage,
                              const SaveRules& rules);
 };
