@@ -76,6 +76,15 @@ unsigned shardsFor(unsigned threads) {
     return (threads + 3) / 4;
 }
 
+// The reader threads a run starts: one a processor it may use, but no more than eight. One thread
+// cuts the text into pieces and hands them over, and beyond about eight readers it is the one they
+// all wait for: on a machine of fifteen processors, nine readers took 0.20 s over a gigabyte,
+// eleven 0.27 s and fifteen 0.46 s, each added one only waking and waiting more.
+unsigned readerThreads() {
+    constexpr unsigned mostThatPay = 8;
+    return std::min(usableProcessors(), mostThatPay);
+}
+
 // One run over one table: the header, then the data lines piece by piece, in parallel where
 // there are threads, merged in file order. The first failure in file order is the one reported,
 // but a text that is not valid UTF-8 fails before anything else, as decoding comes first.
@@ -83,7 +92,7 @@ class TableRun {
   public:
     TableRun(TextStream& stream, const std::string& displayName, const TableOptions& options)
         : m_stream(stream), m_displayName(displayName), m_options(options),
-          m_threads(options.threads ? options.threads : usableProcessors()),
+          m_threads(options.threads ? options.threads : readerThreads()),
           m_pieceSizes(m_threads, options.chunkBytes), m_chunker(stream, m_pieceSizes.first()) {}
 
     // audit, when given, receives what the run read and skipped.
