@@ -218,7 +218,7 @@ count_of() { [[ $1 == all ]] && echo "${#pool[@]}" || echo "$1"; }
 threads_told() {
     local tool=$1 n=$2
     case $tool in
-    calvane) echo "$n (one a processor it may use)" ;;
+    calvane) echo "$((n < 8 ? n : 8)) (one a processor it may use, at most 8)" ;;
     floor) echo "$n (its thread count)" ;;
     duckdb*) echo "$n (SET threads)" ;;
     polars*) echo "$n (POLARS_MAX_THREADS)" ;;

@@ -34,12 +34,13 @@ namespace calvane {
 namespace {
 
 // The sizes of the pieces read at a time. The first ones are small, so that a small table still
-// gives every thread a few; each round of one piece a thread doubles them, up to the longest that
-// keeps the pieces in flight, about two more than there are threads, within 4 MiB of text (and
-// two or three times that of numbers). Each piece handed to a thread wakes it and is waited for:
-// with pieces that grow to 128 KiB and more instead of shrinking to 64 KiB as threads are added,
-// and a shard of the species for every four threads rather than for each, a gigabyte is a few
-// thousand hand-overs, not the hundreds of thousands that kept the threads waking each other.
+// gives every thread a few; each round of one piece a thread doubles them, up to 256 KiB, or less
+// where the pieces in flight, about two more than there are threads, would hold more than 4 MiB
+// of text (and two or three times that of numbers). Each piece handed to a thread wakes it and is
+// waited for: with pieces that grow to 256 KiB instead of shrinking to 64 KiB as threads are
+// added, and a shard of the species for every four threads rather than for each, a gigabyte is
+// a few thousand hand-overs, not the hundreds of thousands that kept the threads waking each
+// other.
 class PieceSizes {
   public:
     // fixedBytes, when not 0, is the size of every piece.
@@ -59,7 +60,7 @@ class PieceSizes {
     static constexpr std::size_t smallest = std::size_t{1} << 16;
     static std::size_t largestFor(unsigned threads) {
         constexpr std::size_t inFlightBytes = std::size_t{1} << 22;
-        constexpr std::size_t largest = std::size_t{1} << 20;
+        constexpr std::size_t largest = std::size_t{1} << 18;
         return std::clamp(std::bit_floor(inFlightBytes / (threads + 2)), smallest, largest);
     }
 
