@@ -96,7 +96,7 @@ const columns = [
     ["species", 7, true],
     ["procs", 5, true],
     ["tool", 41],
-    ["threads told", 32],
+    ["threads told", 42],
     ["runs", 4, true],
     ["median s", 9, true],
     ["MB/s", 7, true],
