@@ -35,7 +35,7 @@ namespace {
 
 // The sizes of the pieces read at a time. The first ones are small, so that a small table still
 // gives every thread a few; each round of one piece a thread doubles them, up to 256 KiB, or less
-// where the pieces in flight, about two more than there are threads, would hold more than 4 MiB
+// where the pieces in flight, about two more than there are threads, would hold more than 2 MiB
 // of text (and two or three times that of numbers). Each piece handed to a thread wakes it and is
 // waited for: with pieces that grow to 256 KiB instead of shrinking to 64 KiB as threads are
 // added, and a shard of the species for every four threads rather than for each, a gigabyte is
@@ -59,7 +59,7 @@ class PieceSizes {
   private:
     static constexpr std::size_t smallest = std::size_t{1} << 16;
     static std::size_t largestFor(unsigned threads) {
-        constexpr std::size_t inFlightBytes = std::size_t{1} << 22;
+        constexpr std::size_t inFlightBytes = std::size_t{1} << 21;
         constexpr std::size_t largest = std::size_t{1} << 18;
         return std::clamp(std::bit_floor(inFlightBytes / (threads + 2)), smallest, largest);
     }
