@@ -3,9 +3,9 @@
 // the same order, and the piece stops where a line lacks its species field or U+0000 ends the
 // text. The two must never disagree, whatever the quoting, spacing or decimal separator, and
 // whether the parser looks up each line's species at once or only once it has read the next.
+#include "table/parse/chunk_parser.h"
 #include "table/parse/line_codec.h"
 #include "table/parse/number_syntax.h"
-#include "table/species/chunk_parser.h"
 #include "table/species/species_key.h"
 #include "table/species/species_registry.h"
 

@@ -4,9 +4,10 @@
 # stacked in floors, each unit one floor above the highest it includes. Flags every include from
 # an earlier stage of the data's flow to a later one, and exits 1 if there is any.
 #
-# Stages, in the order the data flows: core, text, parse, species, summary, save, then the root
-# (table/ itself), the run that joins them. Platform folders (posix/, windows/) stand beside the
-# stages: a platform file belongs to the stage of the unit it implements.
+# Stages, in the order the data flows: core, text, species, parse, statistics, summary, save, then
+# the root (table/ itself), the run that joins them. Platform folders (posix/, windows/) stand
+# beside the stages: a platform file belongs to the stage of the unit it implements. A stage's
+# own platform folders (save/posix/, save/windows/) are platform folders of that stage.
 #
 # Usage: scripts/include-graph.sh [--floors] [engine folder, default table]
 set -euo pipefail
@@ -24,6 +25,9 @@ mapfile -t files < <(find "$engine" -type f \( -name '*.h' -o -name '*.cpp' \) |
 awk -v engine="$engine" -v showFloors="$floors" '
 function folderOf(path,    rest) {
     rest = substr(path, length(engine) + 2)
+    if (rest ~ /^[^\/]+\/(posix|windows)\//)
+        return substr(rest, 1, index(rest, "/")) substr(rest, index(rest, "/") + 1, \
+                                                          index(substr(rest, index(rest, "/") + 1), "/") - 1)
     return rest ~ /\// ? substr(rest, 1, index(rest, "/") - 1) : "(root)"
 }
 function unitName(path,    name) {
@@ -39,7 +43,7 @@ function baseOf(name) {
 function printArrows(arrows,    a, lines, count, i, j, swap) {
     count = 0
     for (a in arrows)
-        lines[++count] = sprintf("  %-24s %3d", a, arrows[a])
+        lines[++count] = sprintf("  %-30s %3d", a, arrows[a])
     # A small insertion sort: awk has no portable sort.
     for (i = 2; i <= count; ++i)
         for (j = i; j > 1 && lines[j - 1] > lines[j]; --j) {
@@ -51,11 +55,13 @@ function printArrows(arrows,    a, lines, count, i, j, swap) {
         print "  none"
 }
 BEGIN {
-    split("core text parse species summary save (root)", order, " ")
+    split("core text species parse statistics summary save (root)", order, " ")
     for (i = 1; i in order; ++i)
         rank[order[i]] = i
     platform["posix"] = 1
     platform["windows"] = 1
+    platform["save/posix"] = 1
+    platform["save/windows"] = 1
     for (i = 1; i < ARGC; ++i)
         known[ARGV[i]] = 1
 }
@@ -144,7 +150,7 @@ END {
     }
     for (i = 1; i <= folderCount; ++i) {
         d = folders[i]
-        line = sprintf("  %-10s %3d files  %3d units", d, folderFiles[d], folderUnits[d])
+        line = sprintf("  %-12s %3d files  %3d units", d, folderFiles[d], folderUnits[d])
         if (d in platform) {
             delete implemented
             for (k = 1; k <= fileCount; ++k)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "table/core/run_cancelled.h"
-#include "table/species/statistic.h"
+#include "table/statistics/statistic.h"
 #include "table/text/code_page.h"
 
 #include <atomic>

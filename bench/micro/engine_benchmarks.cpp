@@ -1,14 +1,14 @@
 // Micro-benchmarks of the engine's hot paths: reading pieces of a table (line and field
 // splitting with the cells), merging them into the accumulators, reading numbers, the standard
 // deviation's exact sums, the quartiles, and writing number texts.
+#include "table/parse/chunk_parser.h"
 #include "table/parse/number_syntax.h"
-#include "table/species/chunk_parser.h"
-#include "table/species/kept_numbers.h"
-#include "table/species/quartile.h"
 #include "table/species/species_registry.h"
-#include "table/species/species_statistics.h"
-#include "table/species/spread_sums.h"
-#include "table/species/statistic.h"
+#include "table/statistics/kept_numbers.h"
+#include "table/statistics/quartile.h"
+#include "table/statistics/species_statistics.h"
+#include "table/statistics/spread_sums.h"
+#include "table/statistics/statistic.h"
 #include "table/summary/number_text.h"
 #include "table/text/byte_buffer.h"
 

@@ -16,4 +16,8 @@ DecimalSeparatorFault decimalSeparatorFault(char32_t separator, CodePage codePag
     return DecimalSeparatorFault::None;
 }
 
+char32_t otherDecimalSeparator(char32_t decimalSeparator) {
+    return decimalSeparator == U',' ? U'.' : U',';
+}
+
 } // namespace calvane

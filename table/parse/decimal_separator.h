@@ -20,4 +20,7 @@ enum class DecimalSeparatorFault {
 
 DecimalSeparatorFault decimalSeparatorFault(char32_t separator, CodePage codePage);
 
+// The separator a decimal trap is looked for with, for the one in use.
+char32_t otherDecimalSeparator(char32_t decimalSeparator);
+
 } // namespace calvane

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "table/core/field_list.h"
-#include "table/species/species_statistics.h"
-#include "table/species/statistic.h"
+#include "table/statistics/species_statistics.h"
+#include "table/statistics/statistic.h"
 
 #include <functional>
 #include <span>

@@ -1,6 +1,6 @@
 #include "table/species/case_folding.h"
 
-#include "table/windows/wide_text.h"
+#include "table/core/wide_text.h"
 
 #include <windows.h>
 

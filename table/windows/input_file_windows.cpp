@@ -2,7 +2,7 @@
 
 #include "table/core/run_cancelled.h"
 #include "table/core/table_error.h"
-#include "table/windows/wide_text.h"
+#include "table/core/wide_text.h"
 
 #include <fcntl.h>
 #include <io.h>

@@ -1,6 +1,6 @@
 #include "table/core/table_error.h"
 
-#include "table/windows/wide_text.h"
+#include "table/core/wide_text.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 #include "support/table_fixture.h"
 #include "support/trap_tables.h"
 
-#include "table/species/run_audit.h"
+#include "table/run_audit.h"
 #include "table/text/code_page.h"
 
 #include <gtest/gtest.h>

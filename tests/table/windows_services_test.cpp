@@ -1,9 +1,9 @@
 #include "table/core/table_error.h"
+#include "table/core/wide_text.h"
 #include "table/process_csv_file.h"
 #include "table/save/summary_file.h"
 #include "table/species/species_key.h"
 #include "table/text/code_page.h"
-#include "table/windows/wide_text.h"
 
 #include "support/file_bytes.h"
 #include "support/scratch_folder.h"

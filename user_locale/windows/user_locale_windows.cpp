@@ -1,7 +1,7 @@
 #include "user_locale/user_locale.h"
 
 #include "table/core/utf.h"
-#include "table/windows/wide_text.h"
+#include "table/core/wide_text.h"
 
 #include <windows.h>
 

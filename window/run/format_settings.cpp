@@ -1,6 +1,6 @@
 #include "window/run/format_settings.h"
 
-#include "table/species/run_audit.h"
+#include "table/run_audit.h"
 #include "user_locale/user_locale.h"
 
 namespace calvane {

@@ -1,7 +1,7 @@
 #include "window/run/run_flow.h"
 
 #include "table/process_csv_file.h"
-#include "table/species/statistic.h"
+#include "table/statistics/statistic.h"
 #include "window/run/format_settings.h"
 #include "window/run/warning_advice.h"
 
@@ -38,7 +38,11 @@ void Button1Click(RunFront& front) {
             options.statistics = allStatistics();
         RunAudit audit;
         // The window must stay responsive: a pipe that nobody reads is refused, not waited for.
-        const SaveRules rules{.input = identityOfInput(*input), .waitForPipeReader = false};
+        SaveRules rules;
+        rules.input = identityOfInput(*input);
+        rules.waitForPipeReader = false;
+        // The user chose the file: a reader that stops before the end is a failed save.
+        rules.readerMayStopEarly = false;
         // A cancelled reading ends the run as a cancelled open dialog does: without a trace.
         if (!front.readTable(*input, output, options, audit))
             return;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "table/species/run_audit.h"
+#include "table/run_audit.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "window/win32/background_reading.h"
 
-#include "table/windows/wide_text.h"
+#include "table/core/wide_text.h"
 #include "window/run/background_reading.h"
 #include "window/run/background_task.h"
 #include "window/win32/progress_dialog.h"

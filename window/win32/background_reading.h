@@ -1,7 +1,7 @@
 #pragma once
 
 #include "table/core/field_list.h"
-#include "table/species/run_audit.h"
+#include "table/run_audit.h"
 #include "table/table_options.h"
 
 #include <windows.h>

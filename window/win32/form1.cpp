@@ -1,6 +1,6 @@
 #include "window/win32/form1.h"
 
-#include "table/windows/wide_text.h"
+#include "table/core/wide_text.h"
 #include "window/run/background_reading.h"
 #include "window/run/background_task.h"
 #include "window/run/exception_report.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "table/core/field_list.h"
+#include "table/run_audit.h"
 #include "table/save/summary_file.h"
-#include "table/species/run_audit.h"
 #include "table/table_options.h"
 #include "window/win32/file_dialog.h"
 #include "window/win32/spin_edit.h"

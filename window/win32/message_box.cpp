@@ -1,6 +1,6 @@
 #include "window/win32/message_box.h"
 
-#include "table/windows/wide_text.h"
+#include "table/core/wide_text.h"
 #include "window/run/application_title.h"
 
 namespace calvane {

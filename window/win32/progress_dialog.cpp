@@ -1,6 +1,6 @@
 #include "window/win32/progress_dialog.h"
 
-#include "table/windows/wide_text.h"
+#include "table/core/wide_text.h"
 #include "window/run/background_reading.h"
 #include "window/run/form_design.h"
 #include "window/win32/control_text.h"

@@ -1,6 +1,6 @@
 #include "dialog_answerer.h"
 
-#include "table/windows/wide_text.h"
+#include "table/core/wide_text.h"
 #include "window/win32/file_dialog.h"
 
 #include <dlgs.h>

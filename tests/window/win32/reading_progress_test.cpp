@@ -6,7 +6,7 @@
 
 #include "dialog_answerer.h"
 
-#include "table/windows/wide_text.h"
+#include "table/core/wide_text.h"
 #include "window/run/format_settings.h"
 #include "window/run/run_flow.h"
 #include "window/win32/form1.h"

@@ -5,7 +5,7 @@
 #include "run_cases.h"
 
 #include "table/core/table_error.h"
-#include "table/windows/wide_text.h"
+#include "table/core/wide_text.h"
 #include "window/run/format_settings.h"
 #include "window/run/run_flow.h"
 #include "window/win32/form1.h"

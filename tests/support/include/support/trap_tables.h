@@ -1,6 +1,6 @@
 #pragma once
 
-#include "table/species/run_audit.h"
+#include "table/run_audit.h"
 #include "table/text/code_page.h"
 
 #include "support/table_fixture.h"

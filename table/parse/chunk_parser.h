@@ -1,0 +1,110 @@
+#pragma once
+
+#include "table/parse/chunk_result.h"
+#include "table/parse/line_codec.h"
+#include "table/species/species_registry.h"
+#include "table/species/spelling_table.h"
+#include "table/text/text_stream.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace calvane {
+
+// What every data line is read against: the species field, the measure fields and how cells
+// and names are spelled.
+struct DataLayout {
+    std::int64_t speciesIndex = 0;     // 0-based; negative for none, and then every line fails
+    std::size_t firstMeasureIndex = 0; // 0-based
+    std::size_t headerFieldCount = 0;  // measures lie from firstMeasureIndex to here
+    std::string decimalSeparator;      // in the text's encoding; empty when it cannot occur
+    // The separator that skipped cells are tried with, to tell the user (see RunAudit).
+    std::string otherDecimalSeparator;
+    // Those that grouped numbers are looked for with, to tell the user (see RunAudit).
+    std::vector<std::string> thousandsSeparators;
+    TextEncoding encoding = TextEncoding::Windows1252;
+    bool turkicCase = false;
+
+    std::size_t measureCount() const {
+        return headerFieldCount > firstMeasureIndex ? headerFieldCount - firstMeasureIndex : 0;
+    }
+};
+
+// Reads pieces of one text. It keeps what it learnt of species spellings from piece to piece,
+// so each thread has its own.
+class ChunkParser {
+  public:
+    // A few thousand spellings stay in a core's own cache: up to that many, each line is named
+    // as soon as it is read (see addLine).
+    static constexpr std::size_t spellingsInCache = 4096;
+
+    // spellingsNamedAtOnce: up to how many spellings known each line is named as soon as it is
+    // read; the fuzz target sets 0 to try the other way on small pieces.
+    ChunkParser(const DataLayout& layout, SpeciesRegistry& registry,
+                std::size_t spellingsNamedAtOnce = spellingsInCache)
+        : m_layout(layout), m_registry(registry), m_spellingsNamedAtOnce(spellingsNamedAtOnce) {}
+
+    // Replaces result with what the piece holds; result's buffers are reused, so pieces cost no
+    // allocation once a few have been read. validate: check that the bytes are strict UTF-8.
+    // readLines: read the data lines too (false once the table has ended and only the bytes
+    // still need checking). lookForUtf8: tell whether the bytes of the table, read in a code
+    // page, would be UTF-8.
+    void parse(std::string_view chunk, bool validate, bool readLines, bool lookForUtf8,
+               ChunkResult& result);
+
+  private:
+    // Records a line whose cells are in result already. Its species may be looked up only once
+    // the next line is read too, or by nameSpecies, which must be called before the piece's
+    // results are read and before the bytes of speciesName change. speciesHash:
+    // SpellingTable::hashOf(speciesName).
+    void addLine(std::string_view speciesName, std::uint64_t speciesHash, ChunkResult& result);
+    // Looks up the species of the line added last, if addLine has not already.
+    void nameSpecies(ChunkResult& result);
+    // Gives line (from 0) its species.
+    void nameLine(std::string_view speciesName, std::uint64_t speciesHash, std::uint32_t line,
+                  ChunkResult& result);
+    SpellingTable::Record& spelling(std::string_view name, std::uint64_t hash, ChunkResult& result);
+    // Keeps a spelling that the thread meets for the first time, with its registry number.
+    SpellingTable::Record& newSpelling(std::string_view name, std::uint64_t hash,
+                                       ChunkResult& result);
+    // Sums up the cells kept aside in m_otherCells into result.otherColumns.
+    void summariseOtherCells(ChunkResult& result);
+    // Counts the malformed sequences of lenient UTF-8 table text, line by line.
+    void countMalformedUtf8(std::string_view table, ChunkResult& result) const;
+
+    const DataLayout& m_layout;
+    SpeciesRegistry& m_registry;
+    std::size_t m_spellingsNamedAtOnce;
+    LineSplitter m_splitter;
+    SpellingTable m_spellings;
+    SpellingTable::Record* m_lastSpelling = nullptr;
+    std::uint64_t m_lastHash = 0;
+    // The line whose species is still to be looked up (see addLine), when m_hasUnnamed.
+    struct UnnamedLine {
+        std::string_view species;
+        std::uint64_t hash = 0;
+        std::uint32_t line = 0; // from 0
+    };
+    UnnamedLine m_unnamed;
+    bool m_hasUnnamed = false;
+    std::string m_utf8;
+    std::string m_key;
+    std::uint64_t m_piece = 0;
+    // By field index: how many fields from there on are not looked at (see parse).
+    std::vector<std::size_t> m_skippable;
+    // Measure cells that are neither numbers nor empty, as met in the piece; rare in most
+    // tables, so only they are kept and looked at closely.
+    struct OtherCell {
+        std::uint32_t line; // from 1
+        std::uint32_t measure;
+        std::string_view text; // in the piece
+    };
+    std::vector<OtherCell> m_otherCells;
+    // The text of the last other cell of each measure in the piece: a column of "NA" is looked
+    // at for examples once, not once a cell.
+    std::vector<std::string> m_lastOtherText;
+};
+
+} // namespace calvane

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "table/parse/decimal_separator.h"
+#include "table/parse/skipped_cells.h"
+#include "table/statistics/statistic.h"
+#include "table/summary/lost_characters.h"
+#include "table/text/code_page.h"
+#include "table/text/text_stream.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace calvane {
+
+// One measure column as the run read it: every data line has one cell in it, a number, empty
+// (missing from a short line included) or other.
+struct ColumnAudit {
+    std::string name; // the header's text, UTF-8
+    std::uint64_t numbers = 0;
+    std::uint64_t empty = 0;
+    OtherCells others;
+
+    bool operator==(const ColumnAudit&) const = default;
+};
+
+// What a successful run read and what it skipped, so the user can be told; the summary itself
+// does not depend on it. Counts do not depend on how the text was cut or how many threads read
+// it.
+struct RunAudit {
+    std::uint64_t lines = 0; // data lines, the header not counted
+    std::uint64_t species = 0;
+    ByteOrderMark mark = ByteOrderMark::None;
+    // The code page the text was read in; only meaningful without a mark.
+    CodePage codePage = CodePage::Windows1252;
+    // Read in Windows-1252 without a mark, but the bytes are strict UTF-8 with multi-byte
+    // sequences: the file was most likely written in UTF-8.
+    bool utf8InCodePage = false;
+    // Read in UTF-8 without a mark (code page 65001), but not all of it was UTF-8.
+    MalformedUtf8 malformedUtf8;
+    // The species that became one only because a malformed sequence read as U+FFFD in each of
+    // their spellings ("Pic \xE9peiche" and "Pic \xE8peiche"): the first few names as in the
+    // summary, in its order, and how many there are.
+    static constexpr std::size_t maxMergedSpecies = 3;
+    std::vector<std::string> mergedSpecies;
+    std::uint64_t mergedSpeciesCount = 0;
+    OpenQuotes openQuotes;
+    LostCharacters lostCharacters;
+    char32_t decimalSeparator = U',';
+    // The separator that skipped cells are tried with: '.' for ',', and ',' for anything else.
+    char32_t otherDecimalSeparator = U'.';
+    std::vector<ColumnAudit> columns;
+    // The rows of the summary, which the warning on a column without numbers names.
+    std::vector<Statistic> statistics = defaultStatistics();
+
+    bool operator==(const RunAudit&) const = default;
+};
+
+// A run that succeeded but most likely did not do what the user meant, as the engine saw it: each
+// front end words its own advice, such as the options or settings that may help, and ends the
+// sentence with warningMessage.
+struct AuditWarning {
+    // LocaleDecimalSeparator: the user's locale names a separator that cannot serve, and the
+    // full stop is used instead (localeDecimalSeparator).
+    enum class Kind {
+        DecimalSeparator,
+        Encoding,
+        EmptyColumn,
+        MalformedUtf8,
+        OpenQuote,
+        ThousandsSeparator,
+        LostCharacters,
+        LocaleDecimalSeparator
+    };
+    Kind kind;
+    std::optional<std::size_t> column; // index into RunAudit::columns; none for the whole run
+    // French, one line, starting with "Attention : ", without its final full stop: what was
+    // seen, up to where a front end's advice starts. Advice that can only be to change the file
+    // is the same for every front end, and is part of it (an open quotation mark, thousands
+    // separators).
+    std::string finding;
+    // DecimalSeparator: the separator the skipped cells would be numbers with.
+    std::optional<char32_t> otherDecimalSeparator;
+
+    bool operator==(const AuditWarning&) const = default;
+};
+
+// The warning's sentence: its finding, then the front end's advice, if any, after a semicolon.
+std::string warningMessage(const AuditWarning& warning, std::string_view advice);
+
+// The traps the audit shows, in this order: the text's encoding, its malformed UTF-8 and its open
+// quotation marks, then each column's decimal separator, thousands separators or emptiness,
+// then the names the summary loses characters of. A column whose cells would read under the
+// other separator or without their thousands separators is not also reported empty: the first
+// warning says why. Thousands separators are reported only in a column that is mostly numbers:
+// such cells and the numbers make more than half of its non-empty cells, so that a column of
+// text codes where one code reads as "1 234" is left alone.
+std::vector<AuditWarning> auditWarnings(const RunAudit& audit);
+
+// The decimal separator of a run whose files are in a code page, for the one the user's locale
+// gives, with the warning to show when that one cannot serve and the full stop, which every code
+// page holds, stands in for it.
+struct DecimalSeparatorChoice {
+    char32_t separator;
+    std::optional<AuditWarning> fallback; // kind LocaleDecimalSeparator
+};
+DecimalSeparatorChoice localeDecimalSeparator(char32_t localeSeparator, CodePage codePage);
+
+} // namespace calvane

@@ -1,0 +1,232 @@
+#include "table/statistics/spread_sums.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace calvane {
+
+namespace {
+
+// A natural number below 2^256, for the last exact steps of a standard deviation.
+struct Natural256 {
+    UInt128 high = 0;
+    UInt128 low = 0;
+};
+
+// value + part·2^64, for a sum below 2^256.
+Natural256 plusTimes2To64(const Natural256& value, UInt128 part) {
+    const UInt128 low = value.low + (part << 64);
+    return {value.high + (part >> 64) + (low < value.low ? 1 : 0), low};
+}
+
+int bitLength(UInt128 value) {
+    const auto high = static_cast<std::uint64_t>(value >> 64);
+    return static_cast<int>(high != 0 ? 64 + std::bit_width(high)
+                                      : std::bit_width(static_cast<std::uint64_t>(value)));
+}
+
+int bitLength(const Natural256& value) {
+    return value.high != 0 ? 128 + bitLength(value.high) : bitLength(value.low);
+}
+
+// For bits below 256 and a value that keeps below 2^256.
+Natural256 shiftedLeft(const Natural256& value, int bits) {
+    if (bits >= 128)
+        return {value.low << (bits - 128), 0};
+    if (bits == 0)
+        return value;
+    return {(value.high << bits) | (value.low >> (128 - bits)), value.low << bits};
+}
+
+// Drops the bits shifted out; sticky is set when one of them was 1.
+Natural256 shiftedRight(const Natural256& value, int bits, bool& sticky) {
+    if (bits >= 256) {
+        sticky = sticky || value.high != 0 || value.low != 0;
+        return {};
+    }
+    if (bits >= 128) {
+        const int rest = bits - 128;
+        sticky = sticky || value.low != 0 ||
+                 (rest != 0 && (value.high & ((UInt128{1} << rest) - 1)) != 0);
+        return {0, value.high >> rest};
+    }
+    if (bits == 0)
+        return value;
+    sticky = sticky || (value.low & ((UInt128{1} << bits) - 1)) != 0;
+    return {value.high >> bits, (value.low >> bits) | (value.high << (128 - bits))};
+}
+
+Natural256 dividedBy(const Natural256& value, std::uint64_t divisor, bool& remainderNonZero) {
+    const std::uint64_t words[4] = {
+        static_cast<std::uint64_t>(value.high >> 64), static_cast<std::uint64_t>(value.high),
+        static_cast<std::uint64_t>(value.low >> 64), static_cast<std::uint64_t>(value.low)};
+    std::uint64_t quotient[4];
+    UInt128 remainder = 0;
+    for (int i = 0; i < 4; ++i) {
+        const UInt128 dividend = (remainder << 64) | words[i];
+        quotient[i] = static_cast<std::uint64_t>(dividend / divisor);
+        remainder = dividend % divisor;
+    }
+    remainderNonZero = remainderNonZero || remainder != 0;
+    return {(static_cast<UInt128>(quotient[0]) << 64) | quotient[1],
+            (static_cast<UInt128>(quotient[2]) << 64) | quotient[3]};
+}
+
+// The largest y with y² at most value, for value of 125 to 127 bits.
+std::uint64_t integerSquareRoot(UInt128 value) {
+    // The estimate is within a few thousand of the root, one Newton step brings it within a
+    // unit or two and the nudges settle it.
+    auto root = static_cast<std::uint64_t>(std::sqrt(static_cast<double>(value)));
+    root = static_cast<std::uint64_t>((root + value / root) / 2);
+    while (static_cast<UInt128>(root) * root > value)
+        --root;
+    while (static_cast<UInt128>(root + 1) * (root + 1) <= value)
+        ++root;
+    return root;
+}
+
+// The double nearest to the root of (difference + s)·2^scale / (count·(count - 1)), for an even
+// scale and a difference above 0, where s lies strictly between 0 and 1 when sticky and is 0
+// otherwise; sticky only with a difference of 254 bits or more.
+double nearestRoot(Natural256 difference, bool sticky, long scale, std::uint64_t count) {
+    // The root is taken of difference·4^shift / (n·(n-1)), an integer of 125 to 127 bits: its
+    // 63 bits and whether anything was dropped on the way round it once to 53.
+    const UInt128 divisor = static_cast<UInt128>(count) * (count - 1);
+    const int shift =
+        static_cast<int>(std::floor((126.0 - bitLength(difference) + bitLength(divisor)) / 2));
+    bool inexact = sticky;
+    Natural256 quotient = shift >= 0 ? shiftedLeft(difference, 2 * shift)
+                                     : shiftedRight(difference, -2 * shift, inexact);
+    quotient = dividedBy(quotient, count, inexact);
+    quotient = dividedBy(quotient, count - 1, inexact);
+    const std::uint64_t root = integerSquareRoot(quotient.low);
+    inexact = inexact || static_cast<UInt128>(root) * root != quotient.low;
+    return nearestDouble(root, inexact, scale / 2 - shift, false);
+}
+
+// The same for sums of any range: with Σx = a·2^e1 and Σx² = b·2^e2, the variance is
+// (n·Σx² - (Σx)²) / (n·(n-1)) = d·2^scale / (n·(n-1)), d = n·b·2^(e2-scale) - a²·2^(2·e1-scale),
+// all integers.
+double standardDeviationOfSums(const ExactSum& sum, const ExactSum& sumOfSquares,
+                               std::uint64_t count) {
+    const ExactSum::Value sumValue = sum.value();
+    const ExactSum::Value squaresValue = sumOfSquares.value();
+    const BigNatural& a = sumValue.magnitude;
+    const BigNatural& b = squaresValue.magnitude;
+    const int e1 = sumValue.exponent;
+    const int e2 = squaresValue.exponent;
+    long scale = a.isZero() ? e2 : std::min(2 * e1, e2);
+    BigNatural difference = b.times(count).shiftedLeft(static_cast<int>(e2 - scale));
+    if (!a.isZero())
+        difference = difference.minus(a.times(a).shiftedLeft(static_cast<int>(2 * e1 - scale)));
+    if (difference.isZero())
+        return 0.0;
+    // An even scale has an exact square root.
+    if (scale % 2 != 0) {
+        difference = difference.shiftedLeft(1);
+        --scale;
+    }
+    // Only the top 254 or 255 bits, by an even shift, matter to the root: the bits below can
+    // change the quotient by less than one.
+    bool sticky = false;
+    const int length = difference.bitLength();
+    if (length > 256) {
+        const int dropped = (length - 254) & ~1;
+        difference = difference.shiftedRight(dropped, sticky);
+        scale += dropped;
+    }
+    bool unused = false;
+    const Natural256 top{difference.shiftedRight(128, unused).low128(), difference.low128()};
+    return nearestRoot(top, sticky, scale, count);
+}
+
+} // namespace
+
+void SpreadSums::addOutsideWindow(double value) {
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const auto biased = static_cast<std::uint32_t>(bits >> 52 & 0x7FF);
+    if (m_windowCount == 0 && biased != 0) {
+        placeWindow(biased);
+        add(value);
+        return;
+    }
+    // A zero of either sign adds nothing to the sums: it is only counted, beside the window
+    // while the count fits there.
+    if ((bits << 1) == 0) {
+        if (m_zeros == UINT32_MAX) {
+            outside().count += m_zeros;
+            m_zeros = 0;
+        }
+        ++m_zeros;
+        return;
+    }
+    Outside& outside = this->outside();
+    // A window that holds fewer numbers than have fallen outside it since it was placed lies in
+    // the wrong place: it moves to the numbers that come now, its sums going to the others.
+    if (biased != 0 && ++outside.countSincePlaced > m_windowCount) {
+        outside.count += m_windowCount;
+        addWindowTo(outside.sum, outside.sumOfSquares);
+        m_sumLow = 0;
+        m_sumHigh = 0;
+        m_squaresLow = 0;
+        m_squaresHigh = 0;
+        m_windowCount = 0;
+        outside.countSincePlaced = 0;
+        placeWindow(biased);
+        add(value);
+        return;
+    }
+    ++outside.count;
+    outside.sum.addDouble(value);
+    outside.sumOfSquares.addSquare(value);
+}
+
+SpreadSums::Outside& SpreadSums::outside() {
+    if (!m_outside)
+        m_outside = std::make_unique<Outside>();
+    return *m_outside;
+}
+
+void SpreadSums::placeWindow(std::uint32_t biasedExponent) {
+    // The first number in the middle of the window, which starts no lower than the normal
+    // numbers, at biased exponent 1.
+    m_windowBiased = biasedExponent > windowTop / 2 + 1 ? biasedExponent - windowTop / 2 : 1;
+}
+
+void SpreadSums::addWindowTo(ExactSum& sum, ExactSum& sumOfSquares) const {
+    sum.add(sumMagnitude(), windowExponent(), sumNegative());
+    sumOfSquares.add(m_squaresLow, 2 * windowExponent(), false);
+    sumOfSquares.add(m_squaresHigh, 2 * windowExponent() + 128, false);
+}
+
+double SpreadSums::standardDeviation() const {
+    const std::uint64_t count = this->count();
+    if (m_outside) {
+        ExactSum sum = m_outside->sum;
+        ExactSum sumOfSquares = m_outside->sumOfSquares;
+        addWindowTo(sum, sumOfSquares);
+        return standardDeviationOfSums(sum, sumOfSquares, count);
+    }
+    // All in the window, at one exponent: with Σx = a·2^e and Σx² = b·4^e the variance is
+    // d·4^e / (n·(n-1)), d = n·b - a², below 2^254 as b is below 2^191 and a² below 2^254.
+    const UInt128 a = sumMagnitude();
+    const auto a0 = static_cast<std::uint64_t>(a);
+    const auto a1 = static_cast<std::uint64_t>(a >> 64);
+    // a² = a1²·2^128 + 2·a0·a1·2^64 + a0².
+    const UInt128 cross = static_cast<UInt128>(a0) * a1;
+    const Natural256 square = plusTimes2To64(
+        plusTimes2To64({static_cast<UInt128>(a1) * a1, static_cast<UInt128>(a0) * a0}, cross),
+        cross);
+    // n·b, b = (m_squaresHigh, m_squaresLow).
+    const Natural256 scaled = plusTimes2To64(
+        {static_cast<UInt128>(count) * m_squaresHigh,
+         static_cast<UInt128>(count) * static_cast<std::uint64_t>(m_squaresLow)},
+        static_cast<UInt128>(count) * static_cast<std::uint64_t>(m_squaresLow >> 64));
+    const Natural256 difference{scaled.high - square.high - (scaled.low < square.low ? 1 : 0),
+                                scaled.low - square.low};
+    if (difference.high == 0 && difference.low == 0)
+        return 0.0;
+    return nearestRoot(difference, false, 2L * windowExponent(), count);
+}
+
+} // namespace calvane
