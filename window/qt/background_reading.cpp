@@ -1,9 +1,8 @@
 #include "window/qt/background_reading.h"
 
-#include "table/core/run_cancelled.h"
 #include "window/qt/progress_dialog.h"
 #include "window/run/background_reading.h"
-#include "window/run/background_task.h"
+#include "window/run/background_save.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -86,6 +85,23 @@ class InputBlocker : public QObject {
     std::function<void()> m_onClose;
 };
 
+// The dialog's timers (see progressTimers), started at once, for as long as they live.
+class ProgressTimers {
+  public:
+    ProgressTimers(const ProgressSource& work, TProgressDialog& dialog) {
+        for (std::size_t i = 0; i < m_timers.size(); ++i) {
+            const ProgressTimer& timing = progressTimers[i];
+            m_timers[i].setSingleShot(!timing.repeats);
+            QObject::connect(&m_timers[i], &QTimer::timeout, &dialog,
+                             [&work, &dialog, &timing] { timing.fire(work, dialog); });
+            m_timers[i].start(timing.interval);
+        }
+    }
+
+  private:
+    std::array<QTimer, progressTimers.size()> m_timers;
+};
+
 } // namespace
 
 std::optional<TableSummary> summariseInBackground(QWidget* owner, const std::string& inputFileName,
@@ -99,14 +115,7 @@ std::optional<TableSummary> summariseInBackground(QWidget* owner, const std::str
         QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
     });
     QObject::connect(&dialog, &TProgressDialog::cancelled, [&reading] { reading.cancel(); });
-    std::array<QTimer, progressTimers.size()> timers;
-    for (std::size_t i = 0; i < timers.size(); ++i) {
-        const ProgressTimer& timing = progressTimers[i];
-        timers[i].setSingleShot(!timing.repeats);
-        QObject::connect(&timers[i], &QTimer::timeout, &dialog,
-                         [&reading, &dialog, &timing] { timing.fire(reading, dialog); });
-        timers[i].start(timing.interval);
-    }
+    ProgressTimers timers(reading, dialog);
     loop.exec();
     // The loop also ends when the application quits; the reading then stops where it is.
     if (!reading.finished())
@@ -118,44 +127,31 @@ std::optional<TableSummary> summariseInBackground(QWidget* owner, const std::str
 
 bool saveInBackground(QWidget* owner, const std::string& outputFileName,
                       std::function<void(const std::atomic<bool>* cancel)> save) {
-    std::atomic<bool> cancel = false;
-    bool closing = false;
     QWidget* const window = owner->window();
-    const InputBlocker blocker(window, [&] {
-        closing = true;
-        cancel = true;
-    });
     TProgressDialog dialog(owner, QString::fromStdString(savingLabel(outputFileName)), std::nullopt,
                            QString::fromUtf8(savingDialogCaption));
     QEventLoop loop;
-    bool cancelled = false;
     // The loop lives on the window's thread, which waits for the save before it goes.
-    BackgroundTask task(
-        [&] {
-            try {
-                save(&cancel);
-            } catch (const RunCancelled&) {
-                cancelled = true;
-            }
-        },
-        [&loop] { QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection); });
-    QObject::connect(&dialog, &TProgressDialog::cancelled, [&cancel] { cancel = true; });
-    QTimer showLater;
-    showLater.setSingleShot(true);
-    QObject::connect(&showLater, &QTimer::timeout, &dialog, [&] {
-        if (!task.finished())
-            dialog.show();
+    BackgroundSave saving(std::move(save), [&loop] {
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
     });
-    showLater.start(progressDialogDelay);
+    // Closing the window cancels the save; nothing reaches the window before the loop runs.
+    bool closing = false;
+    const InputBlocker blocker(window, [&] {
+        closing = true;
+        saving.cancel();
+    });
+    QObject::connect(&dialog, &TProgressDialog::cancelled, [&saving] { saving.cancel(); });
+    const ProgressTimers timers(saving, dialog);
     loop.exec();
     // The loop also ends when the application quits; the save then stops, the old file whole.
-    if (!task.finished())
-        cancel = true;
-    task.wait();
+    if (!saving.finished())
+        saving.cancel();
+    const bool saved = saving.result();
     dialog.hide();
     if (closing)
         QMetaObject::invokeMethod(window, &QWidget::close, Qt::QueuedConnection);
-    return !cancelled;
+    return saved;
 }
 
 } // namespace calvane

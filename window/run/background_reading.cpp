@@ -49,13 +49,13 @@ int progressBarPosition(std::uint64_t bytesDone, std::uint64_t totalBytes) {
 
 const std::array<ProgressTimer, 2> progressTimers{
     ProgressTimer{progressDialogDelay, false,
-                  [](const BackgroundReading& reading, ProgressView& dialog) {
-                      if (!reading.finished())
+                  [](const ProgressSource& work, ProgressView& dialog) {
+                      if (!work.finished())
                           dialog.appear();
                   }},
     ProgressTimer{progressBarRefresh, true,
-                  [](const BackgroundReading& reading, ProgressView& dialog) {
-                      dialog.setBytesDone(reading.bytesDone());
+                  [](const ProgressSource& work, ProgressView& dialog) {
+                      dialog.setBytesDone(work.bytesDone());
                   }},
 };
 

@@ -41,9 +41,23 @@ std::optional<std::uint64_t> regularFileSize(const std::string& path);
 // How far along a bar of progressBarSteps steps is after bytesDone bytes of totalBytes.
 int progressBarPosition(std::uint64_t bytesDone, std::uint64_t totalBytes);
 
+// What a progress dialog follows: work on a thread of its own, and how many bytes it has done.
+class ProgressSource {
+  public:
+    virtual bool finished() const = 0;
+    // Work whose dialog has a busy bar (a save) has none to show.
+    virtual std::uint64_t bytesDone() const = 0;
+
+  protected:
+    ProgressSource() = default;
+    ~ProgressSource() = default;
+    ProgressSource(const ProgressSource&) = delete;
+    ProgressSource& operator=(const ProgressSource&) = delete;
+};
+
 // The reading of a table as a BackgroundTask. The window polls bytesDone for its bar and may ask
 // to cancel. However the object is left, the engine is told to stop and waited for.
-class BackgroundReading {
+class BackgroundReading final : public ProgressSource {
   public:
     // Starts at once. The audit, when given, must outlive the object.
     BackgroundReading(std::string inputFileName, TableOptions options, RunAudit* audit,
@@ -53,8 +67,8 @@ class BackgroundReading {
     BackgroundReading& operator=(const BackgroundReading&) = delete;
 
     const std::string& inputFileName() const { return m_inputFileName; }
-    std::uint64_t bytesDone() const { return m_bytesDone.load(std::memory_order_relaxed); }
-    bool finished() const { return m_task.finished(); }
+    std::uint64_t bytesDone() const override { return m_bytesDone.load(std::memory_order_relaxed); }
+    bool finished() const override { return m_task.finished(); }
     // Asks the engine to stop where it is; harmless once it has ended.
     void cancel() { m_cancel = true; }
     // Asks the engine to stop and waits until it has: for a window that must be done with the
@@ -88,18 +102,18 @@ class ProgressView {
     ProgressView& operator=(const ProgressView&) = delete;
 };
 
-// One timer of a reading's progress: how long it waits, whether it goes on, and what it does
-// each time it fires.
+// One timer of a reading's or a save's progress: how long it waits, whether it goes on, and what it
+// does each time it fires.
 struct ProgressTimer {
     std::chrono::milliseconds interval;
     bool repeats;
-    void (*fire)(const BackgroundReading& reading, ProgressView& dialog);
+    void (*fire)(const ProgressSource& work, ProgressView& dialog);
 };
 
-// The timing of a reading's progress, the same in every window: the dialog appears once the
-// reading has lasted progressDialogDelay, unless it has ended by then, and its bar follows the
-// bytes read every progressBarRefresh. Each toolkit runs one timer of its own for each, started
-// in this order with the reading, and calls fire when it fires.
+// The timing of a reading's or a save's progress, the same in every window: the dialog appears
+// once the work has lasted progressDialogDelay, unless it has ended by then, and its bar follows
+// the bytes done every progressBarRefresh. Each toolkit runs one timer of its own for each,
+// started in this order with the work, and calls fire when it fires.
 extern const std::array<ProgressTimer, 2> progressTimers;
 
 } // namespace calvane

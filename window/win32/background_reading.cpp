@@ -2,6 +2,7 @@
 
 #include "table/core/wide_text.h"
 #include "window/run/background_reading.h"
+#include "window/run/background_save.h"
 #include "window/run/background_task.h"
 #include "window/win32/progress_dialog.h"
 
@@ -66,6 +67,40 @@ template <class Work> class CurrentWhileAlive {
     Work*& m_current;
 };
 
+// The owner's messages, with the dialog's timers (see progressTimers), until the work has
+// finished; a WM_QUIT met meanwhile asks it to stop.
+template <class Work>
+void waitWithDialog(OwnerWaits& waiting, TProgressDialog& dialog, Work& work) {
+    const HWND wake = dialog.Handle();
+    for (std::size_t i = 0; i < progressTimers.size(); ++i)
+        ::SetTimer(wake, timerId(i), static_cast<UINT>(progressTimers[i].interval.count()),
+                   nullptr);
+    dialog.onCancel = [&work] { work.cancel(); };
+    MSG message{};
+    while (!work.finished()) {
+        if (!waiting.nextMessage(message)) {
+            work.cancel();
+            break;
+        }
+        if (message.message == WM_TIMER && message.hwnd == wake && message.wParam >= timerId(0) &&
+            message.wParam <= timerId(progressTimers.size() - 1)) {
+            const ProgressTimer& timing = progressTimers[message.wParam - timerId(0)];
+            if (!timing.repeats)
+                ::KillTimer(wake, message.wParam);
+            timing.fire(work, dialog);
+            continue;
+        }
+        if (dialog.handleKeyboard(message))
+            continue;
+        ::TranslateMessage(&message);
+        ::DispatchMessageW(&message);
+    }
+    for (std::size_t i = 0; i < progressTimers.size(); ++i)
+        ::KillTimer(wake, timerId(i));
+    // The dialog outlives the work: from here on, it has nothing to cancel.
+    dialog.onCancel = nullptr;
+}
+
 } // namespace
 
 std::optional<TableSummary> summariseInBackground(HWND owner, HFONT font,
@@ -83,48 +118,21 @@ std::optional<TableSummary> summariseInBackground(HWND owner, HFONT font,
     BackgroundReading reading(inputFileName, std::move(options), audit,
                               [wake] { ::PostMessageW(wake, WM_NULL, 0, 0); });
     const CurrentWhileAlive<BackgroundReading> published(current, reading);
-    dialog.onCancel = [&reading] { reading.cancel(); };
-    for (std::size_t i = 0; i < progressTimers.size(); ++i)
-        ::SetTimer(wake, timerId(i), static_cast<UINT>(progressTimers[i].interval.count()),
-                   nullptr);
-
-    MSG message{};
-    while (!reading.finished()) {
-        if (!waiting.nextMessage(message)) {
-            reading.cancel();
-            break;
-        }
-        if (message.message == WM_TIMER && message.hwnd == wake && message.wParam >= timerId(0) &&
-            message.wParam <= timerId(progressTimers.size() - 1)) {
-            const ProgressTimer& timing = progressTimers[message.wParam - timerId(0)];
-            if (!timing.repeats)
-                ::KillTimer(wake, message.wParam);
-            timing.fire(reading, dialog);
-            continue;
-        }
-        if (dialog.handleKeyboard(message))
-            continue;
-        ::TranslateMessage(&message);
-        ::DispatchMessageW(&message);
-    }
-    for (std::size_t i = 0; i < progressTimers.size(); ++i)
-        ::KillTimer(wake, timerId(i));
-    // The dialog outlives the reading: from here on, it has nothing to cancel.
-    dialog.onCancel = nullptr;
+    waitWithDialog(waiting, dialog, reading);
     return reading.result();
 }
 
-void runInBackground(HWND owner, std::function<void()> work, BackgroundTask*& current) {
+bool saveInBackground(HWND owner, HFONT font, const std::string& outputFileName,
+                      std::function<void(const std::atomic<bool>* cancel)> save,
+                      BackgroundSave*& current) {
+    TProgressDialog dialog(owner, font, wideText(savingLabel(outputFileName)), std::nullopt,
+                           savingDialogCaption);
     OwnerWaits waiting(owner);
-    // A message posted to the owner wakes the loop below; the owner outlives the work.
-    BackgroundTask task(std::move(work), [owner] { ::PostMessageW(owner, WM_NULL, 0, 0); });
-    const CurrentWhileAlive<BackgroundTask> published(current, task);
-    MSG message{};
-    while (!task.finished() && waiting.nextMessage(message)) {
-        ::TranslateMessage(&message);
-        ::DispatchMessageW(&message);
-    }
-    task.wait();
+    const HWND wake = dialog.Handle();
+    BackgroundSave saving(std::move(save), [wake] { ::PostMessageW(wake, WM_NULL, 0, 0); });
+    const CurrentWhileAlive<BackgroundSave> published(current, saving);
+    waitWithDialog(waiting, dialog, saving);
+    return saving.result();
 }
 
 } // namespace calvane

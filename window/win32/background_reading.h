@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <functional>
 #include <optional>
 #include <string>
@@ -13,7 +14,7 @@
 namespace calvane {
 
 class BackgroundReading;
-class BackgroundTask;
+class BackgroundSave;
 
 // summariseCsvFile for the window: the engine reads on a thread of its own while a message loop
 // of its own keeps the owner painting, its input refused as a modal dialog's owner's is. A
@@ -27,11 +28,14 @@ std::optional<TableSummary> summariseInBackground(HWND owner, HFONT font,
                                                   TableOptions options, RunAudit* audit,
                                                   BackgroundReading*& current);
 
-// Runs work (a save) on a thread of its own, without a dialog, while a message loop of its own
-// keeps the owner painting and its input refused. While it runs, current points to it, so that
-// the owner's window procedure can wait for it. A WM_QUIT met meanwhile is posted again once the
-// work has ended, never before: a save is not left half done. Rethrows the work's failure as it
-// was thrown.
-void runInBackground(HWND owner, std::function<void()> work, BackgroundTask*& current);
+// Runs a save of outputFileName on a thread of its own, as the reading runs: a save that lasts
+// more than half a second (a pipe whose reader does not read) shows the progress dialog, named
+// « Enregistrement en cours », from which the user may cancel. While it runs, current points to
+// it, so that the owner's window procedure can cancel it or wait for it. A WM_QUIT met meanwhile
+// cancels it and is posted again for the outer loop. True once saved; false when cancelled, the
+// old file as it was; rethrows the save's failure as it was thrown.
+bool saveInBackground(HWND owner, HFONT font, const std::string& outputFileName,
+                      std::function<void(const std::atomic<bool>* cancel)> save,
+                      BackgroundSave*& current);
 
 } // namespace calvane

@@ -3,7 +3,7 @@
 #include "table/core/wide_text.h"
 #include "table/table_options.h"
 #include "window/run/background_reading.h"
-#include "window/run/background_task.h"
+#include "window/run/background_save.h"
 #include "window/run/exception_report.h"
 #include "window/run/form_design.h"
 #include "window/run/format_settings.h"
@@ -325,10 +325,11 @@ LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             m_reading->cancel();
             return 0;
         }
-        // Closed during a save: the save, which replaces the file at once when it is whole,
-        // ends first.
+        // Closed during a save: the save stops, the old file as it was, and the window closes
+        // once it has.
         if (m_saving != nullptr) {
             m_closeAfterRun = true;
+            m_saving->cancel();
             return 0;
         }
         break;

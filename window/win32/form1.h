@@ -9,7 +9,7 @@
 
 namespace calvane {
 class BackgroundReading;
-class BackgroundTask;
+class BackgroundSave;
 class WindowsRunFront;
 } // namespace calvane
 
@@ -69,7 +69,7 @@ class TForm1 {
     // The reading or the save under way, if any, and whether the window closes once its run
     // has ended.
     calvane::BackgroundReading* m_reading = nullptr;
-    calvane::BackgroundTask* m_saving = nullptr;
+    calvane::BackgroundSave* m_saving = nullptr;
     bool m_closeAfterRun = false;
 };
 

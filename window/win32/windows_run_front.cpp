@@ -10,6 +10,8 @@
 
 #include <windows.h>
 
+#include <atomic>
+
 #include <memory>
 
 namespace calvane {
@@ -60,10 +62,15 @@ std::optional<TableSummary> WindowsRunFront::readTable(const std::string& inputF
 
 bool WindowsRunFront::saveSummary(TableSummary& summary, const std::string& path, CodePage codePage,
                                   const SaveRules& rules) {
-    runInBackground(
-        m_form.Handle, [&] { SaveToFile(SummaryFileBytes(summary, codePage), path, rules); },
+    const bool saved = saveInBackground(
+        m_form.Handle, m_form.m_font, path,
+        [&](const std::atomic<bool>* cancel) {
+            SaveRules cancellable = rules;
+            cancellable.cancel = cancel;
+            SaveToFile(SummaryFileBytes(summary, codePage), path, cancellable);
+        },
         m_form.m_saving);
-    return !m_form.m_closeAfterRun;
+    return saved && !m_form.m_closeAfterRun;
 }
 
 } // namespace calvane

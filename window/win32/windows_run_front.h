@@ -16,10 +16,11 @@ class TForm1;
 namespace calvane {
 
 // The run's steps with this window's boxes, dialogs and message boxes. The reading runs on a
-// thread of its own behind the progress dialog, and so does the save, while the window paints
-// and refuses input. When the user closes the window or ends the session meanwhile, a reading
-// stops and a save is finished, never left half done; the run then goes no further, and the
-// window closes once it has ended.
+// thread of its own behind the progress dialog, and so does the save when it lasts, while the
+// window paints and refuses input; the user may cancel either. When the user closes the window
+// meanwhile, a reading or a save stops (the old file as it was); when the session ends, a
+// reading stops and a save is finished, never left half done. The run then goes no further, and
+// the window closes once it has ended.
 class WindowsRunFront : public RunFront {
   public:
     explicit WindowsRunFront(TForm1& form) : m_form(form) {}
