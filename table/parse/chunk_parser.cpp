@@ -141,8 +141,11 @@ void ChunkParser::parse(std::string_view chunk, bool validate, bool readLines, b
                 result.cellValues.resize(cellsBefore);
                 m_otherCells.resize(otherCellsBefore);
                 result.missingSpeciesField = true;
+                result.missingSpeciesLineFields = fieldCount;
                 break;
             }
+            if (species.empty()) [[unlikely]]
+                result.specieslessLines.add(result.lineSpecies.size() + 1);
             addLine(species, speciesHash, result);
             // The cells and the species of a quoted line may lie in the splitter, which the next
             // one reuses.
