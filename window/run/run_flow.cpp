@@ -1,11 +1,14 @@
 #include "window/run/run_flow.h"
 
+#include "table/core/table_error.h"
 #include "table/process_csv_file.h"
 #include "table/statistics/statistic.h"
 #include "window/run/format_settings.h"
 #include "window/run/warning_advice.h"
 
+#include <algorithm>
 #include <exception>
+#include <vector>
 
 namespace calvane {
 
@@ -22,7 +25,9 @@ bool RunFront::saveSummary(const FieldList& lines, const std::string& path, Code
 }
 
 std::string errorMessage(const std::string& failure) {
-    return "Erreur : \r" + failure;
+    std::string message = "Erreur : \r" + failure;
+    std::replace(message.begin(), message.end(), '\n', '\r');
+    return message;
 }
 
 void Button1Click(RunFront& front) {
@@ -42,20 +47,21 @@ void Button1Click(RunFront& front) {
         // A cancelled reading ends the run as a cancelled open dialog does: without a trace.
         if (!front.readTable(*input, output, options, audit))
             return;
-        front.showMessage(savingNotice);
+        // What the run skipped but most likely should not have, one sentence a line after the
+        // notice, while the user can still cancel the save and choose other columns.
+        std::string notice = savingNotice;
+        const std::vector<AuditWarning> warnings = auditWarnings(audit);
+        if (!warnings.empty())
+            notice += '\r';
+        for (const AuditWarning& warning : warnings)
+            notice += '\r' + windowWarning(warning);
+        front.showMessage(notice);
         if (const std::optional<std::string> saveTo = front.askOutputFile();
             saveTo && !front.saveSummary(output, *saveTo, options.codePage, rules))
             return;
         front.showMessage(successMessage);
-        // What the run skipped but most likely should not have, one sentence a line.
-        std::string warnings;
-        for (const AuditWarning& warning : auditWarnings(audit)) {
-            if (!warnings.empty())
-                warnings += '\r';
-            warnings += windowWarning(warning);
-        }
-        if (!warnings.empty())
-            front.showMessage(warnings);
+    } catch (const TableError& error) {
+        front.showMessage(errorMessage(error.fullText()));
     } catch (const std::exception& error) {
         front.showMessage(errorMessage(error.what()));
     }
