@@ -47,22 +47,32 @@ std::size_t chunkBytesFor(unsigned threads) {
     return std::clamp(std::bit_floor(inFlightBytes / (threads + 2)), smallest, largest);
 }
 
+// The marks of a missing value that exports write where a cell has none: R's and pandas' "NA",
+// "NaN", spreadsheets' "#N/A", "?", "-".
+bool isMissingValueMark(std::string_view name) {
+    for (const std::string_view mark : {"NA", "N/A", "#N/A", "NaN", "?", "-"})
+        if (name == mark)
+            return true;
+    return false;
+}
+
 // Some species have a name, and each name reads as a number, with the run's decimal separator or
-// the other one: the species column holds measures. The species without a name are told apart.
+// the other one, or marks a missing value: the species column holds measures. The species
+// without a name are told apart.
 bool namesAreNumbers(const std::vector<std::string_view>& names, char32_t decimalSeparator) {
     const std::string separator = characterBytes(decimalSeparator, TextEncoding::Utf8);
     const std::string other =
         characterBytes(otherDecimalSeparator(decimalSeparator), TextEncoding::Utf8);
     double ignored;
-    bool named = false;
+    bool numbers = false;
     for (const std::string_view name : names) {
-        if (name.empty())
+        if (name.empty() || isMissingValueMark(name))
             continue;
         if (!readCellNumber(name, separator, ignored) && !readCellNumber(name, other, ignored))
             return false;
-        named = true;
+        numbers = true;
     }
-    return named;
+    return numbers;
 }
 
 // One run over one table: the header, then the data lines piece by piece, in parallel where

@@ -44,8 +44,9 @@ struct RunAudit {
     std::uint64_t headerColumns = 0;
     std::int64_t firstMeasureColumn = 0;
     SpecieslessLines specieslessLines;
-    // Every species named is a number ("181", "39,1"): the species column asked for (1-based)
-    // holds measures. Its name in the header, empty when the header is shorter.
+    // Every species named is a number ("181", "39,1"), missing-value marks ("NA") aside: the
+    // species column asked for (1-based) holds measures. Its name in the header, empty when the
+    // header is shorter.
     bool numericSpecies = false;
     std::int64_t speciesColumn = 0;
     std::string speciesColumnName;

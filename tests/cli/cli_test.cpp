@@ -160,7 +160,7 @@ TEST_F(CliTest, FailedRunsSayWhyAndWriteNothing) {
     const CliResult shortLine = run({"-s", "2", "-o", output, input});
     EXPECT_EQ(shortLine.status, 1);
     EXPECT_EQ(shortLine.out, "");
-    EXPECT_EQ(shortLine.err, "Erreur : Index de liste hors limites (1)\n");
+    EXPECT_EQ(shortLine.err, "Erreur : Index de liste hors limites (1)\nligne 3 : ligne vide\n");
     EXPECT_FALSE(std::filesystem::exists(output));
 
     const std::string missing = path("missing.csv").string();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -19,6 +20,8 @@ enum class RunFailure {
     OutputFolderMissing,
     OutputIsTheInput,
     PipeNobodyReads,
+    ZipWorkbook,
+    OleWorkbook,
 };
 
 struct RunCase {
@@ -32,6 +35,9 @@ struct RunCase {
     RunFailure failure = RunFailure::None;
     std::optional<std::string> before;  // out.csv before the run; nothing when there is none
     std::optional<std::string> written; // out.csv after the run; nothing when there is none
+    // The number boxes' values.
+    std::int64_t speciesColumn = 2;
+    std::int64_t firstMeasureColumn = 4;
 };
 
 inline const std::string openDialog = "OpenDialog1";
