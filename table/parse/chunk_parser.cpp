@@ -144,8 +144,6 @@ void ChunkParser::parse(std::string_view chunk, bool validate, bool readLines, b
                 result.missingSpeciesLineFields = fieldCount;
                 break;
             }
-            if (species.empty()) [[unlikely]]
-                result.specieslessLines.add(result.lineSpecies.size() + 1);
             addLine(species, speciesHash, result);
             // The cells and the species of a quoted line may lie in the splitter, which the next
             // one reuses.
@@ -226,6 +224,8 @@ void ChunkParser::summariseOtherCells(ChunkResult& result) {
 void ChunkParser::addLine(std::string_view speciesName, std::uint64_t speciesHash,
                           ChunkResult& result) {
     const auto line = static_cast<std::uint32_t>(result.lineSpecies.size());
+    if (speciesName.empty()) [[unlikely]]
+        result.specieslessLines.add(line + 1);
     result.lineSpecies.push_back(0);
     result.lineCellsEnd.push_back(static_cast<std::uint32_t>(result.cellValues.size()));
     // While the spellings stay in the cache the line is named at once. With more, the
