@@ -9,6 +9,9 @@
 #include "table/parse/decimal_separator.h"
 #include "table/process_csv_file.h"
 #include "table/save/summary_file.h"
+#ifndef _WIN32
+#include "table/save/descriptor_output.h"
+#endif
 #include "table/summary/summary_file_bytes.h"
 #include "table/summary/table_summary.h"
 
@@ -288,6 +291,17 @@ int failure(std::ostream& err, const std::string& message) {
 // Output that did not reach its reader in full is a failed run, unless the reader stopped early
 // (head, a closed pipe): it has taken what it wanted.
 int flushOutput(std::ostream& out, std::ostream& err) {
+#ifndef _WIN32
+    // The standard output of calvane-cli keeps the reason of its failed write, and the file.
+    if (const auto* descriptor = dynamic_cast<const DescriptorOutput*>(out.rdbuf())) {
+        if (out.flush())
+            return 0;
+        errno = descriptor->error();
+        if (readerStoppedEarly())
+            return 0;
+        return failure(err, descriptor->failureMessage(descriptor->error()));
+    }
+#endif
     if (out.flush() || readerStoppedEarly())
         return 0;
     return failure(err, writeErrorMessage());
@@ -327,7 +341,19 @@ int runCli(std::span<const std::string> args, const TableOptions& defaults, std:
     try {
         std::optional<TableSummary> summary;
         RunAudit audit;
-        const SaveRules rules{.input = identityOfInput(*arguments.input)};
+        SaveRules rules;
+        rules.input = identityOfInput(*arguments.input);
+        const bool toStandardOutput = !arguments.output || *arguments.output == "-";
+        // The standard output may be the table itself (« 1<>table.csv », « >> table.csv »):
+        // refused before anything is read, as the path of the table would be.
+        if (toStandardOutput && descriptorIsInput(STDOUT_FILENO, rules))
+            return failure(err, sameFileAsInputMessage("/dev/stdout"));
+        // A file that another program holds locked is waited for; the user learns why, once.
+        // A report on standard error must stay whole, for a script to read it.
+        if (!arguments.quiet && arguments.report != Report::Json)
+            rules.waitingForLock = [&err](const std::string& shownPath) {
+                err << waitingForLockMessage(shownPath) << '\n' << std::flush;
+            };
         {
             std::optional<ProgressDisplay> progress;
             if (errIsTerminal && !arguments.quiet) {
@@ -340,7 +366,7 @@ int runCli(std::span<const std::string> args, const TableOptions& defaults, std:
         }
         // The summary's lines are made as they are written, so many species take little memory.
         const SummaryFileBytes bytes(*summary, arguments.options.codePage);
-        if (arguments.output && *arguments.output != "-") {
+        if (!toStandardOutput) {
             SaveToFile(bytes, *arguments.output, rules);
         } else {
             bytes.writeEach([&out](std::string_view block) {
@@ -386,7 +412,11 @@ int closeStandardOutput(int status, std::ostream& err) {
     // A file system may report a failed write only when the file is closed (NFS, a quota). A
     // standard output that was closed from the start and never written is no failure.
     if (status == 0 && ::close(STDOUT_FILENO) != 0 && errno != EBADF)
+#ifndef _WIN32
+        return failure(err, standardOutputWriteErrorMessage(errno));
+#else
         return failure(err, writeErrorMessage());
+#endif
     return status;
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # calvane-cli.exe under Wine writes a summary larger than the room left, over a file that is
 # replaced and over one with a second name, which is written in place: the run fails with
-# « Erreur d'écriture dans le flux », the file keeps its old content (the other name sees it
+# « Erreur d'écriture dans le flux du fichier "…resume.csv". » and the system's reason, the file
+# keeps its old content (the other name sees it
 # too) and nothing is left beside it. A file-size limit (ulimit -f) stands for the full disk:
 # a write past it fails as on a full disk, the signal it would send being ignored.
 # Usage: windows_full_disk.sh calvane-cli.exe
@@ -25,7 +26,8 @@ for kind in alone linked; do
     err=$(trap '' XFSZ && ulimit -f 4096 &&
         wine "$cli" -s 2 -m 4 -d , -o resume.csv table.csv 2>&1 >/dev/null) || status=$?
     ((status == 1)) || fail "$kind: status $status"
-    [[ $err == "Erreur : Erreur d'écriture dans le flux" ]] || fail "$kind: $err"
+    [[ $err == "Erreur : Erreur d'écriture dans le flux du fichier \""*'resume.csv". '?* ]] ||
+        fail "$kind: $err"
     cmp -s resume.csv earlier.csv || fail "$kind: the old content is lost"
     if [[ $kind == linked ]]; then
         cmp -s autre-nom.csv earlier.csv || fail "$kind: the other name lost the old content"

@@ -45,8 +45,13 @@ bool writeAll(HANDLE handle, std::string_view bytes) {
     while (!bytes.empty()) {
         const auto piece = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
         DWORD written = 0;
-        if (!::WriteFile(handle, bytes.data(), piece, &written, nullptr) || written == 0)
+        if (!::WriteFile(handle, bytes.data(), piece, &written, nullptr))
             return false;
+        // A write that takes nothing would never finish; a full disk may answer so.
+        if (written == 0) {
+            ::SetLastError(ERROR_DISK_FULL);
+            return false;
+        }
         bytes.remove_prefix(written);
     }
     return true;
@@ -156,7 +161,8 @@ class Backup {
             const DWORD error = ::GetLastError();
             ::CloseHandle(m_file);
             ::DeleteFileW(temporary.c_str());
-            throw copied ? cannotCreate(shownPath, error) : TableError(writeErrorMessage());
+            throw copied ? cannotCreate(shownPath, error)
+                         : TableError(writeErrorMessage(shownPath, static_cast<int>(error)));
         }
         m_path = backupPath;
     }
@@ -219,20 +225,23 @@ void overwriteInPlace(const std::wstring& target, std::string_view bytes,
     if (!::SetFileInformationByHandle(file.get(), FileAllocationInfo, &allocation,
                                       sizeof allocation) &&
         !reservationUnsupported(::GetLastError())) {
+        const DWORD error = ::GetLastError();
         // Nothing is overwritten yet: the blocks reserved beyond the file's end go back.
         endAt(file.get(), old.size);
         ::SetFileTime(file.get(), nullptr, &old.accessed, &old.written);
-        throw TableError(writeErrorMessage());
+        throw TableError(writeErrorMessage(shownPath, static_cast<int>(error)));
     }
     const bool written =
         moveTo(file.get(), 0) && writeAll(file.get(), bytes) && endAt(file.get(), bytes.size());
+    const DWORD error = written ? ERROR_SUCCESS : ::GetLastError();
     if (written && file.close())
         return;
+    const int reason = static_cast<int>(error != ERROR_SUCCESS ? error : ::GetLastError());
     if (!restore(file.get(), backup, old) || !file.close()) {
         backup.keep();
-        throw TableError(oldContentKeptMessage(shownPath, utf8Text(backup.path())));
+        throw TableError(oldContentKeptMessage(shownPath, reason, utf8Text(backup.path())));
     }
-    throw TableError(writeErrorMessage());
+    throw TableError(writeErrorMessage(shownPath, reason));
 }
 
 // Devices (NUL, CON, COM1, pipes) are written as they stand. A file named through \\.\ is
@@ -249,8 +258,10 @@ void writeInPlace(const std::wstring& target, std::string_view bytes,
         return;
     }
     const bool written = writeAll(device.get(), bytes);
+    const DWORD error = written ? ERROR_SUCCESS : ::GetLastError();
     if (!device.close() || !written)
-        throw TableError(writeErrorMessage());
+        throw TableError(writeErrorMessage(
+            shownPath, static_cast<int>(error != ERROR_SUCCESS ? error : ::GetLastError())));
 }
 
 bool hasOtherNames(const std::wstring& target) {
@@ -308,12 +319,14 @@ void SaveToFile(const SummaryFileBytes& fileBytes, const std::string& path,
     const auto fail = [&](DWORD error) {
         file.close();
         ::DeleteFileW(temporary.c_str());
-        if (error == ERROR_SUCCESS)
-            throw TableError(writeErrorMessage());
         throw cannotCreate(shownPath, error);
     };
-    if (!writeAll(file.get(), bytes) || !::FlushFileBuffers(file.get()) || !file.close())
-        fail(ERROR_SUCCESS);
+    if (!writeAll(file.get(), bytes) || !::FlushFileBuffers(file.get()) || !file.close()) {
+        const DWORD error = ::GetLastError();
+        file.close();
+        ::DeleteFileW(temporary.c_str());
+        throw TableError(writeErrorMessage(shownPath, static_cast<int>(error)));
+    }
     // ReplaceFileW gives the new file the old one's attributes, access control list and
     // creation time; a new target only needs the rename, made durable before the save returns.
     // Some implementations move the old file aside before moving the new one in: an
