@@ -55,7 +55,7 @@ Result run(int fd, const TableOptions& options, calvane::RunAudit& audit) {
         calvane::processCsvDescriptor(fd, "table", summary, options, &audit);
     } catch (const calvane::TableError& error) {
         ::close(fd);
-        return std::string(error.what());
+        return error.fullText();
     }
     ::close(fd);
     return summary;
@@ -178,8 +178,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             calvane::listIndexOutOfBoundsMessage(0),
             calvane::listIndexOutOfBoundsMessage(whole.speciesColumn - 1),
             calvane::listIndexOutOfBoundsMessage(whole.firstMeasureColumn - 1),
+            calvane::workbookMessage("table", ".xlsx ou .ods"),
+            calvane::workbookMessage("table", ".xls"),
         };
-        check(known.count(*message) == 1);
+        // The message, then its details (the line, the header's findings), the same whatever
+        // the pieces and threads.
+        check(known.count(message->substr(0, message->find('\n'))) == 1);
         return 0;
     }
     checkSummary(std::get<FieldList>(result), whole);
