@@ -297,12 +297,12 @@ int flushOutput(std::ostream& out, std::ostream& err) {
         if (out.flush())
             return 0;
         errno = descriptor->error();
-        if (readerStoppedEarly())
+        if (readerStoppedEarly(out))
             return 0;
         return failure(err, descriptor->failureMessage(descriptor->error()));
     }
 #endif
-    if (out.flush() || readerStoppedEarly())
+    if (out.flush() || readerStoppedEarly(out))
         return 0;
     return failure(err, writeErrorMessage());
 }

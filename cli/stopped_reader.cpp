@@ -5,7 +5,7 @@
 namespace calvane {
 
 // SIGPIPE is ignored, so the write fails with EPIPE instead of ending the process.
-bool readerStoppedEarly() {
+bool readerStoppedEarly(const std::ostream&) {
     return errno == EPIPE;
 }
 

@@ -4,13 +4,21 @@
 #include "support/table_fixture.h"
 #include "table/core/table_error.h"
 
-#include <ext/stdio_filebuf.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include "cli/windows/standard_output_buffer.h"
+
+#include <io.h>
+#else
+#include <ext/stdio_filebuf.h>
+#endif
 #include <unistd.h>
 
 #include <sstream>
+#include <string>
+#include <thread>
 #include <vector>
 
 namespace calvane {
@@ -120,25 +128,47 @@ TEST_F(CliTest, ReadsStandardInput) {
     EXPECT_EQ(result.out, exampleSummary);
 }
 
-// Standard output as the program has it: a descriptor written through the C++ streams.
+// Standard output as the program has it: a descriptor written through the C++ streams on Linux,
+// its handle written by the system's own calls on Windows.
 class DescriptorOutput {
   public:
+#ifdef _WIN32
+    explicit DescriptorOutput(int fd)
+        : m_fd(fd), m_buffer(reinterpret_cast<HANDLE>(::_get_osfhandle(fd))), m_stream(&m_buffer) {}
+    ~DescriptorOutput() {
+        ::_close(m_fd);
+    }
+    DescriptorOutput(const DescriptorOutput&) = delete;
+    DescriptorOutput& operator=(const DescriptorOutput&) = delete;
+#else
     explicit DescriptorOutput(int fd) : m_buffer(fd, std::ios::out), m_stream(&m_buffer) {}
-    std::ostream& stream() { return m_stream; }
+#endif
+    std::ostream& stream() {
+        return m_stream;
+    }
 
   private:
+#ifdef _WIN32
+    int m_fd;
+    StandardOutputBuffer m_buffer;
+#else
     __gnu_cxx::stdio_filebuf<char> m_buffer; // closes the descriptor
+#endif
     std::ostream m_stream;
 };
+
+// Enough species that the summary fills a pipe many times over.
+std::string manySpeciesTable() {
+    std::string table = "Id;Taxon;Lieu;Longueur;Largeur aile\r\n";
+    for (int line = 0; line < 20000; ++line)
+        table += std::to_string(line) + ";Taxon " + std::to_string(line) + ";A;5,1;2\r\n";
+    return table;
+}
 
 // A reader that stops early (head) has taken what it wanted: the run succeeds and says nothing.
 // Any other write that fails is a failure.
 TEST_F(CliTest, OnlyAReaderThatStopsEarlyMayLeaveTheSummaryUnwritten) {
-    // Enough species that the summary fills a pipe many times over.
-    std::string table = "Id;Taxon;Lieu;Longueur;Largeur aile\r\n";
-    for (int line = 0; line < 20000; ++line)
-        table += std::to_string(line) + ";Taxon " + std::to_string(line) + ";A;5,1;2\r\n";
-    const std::string input = write("in.csv", table).string();
+    const std::string input = write("in.csv", manySpeciesTable()).string();
     const std::vector<std::string> args{"-s", "2", "-m", "4", "-d", ",", input};
 
     int ends[2];
@@ -152,6 +182,30 @@ TEST_F(CliTest, OnlyAReaderThatStopsEarlyMayLeaveTheSummaryUnwritten) {
     DescriptorOutput readOnly(::open(write("read-only.csv", "").string().c_str(), O_RDONLY));
     EXPECT_EQ(runCli(args, TableOptions{}, readOnly.stream(), err, false), 1);
     EXPECT_EQ(err.str(), "Erreur : Erreur d'écriture dans le flux\n");
+}
+
+// A reader that takes the first bytes and stops while the summary is still being written
+// (head -1): the write under way then stops short, or fails, and the next one fails.
+TEST_F(CliTest, AReaderThatStopsDuringAWriteHasTakenWhatItWanted) {
+    const std::string input = write("in.csv", manySpeciesTable()).string();
+    for (const char* codePage : {"1252", "65001"}) {
+        int ends[2];
+        testing::openPipe(ends);
+        std::thread reader([readEnd = ends[0]] {
+            char start[100];
+            EXPECT_GT(::read(readEnd, start, sizeof start), 0);
+            ::close(readEnd);
+        });
+        const std::vector<std::string> args{"-s", "2",      "-m",      "4",   "-d", ",",
+                                            "-c", codePage, "--stats", "all", input};
+        std::ostringstream err;
+        {
+            DescriptorOutput pipe(ends[1]);
+            EXPECT_EQ(runCli(args, TableOptions{}, pipe.stream(), err, false), 0) << codePage;
+        }
+        reader.join();
+        EXPECT_EQ(err.str(), "") << codePage;
+    }
 }
 
 TEST_F(CliTest, FailedRunsSayWhyAndWriteNothing) {

@@ -198,10 +198,11 @@ bool reservationUnsupported(DWORD error) {
 }
 
 // A file with other names (hard links), or named through \\.\, is overwritten where it stands,
-// so that it keeps its identity. Old or new, never a mix: a whole copy of the old content is
-// made first and any failure puts it back; the space for the summary is reserved before the
-// old content is overwritten; the console's interruptions wait until the file is whole.
-// Another run saving to the same file at the same time is refused by the sharing mode.
+// so that it keeps its identity; so is one whose folder takes no new file. Old or new, never a mix:
+// a whole copy of the old content is made first and any failure puts it back; the space for the
+// summary is reserved before the old content is overwritten; the console's interruptions wait until
+// the file is whole. Another run saving to the same file at the same time is refused by the sharing
+// mode.
 void overwriteInPlace(const std::wstring& target, std::string_view bytes,
                       const std::string& shownPath) {
     Handle file(::CreateFileW(target.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
@@ -273,6 +274,61 @@ bool hasOtherNames(const std::wstring& target) {
            information.nNumberOfLinks > 1;
 }
 
+// Writes the summary beside the target and replaces the target with it in one step. Returns
+// false, with nothing changed, when the target exists and its folder takes no new file (its
+// access control list, say): only writing it in place can work then, as the file itself may
+// be written.
+bool replaceAtomically(const std::wstring& target, std::string_view bytes, bool replacing,
+                       DWORD attributes, const std::string& shownPath) {
+    ConsoleInterruptions interruptions;
+    std::wstring temporary;
+    DWORD refusal = ERROR_SUCCESS;
+    // Held back from before the file exists until it is named for removal: an interruption in
+    // between would leave it behind.
+    Handle file([&] {
+        const auto heldBack = interruptions.holdBack();
+        const HANDLE created = createTemporaryBeside(target, temporary);
+        if (created == INVALID_HANDLE_VALUE)
+            refusal = ::GetLastError();
+        else
+            interruptions.removeOnInterruption(temporary, heldBack);
+        return created;
+    }());
+    if (!file.valid()) {
+        if (replacing && refusal == ERROR_ACCESS_DENIED)
+            return false;
+        throw cannotCreate(shownPath, refusal);
+    }
+    const auto fail = [&](DWORD error) {
+        file.close();
+        ::DeleteFileW(temporary.c_str());
+        throw cannotCreate(shownPath, error);
+    };
+    if (!writeAll(file.get(), bytes) || !::FlushFileBuffers(file.get()) || !file.close()) {
+        const DWORD error = ::GetLastError();
+        file.close();
+        ::DeleteFileW(temporary.c_str());
+        throw TableError(writeErrorMessage(shownPath, static_cast<int>(error)));
+    }
+    // ReplaceFileW gives the new file the old one's attributes, access control list and
+    // creation time; a new target only needs the rename, made durable before the save returns.
+    // Some implementations move the old file aside before moving the new one in: an
+    // interruption waits until the target has its name again.
+    const auto heldBack = interruptions.holdBack();
+    const bool replaced = replacing
+                              ? ::ReplaceFileW(target.c_str(), temporary.c_str(), nullptr,
+                                               REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
+                              : ::MoveFileExW(temporary.c_str(), target.c_str(),
+                                              MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    if (!replaced)
+        fail(::GetLastError());
+    // Wine's ReplaceFileW leaves the attributes of the replacement: given back here, as
+    // Windows does itself.
+    if (replacing)
+        ::SetFileAttributesW(target.c_str(), attributes);
+    return true;
+}
+
 } // namespace
 
 void SaveToFile(const FieldList& lines, const std::string& path, CodePage codePage,
@@ -303,46 +359,8 @@ void SaveToFile(const SummaryFileBytes& fileBytes, const std::string& path,
         overwriteInPlace(target, bytes, shownPath);
         return;
     }
-
-    ConsoleInterruptions interruptions;
-    std::wstring temporary;
-    // Held back from before the file exists until it is named for removal: an interruption in
-    // between would leave it behind.
-    Handle file([&] {
-        const auto heldBack = interruptions.holdBack();
-        const HANDLE created = createTemporaryBeside(target, temporary);
-        if (created == INVALID_HANDLE_VALUE)
-            throw cannotCreate(shownPath, ::GetLastError());
-        interruptions.removeOnInterruption(temporary, heldBack);
-        return created;
-    }());
-    const auto fail = [&](DWORD error) {
-        file.close();
-        ::DeleteFileW(temporary.c_str());
-        throw cannotCreate(shownPath, error);
-    };
-    if (!writeAll(file.get(), bytes) || !::FlushFileBuffers(file.get()) || !file.close()) {
-        const DWORD error = ::GetLastError();
-        file.close();
-        ::DeleteFileW(temporary.c_str());
-        throw TableError(writeErrorMessage(shownPath, static_cast<int>(error)));
-    }
-    // ReplaceFileW gives the new file the old one's attributes, access control list and
-    // creation time; a new target only needs the rename, made durable before the save returns.
-    // Some implementations move the old file aside before moving the new one in: an
-    // interruption waits until the target has its name again.
-    const auto heldBack = interruptions.holdBack();
-    const bool replaced = replacing
-                              ? ::ReplaceFileW(target.c_str(), temporary.c_str(), nullptr,
-                                               REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
-                              : ::MoveFileExW(temporary.c_str(), target.c_str(),
-                                              MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-    if (!replaced)
-        fail(::GetLastError());
-    // Wine's ReplaceFileW leaves the attributes of the replacement: given back here, as
-    // Windows does itself.
-    if (replacing)
-        ::SetFileAttributesW(target.c_str(), attributes);
+    if (!replaceAtomically(target, bytes, replacing, attributes, shownPath))
+        overwriteInPlace(target, bytes, shownPath);
 }
 
 } // namespace calvane
