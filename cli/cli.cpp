@@ -22,6 +22,7 @@
 #include <charconv>
 #include <cstdint>
 #include <iterator>
+#include <limits>
 #include <new>
 #include <optional>
 #include <ostream>
@@ -93,7 +94,15 @@ std::string quoted(const std::string& text) {
 std::int64_t columnNumber(const std::string& option, const std::string& text) {
     std::int64_t number = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (error != std::errc() || end != text.data() + text.size() || number < 1)
+    const bool whole = end == text.data() + text.size();
+    // A number of digits too large for the run, which a negative one is not: it is told the
+    // largest it could be.
+    if (error == std::errc::result_out_of_range && whole && !text.starts_with('-'))
+        throw UsageError{"valeur incorrecte pour " + option + " : " + quoted(text) +
+                         " (un nombre entier de 1 à " +
+                         std::to_string(std::numeric_limits<std::int64_t>::max()) +
+                         " est attendu)"};
+    if (error != std::errc() || !whole || number < 1)
         throw UsageError{"valeur incorrecte pour " + option + " : " + quoted(text) +
                          " (un nombre entier à partir de 1 est attendu)"};
     return number;

@@ -400,15 +400,20 @@ class TableRun {
             audit.lostCharacters = findLostCharacters(m_statistics->speciesNames(), m_measureNames);
         // Species by species, each one's counts lying side by side.
         std::vector<std::uint64_t> numbers(m_measureNames.size());
+        std::vector<InfiniteDeviations> infinite(m_measureNames.size());
         for (std::size_t species = 0; species < m_statistics->speciesCount(); ++species) {
             const SpeciesStatistics::Row row = m_statistics->row(species);
-            for (std::size_t measure = 0; measure < numbers.size(); ++measure)
+            for (std::size_t measure = 0; measure < numbers.size(); ++measure) {
                 numbers[measure] += row.count(measure);
+                if (m_statistics->keepsSpread() && row.standardDeviationPastTheDoubleRange(measure))
+                    infinite[measure].add(m_statistics->speciesName(species));
+            }
         }
         for (std::size_t measure = 0; measure < m_measureNames.size(); ++measure) {
             ColumnAudit& column = audit.columns.emplace_back();
             column.name = m_measureNames[measure];
             column.numbers = numbers[measure];
+            column.infiniteDeviations = std::move(infinite[measure]);
             column.others = m_otherCells[measure];
             // Every line has one cell in each measure: what is neither a number nor other text
             // is empty, or missing from a short line.

@@ -383,6 +383,95 @@ INSTANTIATE_TEST_SUITE_P(
                   "b.csv »"}),
     testing::caseName<UsageCase>);
 
+// Column numbers at the edge of what -s and -m take: the largest is taken as any column past the
+// line (the species) or past the header (the first measure) is; one more is a usage error that
+// names the largest.
+struct ColumnNumberCase {
+    std::string name;
+    std::vector<std::string> options; // after -s 2 -m 3
+    int status;
+    std::string out;
+    std::string errFirstLine;
+};
+
+class ColumnNumberTest : public CliTest, public ::testing::WithParamInterface<ColumnNumberCase> {};
+
+TEST_P(ColumnNumberTest, TakesTheLargestAndNamesItPastIt) {
+    const std::string input = write("in.csv", "x;Espece;a\n1;Abies;1\n").string();
+    std::vector<std::string> args = {"-s", "2", "-m", "3"};
+    args.insert(args.end(), GetParam().options.begin(), GetParam().options.end());
+    args.push_back(input);
+    const CliResult result = run(args);
+    EXPECT_EQ(result.status, GetParam().status);
+    EXPECT_EQ(result.out, GetParam().out);
+    EXPECT_EQ(result.err.substr(0, result.err.find('\n')), GetParam().errFirstLine);
+}
+
+const std::string largestColumnTaken = " (un nombre entier de 1 à 9223372036854775807 est attendu)";
+const std::string columnFromOne = " (un nombre entier à partir de 1 est attendu)";
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, ColumnNumberTest,
+    ::testing::Values(
+        ColumnNumberCase{"LargestSpeciesColumn",
+                         {"-s", "9223372036854775807"},
+                         1,
+                         "",
+                         "Erreur : Index de liste hors limites (9223372036854775806)"},
+        ColumnNumberCase{"SpeciesColumnOnePastTheLargest",
+                         {"-s", "9223372036854775808"},
+                         2,
+                         "",
+                         "calvane-cli : valeur incorrecte pour -s : « 9223372036854775808 »" +
+                             largestColumnTaken},
+        ColumnNumberCase{"SpeciesColumnOfSixtyFourBits",
+                         {"--species-column=18446744073709551615"},
+                         2,
+                         "",
+                         "calvane-cli : valeur incorrecte pour --species-column : « "
+                         "18446744073709551615 »" +
+                             largestColumnTaken},
+        ColumnNumberCase{"SpeciesColumnOfThirtyDigits",
+                         {"-s999999999999999999999999999999"},
+                         2,
+                         "",
+                         "calvane-cli : valeur incorrecte pour -s : « "
+                         "999999999999999999999999999999 »" +
+                             largestColumnTaken},
+        ColumnNumberCase{"LargestFirstMeasureColumn",
+                         {"-m", "9223372036854775807"},
+                         0,
+                         "Espece\r\n\"Abies (Minimum)\"\r\n\"Abies (Maximum)\"\r\n"
+                         "\"Abies (Moyenne)\"\r\n",
+                         ""},
+        ColumnNumberCase{"FirstMeasureColumnOnePastTheLargest",
+                         {"-m", "9223372036854775808"},
+                         2,
+                         "",
+                         "calvane-cli : valeur incorrecte pour -m : « 9223372036854775808 »" +
+                             largestColumnTaken},
+        ColumnNumberCase{"FirstMeasureColumnOfSixtyFourBits",
+                         {"--first-measure-column", "18446744073709551615"},
+                         2,
+                         "",
+                         "calvane-cli : valeur incorrecte pour --first-measure-column : « "
+                         "18446744073709551615 »" +
+                             largestColumnTaken},
+        // Below the smallest, as below 1: the range is not what is wrong.
+        ColumnNumberCase{"SpeciesColumnBelowTheSmallest",
+                         {"-s", "-9223372036854775809"},
+                         2,
+                         "",
+                         "calvane-cli : valeur incorrecte pour -s : « -9223372036854775809 »" +
+                             columnFromOne},
+        ColumnNumberCase{"FirstMeasureColumnTooLargeAndNotANumber",
+                         {"-m", "9223372036854775808x"},
+                         2,
+                         "",
+                         "calvane-cli : valeur incorrecte pour -m : « 9223372036854775808x »" +
+                             columnFromOne}),
+    testing::caseName<ColumnNumberCase>);
+
 // A separator that the code page holds and that no number can hold is written and read as
 // itself; a semicolon or a quotation mark puts the number between quotation marks.
 struct SeparatorCase {
