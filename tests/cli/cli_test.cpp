@@ -443,7 +443,8 @@ INSTANTIATE_TEST_SUITE_P(
                          0,
                          "Espece\r\n\"Abies (Minimum)\"\r\n\"Abies (Maximum)\"\r\n"
                          "\"Abies (Moyenne)\"\r\n",
-                         ""},
+                         "Attention : le tableau a 3 colonnes ; la première colonne des mesures "
+                         "(9223372036854775807) n'existe pas."},
         ColumnNumberCase{"FirstMeasureColumnOnePastTheLargest",
                          {"-m", "9223372036854775808"},
                          2,
