@@ -128,9 +128,10 @@ class WindowsReadingTest : public ::testing::Test {
         bigTableFolder = new calvane::testing::ScratchFolder;
         std::ofstream file(big(), std::ios::binary);
         file << header;
-        // About 300 megabytes: seconds of reading on any machine these tests run on.
+        // About 900 megabytes: over a second of reading on any machine these tests run on, now
+        // that a reading hands its threads few pieces (300 took under half a second).
         const std::string batch = repeated(lines, 10000);
-        for (int i = 0; i < 1000; ++i)
+        for (int i = 0; i < 3000; ++i)
             file << batch;
     }
     static void TearDownTestSuite() {
