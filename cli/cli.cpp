@@ -313,7 +313,7 @@ int flushOutput(std::ostream& out, std::ostream& err) {
 #endif
     if (out.flush() || readerStoppedEarly(out))
         return 0;
-    return failure(err, writeErrorMessage());
+    return failure(err, writeFailureMessage(out));
 }
 
 } // namespace

@@ -18,6 +18,8 @@ class StandardOutputBuffer final : public std::streambuf {
 
     // Whether the write that failed found the other end of its pipe closed.
     bool readerStopped() const;
+    // The system's code for the write that failed; ERROR_SUCCESS while none has.
+    DWORD failure() const { return m_failure; }
 
   protected:
     int_type overflow(int_type c) override;

@@ -181,7 +181,13 @@ TEST_F(CliTest, OnlyAReaderThatStopsEarlyMayLeaveTheSummaryUnwritten) {
 
     DescriptorOutput readOnly(::open(write("read-only.csv", "").string().c_str(), O_RDONLY));
     EXPECT_EQ(runCli(args, TableOptions{}, readOnly.stream(), err, false), 1);
+#ifdef _WIN32
+    // The system's code for the failed write, which standard output's own buffer keeps.
+    EXPECT_EQ(err.str(), "Erreur : Erreur d'écriture dans le flux de la sortie standard. " +
+                             systemErrorText(ERROR_ACCESS_DENIED) + "\n");
+#else
     EXPECT_EQ(err.str(), "Erreur : Erreur d'écriture dans le flux\n");
+#endif
 }
 
 // A reader that takes the first bytes and stops while the summary is still being written

@@ -1,5 +1,6 @@
 #include "table/save/summary_file.h"
 
+#include "table/core/run_cancelled.h"
 #include "table/core/table_error.h"
 #include "table/core/wide_text.h"
 #include "table/save/windows/console_interruptions.h"
@@ -8,6 +9,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -41,11 +43,48 @@ class Handle {
     HANDLE m_handle;
 };
 
-bool writeAll(HANDLE handle, std::string_view bytes) {
+bool cancelled(const std::atomic<bool>* cancel) {
+    return cancel != nullptr && cancel->load();
+}
+
+// A write on a handle opened for overlapped writes (a device) is waited for in steps, so that a
+// cancel stops one that would never end, to a pipe that nobody reads.
+bool writePiece(HANDLE handle, std::string_view piece, DWORD& written,
+                const std::atomic<bool>* cancel, HANDLE event) {
+    const auto size = static_cast<DWORD>(piece.size());
+    if (event == nullptr)
+        return ::WriteFile(handle, piece.data(), size, &written, nullptr);
+    OVERLAPPED overlapped{};
+    overlapped.hEvent = event;
+    if (!::WriteFile(handle, piece.data(), size, nullptr, &overlapped) &&
+        ::GetLastError() != ERROR_IO_PENDING)
+        return false;
+    constexpr DWORD cancelCheck = 50;
+    while (::WaitForSingleObject(event, cancel ? cancelCheck : INFINITE) == WAIT_TIMEOUT)
+        if (cancelled(cancel)) {
+            ::CancelIoEx(handle, &overlapped);
+            break;
+        }
+    return ::GetOverlappedResult(handle, &overlapped, &written, TRUE);
+}
+
+// Writes every byte, a block at a time; a cancel set meanwhile stops it between blocks (and
+// within one on an overlapped handle) with ERROR_OPERATION_ABORTED.
+bool writeAll(HANDLE handle, std::string_view bytes, const std::atomic<bool>* cancel = nullptr,
+              bool overlapped = false) {
+    constexpr std::size_t blockSize = 1 << 20;
+    const Handle event(overlapped ? ::CreateEventW(nullptr, TRUE, FALSE, nullptr)
+                                  : INVALID_HANDLE_VALUE);
+    if (overlapped && event.get() == nullptr)
+        return false;
     while (!bytes.empty()) {
-        const auto piece = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
+        if (cancelled(cancel)) {
+            ::SetLastError(ERROR_OPERATION_ABORTED);
+            return false;
+        }
         DWORD written = 0;
-        if (!::WriteFile(handle, bytes.data(), piece, &written, nullptr))
+        if (!writePiece(handle, bytes.substr(0, blockSize), written, cancel,
+                        overlapped ? event.get() : nullptr))
             return false;
         // A write that takes nothing would never finish; a full disk may answer so.
         if (written == 0) {
@@ -55,6 +94,13 @@ bool writeAll(HANDLE handle, std::string_view bytes) {
         bytes.remove_prefix(written);
     }
     return true;
+}
+
+// A write that failed, or that the user cancelled: the old file is as it was by then.
+[[noreturn]] void writeFailed(const std::string& shownPath, DWORD error) {
+    if (error == ERROR_OPERATION_ABORTED)
+        throw RunCancelled();
+    throw TableError(writeErrorMessage(shownPath, static_cast<int>(error)));
 }
 
 // The start of a file name that fits in units UTF-16 units, never the first half of a
@@ -204,7 +250,7 @@ bool reservationUnsupported(DWORD error) {
 // the file is whole. Another run saving to the same file at the same time is refused by the sharing
 // mode.
 void overwriteInPlace(const std::wstring& target, std::string_view bytes,
-                      const std::string& shownPath) {
+                      const std::string& shownPath, const std::atomic<bool>* cancel) {
     Handle file(::CreateFileW(target.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid())
@@ -232,8 +278,8 @@ void overwriteInPlace(const std::wstring& target, std::string_view bytes,
         ::SetFileTime(file.get(), nullptr, &old.accessed, &old.written);
         throw TableError(writeErrorMessage(shownPath, static_cast<int>(error)));
     }
-    const bool written =
-        moveTo(file.get(), 0) && writeAll(file.get(), bytes) && endAt(file.get(), bytes.size());
+    const bool written = moveTo(file.get(), 0) && writeAll(file.get(), bytes, cancel) &&
+                         endAt(file.get(), bytes.size());
     const DWORD error = written ? ERROR_SUCCESS : ::GetLastError();
     if (written && file.close())
         return;
@@ -242,27 +288,27 @@ void overwriteInPlace(const std::wstring& target, std::string_view bytes,
         backup.keep();
         throw TableError(oldContentKeptMessage(shownPath, reason, utf8Text(backup.path())));
     }
-    throw TableError(writeErrorMessage(shownPath, reason));
+    writeFailed(shownPath, static_cast<DWORD>(reason));
 }
 
-// Devices (NUL, CON, COM1, pipes) are written as they stand. A file named through \\.\ is
-// overwritten in place.
-void writeInPlace(const std::wstring& target, std::string_view bytes,
-                  const std::string& shownPath) {
+// Devices (NUL, CON, COM1, pipes) are written as they stand, with overlapped writes that a
+// cancel can stop. A file named through \\.\ is overwritten in place.
+void writeInPlace(const std::wstring& target, std::string_view bytes, const std::string& shownPath,
+                  const std::atomic<bool>* cancel) {
     Handle device(::CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OVERLAPPED,
+                                nullptr));
     if (!device.valid())
         throw cannotCreate(shownPath, ::GetLastError());
     if (::GetFileType(device.get()) == FILE_TYPE_DISK) {
         device.close();
-        overwriteInPlace(target, bytes, shownPath);
+        overwriteInPlace(target, bytes, shownPath, cancel);
         return;
     }
-    const bool written = writeAll(device.get(), bytes);
+    const bool written = writeAll(device.get(), bytes, cancel, true);
     const DWORD error = written ? ERROR_SUCCESS : ::GetLastError();
     if (!device.close() || !written)
-        throw TableError(writeErrorMessage(
-            shownPath, static_cast<int>(error != ERROR_SUCCESS ? error : ::GetLastError())));
+        writeFailed(shownPath, error != ERROR_SUCCESS ? error : ::GetLastError());
 }
 
 bool hasOtherNames(const std::wstring& target) {
@@ -279,7 +325,8 @@ bool hasOtherNames(const std::wstring& target) {
 // access control list, say): only writing it in place can work then, as the file itself may
 // be written.
 bool replaceAtomically(const std::wstring& target, std::string_view bytes, bool replacing,
-                       DWORD attributes, const std::string& shownPath) {
+                       DWORD attributes, const std::string& shownPath,
+                       const std::atomic<bool>* cancel) {
     ConsoleInterruptions interruptions;
     std::wstring temporary;
     DWORD refusal = ERROR_SUCCESS;
@@ -304,11 +351,11 @@ bool replaceAtomically(const std::wstring& target, std::string_view bytes, bool 
         ::DeleteFileW(temporary.c_str());
         throw cannotCreate(shownPath, error);
     };
-    if (!writeAll(file.get(), bytes) || !::FlushFileBuffers(file.get()) || !file.close()) {
+    if (!writeAll(file.get(), bytes, cancel) || !::FlushFileBuffers(file.get()) || !file.close()) {
         const DWORD error = ::GetLastError();
         file.close();
         ::DeleteFileW(temporary.c_str());
-        throw TableError(writeErrorMessage(shownPath, static_cast<int>(error)));
+        writeFailed(shownPath, error);
     }
     // ReplaceFileW gives the new file the old one's attributes, access control list and
     // creation time; a new target only needs the rename, made durable before the save returns.
@@ -343,7 +390,7 @@ void SaveToFile(const SummaryFileBytes& fileBytes, const std::string& path,
     const std::string bytes = summaryFileBytes(fileBytes);
     const std::wstring target = wideText(shownPath);
     if (target.starts_with(L"\\\\.\\")) {
-        writeInPlace(target, bytes, shownPath);
+        writeInPlace(target, bytes, shownPath, rules.cancel);
         return;
     }
     const DWORD attributes = ::GetFileAttributesW(target.c_str());
@@ -356,11 +403,11 @@ void SaveToFile(const SummaryFileBytes& fileBytes, const std::string& path,
     if (replacing && rules.input && identityOfInput(shownPath) == rules.input)
         throw TableError(sameFileAsInputMessage(shownPath));
     if (replacing && hasOtherNames(target)) {
-        overwriteInPlace(target, bytes, shownPath);
+        overwriteInPlace(target, bytes, shownPath, rules.cancel);
         return;
     }
-    if (!replaceAtomically(target, bytes, replacing, attributes, shownPath))
-        overwriteInPlace(target, bytes, shownPath);
+    if (!replaceAtomically(target, bytes, replacing, attributes, shownPath, rules.cancel))
+        overwriteInPlace(target, bytes, shownPath, rules.cancel);
 }
 
 } // namespace calvane

@@ -50,13 +50,6 @@ std::string repeated(const std::string& text, int times) {
     return all;
 }
 
-std::wstring textOf(HWND window) {
-    std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(
-        ::GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
-
 HWND progressDialog() {
     return ::FindWindowW(L"TProgressDialog", nullptr);
 }
@@ -81,8 +74,8 @@ class ProgressWatcher {
     ProgressWatcher& operator=(const ProgressWatcher&) = delete;
 
     int shown = 0;
-    // The label, whether « Annuler » was enabled, and the bar's position as the dialog was
-    // destroyed.
+    // The label, whether « Annuler » was enabled, and the bar's position as the last dialog shown
+    // was destroyed (the save's, which a short save never shows, is left out).
     std::wstring lastLabel;
     bool lastButtonEnabled = false;
     LRESULT lastBarPosition = 0;
@@ -91,9 +84,11 @@ class ProgressWatcher {
     static LRESULT CALLBACK watch(int code, WPARAM wParam, LPARAM lParam) {
         const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
         if (code == HC_ACTION && current != nullptr && call->hwnd == progressDialog()) {
-            if (call->message == WM_SHOWWINDOW && call->wParam != FALSE)
+            if (call->message == WM_SHOWWINDOW && call->wParam != FALSE) {
                 ++current->shown;
-            if (call->message == WM_DESTROY) {
+                current->m_shownDialog = call->hwnd;
+            }
+            if (call->message == WM_DESTROY && call->hwnd == current->m_shownDialog) {
                 current->lastLabel = textOf(::GetDlgItem(call->hwnd, TProgressDialog::labelId));
                 current->lastButtonEnabled =
                     ::IsWindowEnabled(::GetDlgItem(call->hwnd, TProgressDialog::cancelId));
@@ -117,6 +112,7 @@ class ProgressWatcher {
 
     static inline ProgressWatcher* current = nullptr;
     std::function<void(HWND)> m_onShown;
+    HWND m_shownDialog = nullptr;
     HHOOK m_hook;
     UINT_PTR m_timer;
 };
