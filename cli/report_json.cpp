@@ -99,6 +99,16 @@ const char* markName(ByteOrderMark mark) {
 
 const char* kindName(AuditWarning::Kind kind) {
     switch (kind) {
+    case AuditWarning::Kind::Utf16WithoutMark:
+        return "utf16-without-mark";
+    case AuditWarning::Kind::ForeignSeparator:
+        return "field-separator";
+    case AuditWarning::Kind::FirstMeasureColumn:
+        return "first-measure-column";
+    case AuditWarning::Kind::SpecieslessLines:
+        return "lines-without-species";
+    case AuditWarning::Kind::NumericSpecies:
+        return "numeric-species";
     case AuditWarning::Kind::DecimalSeparator:
         return "decimal-separator";
     case AuditWarning::Kind::Encoding:

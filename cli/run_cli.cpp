@@ -147,7 +147,7 @@ int runCli(std::span<const std::string> args, const TableOptions& defaults, std:
                 err << reportJson(audit, warnings) << '\n';
         }
     } catch (const TableError& error) {
-        return failure(err, error.what());
+        return failure(err, error.fullText());
     } catch (const std::bad_alloc&) {
         return failure(err, outOfMemoryMessage());
     } catch (const std::system_error& error) {

@@ -14,12 +14,16 @@ std::string commandLineAdvice(const AuditWarning& warning) {
         return "essayez -d " + utf8Character(warning.otherDecimalSeparator.value()) +
                " ou changez le séparateur décimal de vos réglages régionaux";
     case AuditWarning::Kind::Encoding:
-        return "essayez -c 65001 ou enregistrez le fichier en UTF-8 avec une marque d'ordre des "
-               "octets";
+        return "enregistrez le fichier en \"CSV UTF-8\" dans le tableur, ou utilisez -c 65001";
     case AuditWarning::Kind::MalformedUtf8:
         return "essayez -c 1252 ou enregistrez le fichier en UTF-8";
     case AuditWarning::Kind::LostCharacters:
         return "essayez -c 65001";
+    case AuditWarning::Kind::Utf16WithoutMark:
+    case AuditWarning::Kind::ForeignSeparator:
+    case AuditWarning::Kind::FirstMeasureColumn:
+    case AuditWarning::Kind::SpecieslessLines:
+    case AuditWarning::Kind::NumericSpecies:
     case AuditWarning::Kind::EmptyColumn:
     case AuditWarning::Kind::OpenQuote:
     case AuditWarning::Kind::ThousandsSeparator:

@@ -61,7 +61,7 @@ Result run(int fd, const TableOptions& options, calvane::RunAudit& audit) {
         calvane::ProcessCSVFile("-", summary, options, &audit);
         result = std::move(summary);
     } catch (const calvane::TableError& error) {
-        result = std::string(error.what());
+        result = error.fullText();
     }
     if (savedInput >= 0) {
         check(::dup2(savedInput, STDIN_FILENO) == STDIN_FILENO);
@@ -189,8 +189,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             calvane::listIndexOutOfBoundsMessage(0),
             calvane::listIndexOutOfBoundsMessage(whole.speciesColumn - 1),
             calvane::listIndexOutOfBoundsMessage(whole.firstMeasureColumn - 1),
+            calvane::workbookMessage("table", ".xlsx ou .ods"),
+            calvane::workbookMessage("table", ".xls"),
         };
-        check(known.count(*message) == 1);
+        // The message, then its details (the line, the header's findings), the same whatever
+        // the pieces and threads.
+        check(known.count(message->substr(0, message->find('\n'))) == 1);
         return 0;
     }
     checkSummary(std::get<FieldList>(result), whole);

@@ -5,6 +5,9 @@
 #include "table/core/utf.h"
 #include "table/core/worker_pool.h"
 #include "table/parse/chunk_parser.h"
+#include "table/parse/decimal_separator.h"
+#include "table/parse/foreign_separator.h"
+#include "table/parse/number_syntax.h"
 #include "table/parse/thousands_separators.h"
 #include "table/species/species_registry.h"
 #include "table/statistics/sharded_merge.h"
@@ -86,6 +89,34 @@ unsigned readerThreads() {
     return std::min(usableProcessors(), mostThatPay);
 }
 
+// The marks of a missing value that exports write where a cell has none: R's and pandas' "NA",
+// "NaN", spreadsheets' "#N/A", "?", "-".
+bool isMissingValueMark(std::string_view name) {
+    for (const std::string_view mark : {"NA", "N/A", "#N/A", "NaN", "?", "-"})
+        if (name == mark)
+            return true;
+    return false;
+}
+
+// Some species have a name, and each name reads as a number, with the run's decimal separator or
+// the other one, or marks a missing value: the species column holds measures. The species
+// without a name are told apart.
+bool namesAreNumbers(const std::vector<std::string_view>& names, char32_t decimalSeparator) {
+    const std::string separator = characterBytes(decimalSeparator, TextEncoding::Utf8);
+    const std::string other =
+        characterBytes(otherDecimalSeparator(decimalSeparator), TextEncoding::Utf8);
+    double ignored;
+    bool numbers = false;
+    for (const std::string_view name : names) {
+        if (name.empty() || isMissingValueMark(name))
+            continue;
+        if (!readCellNumber(name, separator, ignored) && !readCellNumber(name, other, ignored))
+            return false;
+        numbers = true;
+    }
+    return numbers;
+}
+
 // One run over one table: the header, then the data lines piece by piece, in parallel where
 // there are threads, merged in file order. The first failure in file order is the one reported,
 // but a text that is not valid UTF-8 fails before anything else, as decoding comes first.
@@ -109,7 +140,7 @@ class TableRun {
         if (!m_validUtf8)
             throw TableError(noUnicodeMappingMessage());
         if (m_failure)
-            throw TableError(*m_failure);
+            throw TableError(*m_failure, m_failureDetails);
         if (m_statistics->keepsNumbers() && m_threads > 1)
             settleQuartiles();
         if (audit)
@@ -137,8 +168,10 @@ class TableRun {
             m_malformedUtf8.add(1, malformedUtf8Sequences(header));
         m_layout.turkicCase = m_options.turkicCase;
         m_layout.speciesIndex = m_options.speciesColumn < 1 ? -1 : m_options.speciesColumn - 1;
+        m_looksLikeUtf16 = m_stream.looksLikeUtf16();
         if (!hasHeader) {
             m_failure = listIndexOutOfBoundsMessage(0);
+            m_failureDetails = headerFindings();
         } else if (m_options.firstMeasureColumn < 1) {
             m_failure = columnOutOfBoundsMessage(m_options.firstMeasureColumn);
         } else {
@@ -148,6 +181,12 @@ class TableRun {
             if (const auto& open = splitter.openQuote())
                 m_openQuotes.add(1, open->field + 1, textToUtf8(open->cell, m_layout.encoding));
             m_layout.headerFieldCount = splitter.fields().size();
+            m_foreignSeparator = foreignSeparator(header);
+            if (m_layout.speciesIndex >= 0 &&
+                static_cast<std::size_t>(m_layout.speciesIndex) < m_layout.headerFieldCount)
+                m_speciesColumnName =
+                    textToUtf8(splitter.fields()[static_cast<std::size_t>(m_layout.speciesIndex)],
+                               m_layout.encoding);
             m_layout.firstMeasureIndex = static_cast<std::size_t>(m_options.firstMeasureColumn - 1);
             for (std::size_t i = m_layout.firstMeasureIndex; i < m_layout.headerFieldCount; ++i)
                 m_measureNames.push_back(textToUtf8(splitter.fields()[i], m_layout.encoding));
@@ -190,6 +229,7 @@ class TableRun {
             m_otherCells[measure].add(result.otherColumns[measure], 1 + m_lines);
         m_malformedUtf8.add(result.malformedUtf8, 1 + m_lines);
         m_openQuotes.add(result.openQuotes, 1 + m_lines);
+        m_specieslessLines.add(result.specieslessLines, 1 + m_lines);
         for (const ChunkResult::ReplacedSpelling& spelling : result.replacedSpellings) {
             const auto [keys, added] = m_keysApart.try_emplace(spelling.id, spelling.keyApart);
             if (!added && keys->second != spelling.keyApart)
@@ -198,6 +238,7 @@ class TableRun {
         m_lines += result.lineSpecies.size();
         if (result.missingSpeciesField) {
             m_failure = columnOutOfBoundsMessage(m_options.speciesColumn);
+            m_failureDetails = missingSpeciesDetails(result.missingSpeciesLineFields);
             m_readingLines = false;
         } else if (result.textEnded) {
             m_readingLines = false;
@@ -347,8 +388,43 @@ class TableRun {
             throw RunCancelled();
     }
 
+    // What the header said of the file, for the failure's message as for the audit.
+    void noteHeaderFindings(RunAudit& audit) const {
+        audit.utf16WithoutMark = m_looksLikeUtf16;
+        audit.foreignSeparator = m_foreignSeparator;
+    }
+
+    // What the first bytes and the header said of the file, as the details of a failure: the
+    // reason, often, that the table has no line or no species field.
+    std::vector<std::string> headerFindings() const {
+        RunAudit header;
+        noteHeaderFindings(header);
+        std::vector<std::string> findings;
+        for (const AuditWarning& warning : auditWarnings(header))
+            findings.push_back(warningMessage(warning, {}));
+        return findings;
+    }
+
+    // What follows the message of a line without the species field: the line, after the lines
+    // kept (the header is line 1), then the header's findings.
+    std::vector<std::string> missingSpeciesDetails(std::uint64_t lineFields) const {
+        std::vector<std::string> details{
+            missingSpeciesFieldMessage(m_lines + 2, m_options.speciesColumn, lineFields)};
+        for (std::string& finding : headerFindings())
+            details.push_back(std::move(finding));
+        return details;
+    }
+
     RunAudit finishedAudit() const {
         RunAudit audit;
+        noteHeaderFindings(audit);
+        audit.headerColumns = m_layout.headerFieldCount;
+        audit.firstMeasureColumn = m_options.firstMeasureColumn;
+        audit.specieslessLines = m_specieslessLines;
+        audit.speciesColumn = m_options.speciesColumn;
+        audit.speciesColumnName = m_speciesColumnName;
+        audit.numericSpecies =
+            namesAreNumbers(m_statistics->speciesNames(), m_options.decimalSeparator);
         audit.statistics = m_options.statistics;
         audit.lines = m_lines;
         audit.species = m_statistics->speciesCount();
@@ -414,6 +490,11 @@ class TableRun {
     std::vector<OtherCells> m_otherCells;
     MalformedUtf8 m_malformedUtf8;
     OpenQuotes m_openQuotes;
+    SpecieslessLines m_specieslessLines;
+    // What the first bytes and the header say of the file (see RunAudit).
+    bool m_looksLikeUtf16 = false;
+    std::optional<ForeignSeparator> m_foreignSeparator;
+    std::string m_speciesColumnName;
     // By species number, the first key apart of its replaced spellings, and the species that
     // met a second one.
     std::unordered_map<std::uint32_t, std::string> m_keysApart;
@@ -422,6 +503,7 @@ class TableRun {
     bool m_sawMultiByteUtf8 = false;
     std::uint64_t m_bytesDone = 0;
     std::optional<std::string> m_failure;
+    std::vector<std::string> m_failureDetails;
 };
 
 // Runs make, telling the user that memory ran short if it did.

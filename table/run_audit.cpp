@@ -43,6 +43,44 @@ std::string decimalFinding(const ColumnAudit& column, char32_t other) {
            firstLineText(cells, column.others.firstDecimalLikeLine) + ")";
 }
 
+std::string utf16Finding() {
+    return "Attention : le fichier semble écrit en UTF-16 sans marque d'ordre des octets (un "
+           "octet sur deux est nul), et sa lecture s'est arrêtée au premier octet nul ; "
+           "enregistrez-le en \"CSV UTF-8\" dans le tableur, ou en UTF-16 avec une marque "
+           "d'ordre des octets";
+}
+
+std::string foreignSeparatorFinding(const ForeignSeparator& foreign) {
+    const std::string separators = foreign.separator == ',' ? "des virgules" : "des tabulations";
+    return "Attention : ce fichier semble séparé par " + separators +
+           (foreign.separator == ',' ? " (« , »)" : "") +
+           ", pas par des points-virgules : son en-tête a " + std::to_string(foreign.fields) +
+           " champs séparés par " + separators +
+           " ; enregistrez-le au format « CSV (point-virgule) » dans le tableur";
+}
+
+std::string firstMeasureFinding(const RunAudit& audit) {
+    return "Attention : le tableau a " + std::to_string(audit.headerColumns) +
+           (audit.headerColumns == 1 ? " colonne" : " colonnes") +
+           " ; la première colonne des mesures (" + std::to_string(audit.firstMeasureColumn) +
+           ") n'existe pas";
+}
+
+std::string specieslessFinding(const SpecieslessLines& lines) {
+    const bool one = lines.lines == 1;
+    return "Attention : " + std::to_string(lines.lines) +
+           (one ? " ligne n'a pas d'espèce (ligne "
+                : " lignes n'ont pas d'espèce (première : ligne ") +
+           std::to_string(lines.firstLine) + ")";
+}
+
+std::string numericSpeciesFinding(const RunAudit& audit) {
+    std::string column = std::to_string(audit.speciesColumn);
+    if (!audit.speciesColumnName.empty())
+        column += ", " + quoted(audit.speciesColumnName);
+    return "Attention : la colonne de l'espèce (" + column + ") ne contient que des nombres";
+}
+
 std::string encodingFinding() {
     return "Attention : le fichier, sans marque d'ordre des octets, a été lu en Windows-1252, "
            "mais ses octets sont de l'UTF-8 : les noms d'espèces et de colonnes peuvent être "
@@ -217,6 +255,11 @@ std::string warningMessage(const AuditWarning& warning, std::string_view advice)
 std::vector<AuditWarning> auditWarnings(const RunAudit& audit) {
     using Kind = AuditWarning::Kind;
     std::vector<AuditWarning> warnings;
+    if (audit.utf16WithoutMark)
+        warnings.push_back({Kind::Utf16WithoutMark, std::nullopt, utf16Finding(), std::nullopt});
+    if (audit.foreignSeparator)
+        warnings.push_back({Kind::ForeignSeparator, std::nullopt,
+                            foreignSeparatorFinding(*audit.foreignSeparator), std::nullopt});
     if (audit.utf8InCodePage)
         warnings.push_back({Kind::Encoding, std::nullopt, encodingFinding(), std::nullopt});
     if (audit.malformedUtf8.sequences > 0)
@@ -225,6 +268,17 @@ std::vector<AuditWarning> auditWarnings(const RunAudit& audit) {
     if (audit.openQuotes.lines > 0)
         warnings.push_back(
             {Kind::OpenQuote, std::nullopt, openQuoteFinding(audit.openQuotes), std::nullopt});
+    const bool headerExplained = audit.utf16WithoutMark || audit.foreignSeparator;
+    if (!headerExplained && audit.firstMeasureColumn > 0 &&
+        static_cast<std::uint64_t>(audit.firstMeasureColumn) > audit.headerColumns)
+        warnings.push_back(
+            {Kind::FirstMeasureColumn, std::nullopt, firstMeasureFinding(audit), std::nullopt});
+    if (audit.specieslessLines.lines > 0)
+        warnings.push_back({Kind::SpecieslessLines, std::nullopt,
+                            specieslessFinding(audit.specieslessLines), std::nullopt});
+    if (audit.numericSpecies)
+        warnings.push_back(
+            {Kind::NumericSpecies, std::nullopt, numericSpeciesFinding(audit), std::nullopt});
     for (std::size_t i = 0; i < audit.columns.size(); ++i) {
         const ColumnAudit& column = audit.columns[i];
         const std::size_t before = warnings.size();

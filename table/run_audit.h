@@ -1,6 +1,7 @@
 #pragma once
 
 #include "table/parse/decimal_separator.h"
+#include "table/parse/foreign_separator.h"
 #include "table/parse/skipped_cells.h"
 #include "table/statistics/statistic.h"
 #include "table/summary/lost_characters.h"
@@ -50,6 +51,21 @@ struct RunAudit {
     std::uint64_t lines = 0; // data lines, the header not counted
     std::uint64_t species = 0;
     ByteOrderMark mark = ByteOrderMark::None;
+    // Read in a code page, but the first bytes look like UTF-16 without a mark.
+    bool utf16WithoutMark = false;
+    // The header seems written with another separator than the semicolon.
+    std::optional<ForeignSeparator> foreignSeparator;
+    // The header's fields, and the first measure column asked for (1-based): past the header,
+    // the summary has no measure.
+    std::uint64_t headerColumns = 0;
+    std::int64_t firstMeasureColumn = 0;
+    SpecieslessLines specieslessLines;
+    // Every species named is a number ("181", "39,1"), missing-value marks ("NA") aside: the
+    // species column asked for (1-based) holds measures. Its name in the header, empty when the
+    // header is shorter.
+    bool numericSpecies = false;
+    std::int64_t speciesColumn = 0;
+    std::string speciesColumnName;
     // The code page the text was read in; only meaningful without a mark.
     CodePage codePage = CodePage::Windows1252;
     // Read in Windows-1252 without a mark, but the bytes are strict UTF-8 with multi-byte
@@ -90,6 +106,11 @@ struct AuditWarning {
         ThousandsSeparator,
         LostCharacters,
         LocaleDecimalSeparator,
+        Utf16WithoutMark,
+        ForeignSeparator,
+        FirstMeasureColumn,
+        SpecieslessLines,
+        NumericSpecies,
         InfiniteDeviation
     };
     Kind kind;
@@ -108,13 +129,17 @@ struct AuditWarning {
 // The warning's sentence: its finding, then the front end's advice, if any, after a semicolon.
 std::string warningMessage(const AuditWarning& warning, std::string_view advice);
 
-// The traps the audit shows, in this order: the text's encoding, its malformed UTF-8 and its open
-// quotation marks, then each column's decimal separator, thousands separators or emptiness, and its
-// standard deviations written INF, then the names the summary loses characters of. A column whose
-// cells would read under the other separator or without their thousands separators is not also
-// reported empty: the first warning says why. Thousands separators are reported only in a column
-// that is mostly numbers: such cells and the numbers make more than half of its non-empty cells, so
-// that a column of text codes where one code reads as "1 234" is left alone.
+// The traps the audit shows, in this order: what the first bytes and the header say of the file
+// (UTF-16 without a mark, another field separator), the text's encoding, its malformed UTF-8 and
+// its open quotation marks, a first measure column past the header, the lines without a species
+// and a species column of numbers, then each column's decimal separator, thousands separators or
+// emptiness, and its standard deviations written INF, then the names the summary loses
+// characters of. A column whose cells would read under the other separator or without their
+// thousands separators is not also reported empty, and a header read as UTF-16 or with another
+// separator does not also have too few columns: the first warning says why. Thousands separators
+// are reported only in a column that is mostly numbers: such cells and the numbers make more than
+// half of its non-empty cells, so that a column of text codes where one code reads as "1 234" is
+// left alone.
 std::vector<AuditWarning> auditWarnings(const RunAudit& audit);
 
 // The decimal separator of a run whose files are in a code page, for the one the user's locale

@@ -12,6 +12,13 @@ std::string cannotOpenFile(const std::string& path, const std::string& reason) {
 
 } // namespace
 
+std::string TableError::fullText() const {
+    std::string text = what();
+    for (const std::string& detail : m_details)
+        text.append("\n").append(detail);
+    return text;
+}
+
 std::string cannotOpenFileMessage(const std::string& path, int errorNumber) {
     return cannotOpenFile(path, systemErrorText(errorNumber));
 }
@@ -45,6 +52,23 @@ std::string columnOutOfBoundsMessage(std::int64_t columnNumber) {
     std::string index = "-";
     index += std::to_string(magnitude);
     return indexOutOfBoundsMessage(index);
+}
+
+std::string missingSpeciesFieldMessage(std::uint64_t line, std::int64_t speciesColumn,
+                                       std::uint64_t lineFields) {
+    const std::string where = "ligne " + std::to_string(line) + " : ";
+    if (lineFields == 0)
+        return where + "ligne vide";
+    return where + "la colonne " + std::to_string(speciesColumn) +
+           " de l'espèce est demandée, la ligne a " + std::to_string(lineFields) +
+           (lineFields == 1 ? " colonne" : " colonnes");
+}
+
+std::string workbookMessage(const std::string& path, std::string_view extensions) {
+    return "Le fichier \"" + shownText(path) + "\" est un classeur de tableur (" +
+           std::string(extensions) +
+           "), pas un fichier CSV : ouvrez-le dans le tableur, enregistrez-le au format « CSV "
+           "(point-virgule) » (Fichier > Enregistrer sous), puis ouvrez ce fichier CSV";
 }
 
 std::string outOfMemoryMessage() {

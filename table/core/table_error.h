@@ -4,13 +4,25 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace calvane {
 
-// A failure of a run: the message is the French text shown to the user, in UTF-8.
+// A failure of a run: the message is the French text shown to the user, in UTF-8, and the
+// details, if any, the lines that follow it: where in the file, and what the file seemed to be.
 class TableError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
+    TableError(const std::string& message, std::vector<std::string> details)
+        : std::runtime_error(message), m_details(std::move(details)) {}
+
+    const std::vector<std::string>& details() const { return m_details; }
+    // The message, then each detail, one a line, broken with a line feed.
+    std::string fullText() const;
+
+  private:
+    std::vector<std::string> m_details;
 };
 
 // The texts of every failure the engine reports. Paths are shown as given (pass fullPath()),
@@ -24,6 +36,12 @@ std::string listIndexOutOfBoundsMessage(std::int64_t index);
 // The same for a 1-based column number with no field in the list: the index shown is the
 // number − 1, also for the smallest number, whose index no std::int64_t holds.
 std::string columnOutOfBoundsMessage(std::int64_t columnNumber);
+// The line that follows columnOutOfBoundsMessage for a data line without the species field:
+// where it is (1-based file line, the header being line 1) and how many fields it has.
+std::string missingSpeciesFieldMessage(std::uint64_t line, std::int64_t speciesColumn,
+                                       std::uint64_t lineFields);
+// A spreadsheet's workbook given for a table; extensions: those its kind of file bears.
+std::string workbookMessage(const std::string& path, std::string_view extensions);
 std::string outOfMemoryMessage();
 std::string cannotCreateFileMessage(const std::string& path, int errorNumber);
 std::string writeErrorMessage();

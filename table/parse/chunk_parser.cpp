@@ -143,6 +143,7 @@ void ChunkParser::parse(std::string_view chunk, bool validate, bool readLines, b
                 result.cellValues.resize(cellsBefore);
                 m_otherCells.resize(otherCellsBefore);
                 result.missingSpeciesField = true;
+                result.missingSpeciesLineFields = fieldCount;
                 break;
             }
             addLine(species, speciesHash, result);
@@ -225,6 +226,8 @@ void ChunkParser::summariseOtherCells(ChunkResult& result) {
 void ChunkParser::addLine(std::string_view speciesName, std::uint64_t speciesHash,
                           ChunkResult& result) {
     const auto line = static_cast<std::uint32_t>(result.lineSpecies.size());
+    if (speciesName.empty()) [[unlikely]]
+        result.specieslessLines.add(line + 1);
     result.lineSpecies.push_back(0);
     result.lineCellsEnd.push_back(static_cast<std::uint32_t>(result.cellValues.size()));
     // While the spellings stay in the cache the line is named at once. With more, the

@@ -6,6 +6,7 @@ void ChunkResult::clear() {
     validUtf8 = true;
     textEnded = false;
     missingSpeciesField = false;
+    missingSpeciesLineFields = 0;
     lineSpecies.clear();
     lineCellsEnd.clear();
     cellMeasures.clear();
@@ -15,6 +16,7 @@ void ChunkResult::clear() {
     utf8Shape = Utf8Shape::Ascii;
     malformedUtf8 = {};
     openQuotes = {};
+    specieslessLines = {};
     replacedSpellings.clear();
 }
 

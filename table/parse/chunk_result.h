@@ -19,8 +19,10 @@ struct ChunkResult {
     bool validUtf8 = true;
     // U+0000 was met: the text, and so the table, ends there.
     bool textEnded = false;
-    // A line had no species field; lines before it are kept, nothing after it was read.
+    // A line had no species field; lines before it are kept, nothing after it was read. It is
+    // the line after the last one kept, with this many fields (0 for an empty line).
     bool missingSpeciesField = false;
+    std::uint64_t missingSpeciesLineFields = 0;
 
     std::vector<std::uint32_t> lineSpecies;
     std::vector<std::uint32_t> lineCellsEnd; // end of each line's cells in the two below
@@ -44,6 +46,7 @@ struct ChunkResult {
     // Malformed sequences of a text read as lenient UTF-8.
     MalformedUtf8 malformedUtf8;
     OpenQuotes openQuotes;
+    SpecieslessLines specieslessLines;
     // In lenient UTF-8, each spelling first met in the piece by its reader whose name holds
     // U+FFFD, with the key it would have if its malformed bytes had stayed apart: a species with
     // two of those keys was made one by the replacement.

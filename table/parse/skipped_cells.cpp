@@ -92,4 +92,17 @@ void OpenQuotes::add(const OpenQuotes& later, std::uint64_t lineOffset) {
     }
 }
 
+void SpecieslessLines::add(std::uint64_t line) {
+    if (lines++ == 0)
+        firstLine = line;
+}
+
+void SpecieslessLines::add(const SpecieslessLines& later, std::uint64_t lineOffset) {
+    if (later.lines == 0)
+        return;
+    if (lines == 0)
+        firstLine = later.firstLine + lineOffset;
+    lines += later.lines;
+}
+
 } // namespace calvane

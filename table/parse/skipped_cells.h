@@ -70,4 +70,17 @@ struct OpenQuotes {
     bool operator==(const OpenQuotes&) const = default;
 };
 
+// Data lines whose species cell is empty, as a line of semicolons alone has it: they make a
+// species without a name. Lines as in OtherCells.
+struct SpecieslessLines {
+    std::uint64_t lines = 0;
+    std::uint64_t firstLine = 0;
+
+    // One more line (lines increase from call to call).
+    void add(std::uint64_t line);
+    void add(const SpecieslessLines& later, std::uint64_t lineOffset);
+
+    bool operator==(const SpecieslessLines&) const = default;
+};
+
 } // namespace calvane

@@ -2,6 +2,7 @@
 
 #include "table/core/table_error.h"
 #include "table/core/utf.h"
+#include "table/text/file_signature.h"
 #include "table/text/input_file.h"
 
 #include <unistd.h>
@@ -85,8 +86,10 @@ class ByteReader {
 
 class PlainStream final : public TextStream {
   public:
-    PlainStream(ByteReader reader, TextEncoding encoding, bool mustBeValidUtf8, ByteOrderMark mark)
-        : TextStream(encoding, mustBeValidUtf8, mark), m_reader(std::move(reader)) {}
+    PlainStream(ByteReader reader, TextEncoding encoding, bool mustBeValidUtf8, ByteOrderMark mark,
+                bool looksLikeUtf16 = false)
+        : TextStream(encoding, mustBeValidUtf8, mark, looksLikeUtf16), m_reader(std::move(reader)) {
+    }
 
     bool read(ByteBuffer& out, std::size_t maxBytes) override {
         return m_reader.read(out, maxBytes);
@@ -165,11 +168,15 @@ std::unique_ptr<TextStream> openTextStream(int fd, const std::string& displayPat
         reader.skip(2);
         return std::make_unique<Utf16Stream>(std::move(reader), start[0] == '\xFE');
     }
+    const FileSignature signature = fileSignature(reader.peek(signatureBytes));
+    if (signature == FileSignature::ZipWorkbook || signature == FileSignature::OleWorkbook)
+        throw TableError(workbookMessage(
+            displayPath, signature == FileSignature::OleWorkbook ? ".xls" : ".xlsx ou .ods"));
     // Malformed UTF-8 under code page 65001 reads as U+FFFD, as Windows reads it: nothing fails.
-    return std::make_unique<PlainStream>(std::move(reader),
-                                         codePage == CodePage::Utf8 ? TextEncoding::LenientUtf8
-                                                                    : TextEncoding::Windows1252,
-                                         false, ByteOrderMark::None);
+    return std::make_unique<PlainStream>(
+        std::move(reader),
+        codePage == CodePage::Utf8 ? TextEncoding::LenientUtf8 : TextEncoding::Windows1252, false,
+        ByteOrderMark::None, signature == FileSignature::Utf16WithoutMark);
 }
 
 } // namespace calvane

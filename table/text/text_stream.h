@@ -15,7 +15,8 @@ namespace calvane {
 enum class ByteOrderMark { None, Utf8, Utf16LittleEndian, Utf16BigEndian };
 
 // The text of an input table file, decoded as its first bytes say: EF BB BF strict UTF-8,
-// FF FE and FE FF UTF-16 (turned into UTF-8), else the code page given.
+// FF FE and FE FF UTF-16 (turned into UTF-8), else the code page given. A workbook's signature
+// fails the reading: its bytes are no text.
 class TextStream {
   public:
     virtual ~TextStream() = default;
@@ -32,15 +33,20 @@ class TextStream {
     ByteOrderMark mark() const { return m_mark; }
     // Strict UTF-8 input: every byte must be checked, also past the end of the table's text.
     bool mustBeValidUtf8() const { return m_mustBeValidUtf8; }
+    // Read in a code page, but the first bytes look like UTF-16 (see fileSignature).
+    bool looksLikeUtf16() const { return m_looksLikeUtf16; }
 
   protected:
-    TextStream(TextEncoding encoding, bool mustBeValidUtf8, ByteOrderMark mark)
-        : m_encoding(encoding), m_mustBeValidUtf8(mustBeValidUtf8), m_mark(mark) {}
+    TextStream(TextEncoding encoding, bool mustBeValidUtf8, ByteOrderMark mark,
+               bool looksLikeUtf16 = false)
+        : m_encoding(encoding), m_mustBeValidUtf8(mustBeValidUtf8), m_mark(mark),
+          m_looksLikeUtf16(looksLikeUtf16) {}
 
   private:
     TextEncoding m_encoding;
     bool m_mustBeValidUtf8;
     ByteOrderMark m_mark;
+    bool m_looksLikeUtf16;
 };
 
 // Reads the open descriptor fd (not closed here). Errors while reading are reported with

@@ -226,7 +226,7 @@ TEST_F(CliTest, FailedRunsSayWhyAndWriteNothing) {
     const CliResult shortLine = run({"-s", "2", "-o", output, input});
     EXPECT_EQ(shortLine.status, 1);
     EXPECT_EQ(shortLine.out, "");
-    EXPECT_EQ(shortLine.err, "Erreur : Index de liste hors limites (1)\n");
+    EXPECT_EQ(shortLine.err, "Erreur : Index de liste hors limites (1)\nligne 3 : ligne vide\n");
     EXPECT_FALSE(std::filesystem::exists(output));
 
     const std::string missing = path("missing.csv").string();
@@ -455,7 +455,8 @@ INSTANTIATE_TEST_SUITE_P(
                          0,
                          "Espece\r\n\"Abies (Minimum)\"\r\n\"Abies (Maximum)\"\r\n"
                          "\"Abies (Moyenne)\"\r\n",
-                         ""},
+                         "Attention : le tableau a 3 colonnes ; la première colonne des mesures "
+                         "(9223372036854775807) n'existe pas."},
         ColumnNumberCase{"FirstMeasureColumnOnePastTheLargest",
                          {"-m", "9223372036854775808"},
                          2,

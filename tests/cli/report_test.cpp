@@ -325,7 +325,9 @@ TEST_F(ReportTest, FailedRunsTellOnlyTheError) {
         const CliRun result = run({report, input});
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(result.out, "");
-        EXPECT_EQ(result.err, "Erreur : Index de liste hors limites (1)\n");
+        EXPECT_EQ(result.err, "Erreur : Index de liste hors limites (1)\n"
+                              "ligne 5 : la colonne 2 de l'espèce est demandée, la ligne a 1 "
+                              "colonne\n");
     }
 }
 

@@ -102,8 +102,8 @@ TEST_F(CommandLineWarningTest, AdvisesTheOptionsThatMayHelp) {
               (std::vector<std::string>{
                   "Attention : le fichier, sans marque d'ordre des octets, a été lu en "
                   "Windows-1252, mais ses octets sont de l'UTF-8 : les noms d'espèces et de "
-                  "colonnes peuvent être déformés (« Ã© » pour « é ») ; essayez -c 65001 ou "
-                  "enregistrez le fichier en UTF-8 avec une marque d'ordre des octets.",
+                  "colonnes peuvent être déformés (« Ã© » pour « é ») ; enregistrez le fichier "
+                  "en \"CSV UTF-8\" dans le tableur, ou utilisez -c 65001.",
                   "Attention : la colonne « Masse (g) » a 2 cellules ignorées qui seraient des "
                   "nombres avec le séparateur décimal « . » (la première à la ligne 2) ; essayez "
                   "-d . ou changez le séparateur décimal de vos réglages régionaux.",

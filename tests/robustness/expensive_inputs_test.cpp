@@ -28,7 +28,8 @@ TEST(ExpensiveInputs, OneGibibyteLineWithoutABreak) {
     const ChildResult result = runChild(cli({"-"}), folder.path(), {"", oneLine});
     reportPeakMemory(result);
     // A header of one field and nothing else: no measures, no species.
-    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.err, "Attention : le tableau a 1 colonne ; la première colonne des mesures "
+                          "(4) n'existe pas.\n");
     EXPECT_EQ(result.out, "Espece\r\n");
     // The line is held, as the unit of reading, but only a few times over.
     EXPECT_LT(result.peakKiB * 1024L, 6 * static_cast<long>(lineBytes));

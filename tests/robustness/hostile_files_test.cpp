@@ -16,6 +16,9 @@ namespace {
 using namespace testing;
 
 const std::string indexOutOfBounds0 = errorLine("Index de liste hors limites (0)");
+// A header of one column, and the first measure column (4) past it.
+const std::string noMeasureColumn =
+    "Attention : le tableau a 1 colonne ; la première colonne des mesures (4) n'existe pas.\n";
 const std::string noMapping = errorLine(
     "Aucun mappage pour le caractère Unicode n'existe dans la page de code multi-octet cible");
 
@@ -59,14 +62,14 @@ const HostileFile hostileFiles[] = {
      "\xFE\xFF"
      "A",
      "", noMapping},
-    // Shorter than any mark: read as a header alone.
-    {"OneByte", "a", "Espece\r\n", ""},
-    {"TwoBytes", "\xFF\xFF", "Espece\r\n", ""},
+    // Shorter than any mark: read as a header alone, of one column.
+    {"OneByte", "a", "Espece\r\n", noMeasureColumn},
+    {"TwoBytes", "\xFF\xFF", "Espece\r\n", noMeasureColumn},
     {"Utf16MarkAndOneCharacter",
      std::string("\xFF\xFE"
                  "A\0",
                  4),
-     "Espece\r\n", ""},
+     "Espece\r\n", noMeasureColumn},
     {"LargeUtf8", largeUtf8Table(largeSize), largeSummary, ""},
     {"LargeUtf8CutAtTheVeryEnd", largeUtf8Table(largeSize) + "\xC3", "", noMapping},
 };
@@ -81,7 +84,7 @@ TEST_P(HostileFileTest, EndsInASummaryOrOneClearMessage) {
     reportPeakMemory(result);
     EXPECT_EQ(result.err, file.err);
     EXPECT_EQ(result.out, file.out);
-    EXPECT_EQ(result.exitCode, file.err.empty() ? 0 : 1);
+    EXPECT_EQ(result.exitCode, file.err.starts_with("Erreur : ") ? 1 : 0);
     // The engine streams: a large file is never held whole, nor half of it.
     if (file.bytes.size() >= largeSize) {
         EXPECT_LT((result.peakKiB - smallTablePeakKiB()) * 1024, static_cast<long>(largeSize / 2));
@@ -117,7 +120,13 @@ TEST(RandomBytes, EndInASummaryOrOneKnownMessage) {
                 EXPECT_TRUE(result.out.starts_with("Espece") && result.out.ends_with("\r\n"));
             } else {
                 EXPECT_EQ(result.exitCode, 1);
-                EXPECT_EQ(known.count(result.err), 1u) << result.err;
+                // The message, then what it says of where the line is and what the file seemed.
+                const std::size_t firstLineEnd = result.err.find('\n') + 1;
+                EXPECT_EQ(known.count(result.err.substr(0, firstLineEnd)), 1u) << result.err;
+                std::istringstream details(result.err.substr(firstLineEnd));
+                for (std::string line; std::getline(details, line);)
+                    EXPECT_TRUE(line.starts_with("ligne ") || line.starts_with("Attention : "))
+                        << line;
                 EXPECT_TRUE(result.out.empty());
             }
         }

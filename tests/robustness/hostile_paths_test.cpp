@@ -125,7 +125,8 @@ TEST(HostilePaths, FailedRunLeavesTheOutputAsItWas) {
     writeBytes(out, "Espece\r\n");
     const ChildResult failed = runChild(cli({"-s", "9", "-o", out, table}), folder.path());
     EXPECT_EQ(failed.exitCode, 1);
-    EXPECT_EQ(failed.err, errorLine("Index de liste hors limites (8)"));
+    EXPECT_EQ(failed.err, errorLine("Index de liste hors limites (8)\nligne 2 : la colonne 9 de "
+                                    "l'espèce est demandée, la ligne a 5 colonnes"));
     EXPECT_EQ(readBytes(out), "Espece\r\n");
 
     const ChildResult saved = runChild(cli({"-o", out, table}), folder.path());

@@ -140,41 +140,58 @@ const std::string summaryWithoutMeasures =
     "Espece\r\n\"Pinus (Minimum)\"\r\n\"Pinus (Maximum)\"\r\n\"Pinus (Moyenne)\"\r\n"
     "\"Abies (Minimum)\"\r\n\"Abies (Maximum)\"\r\n\"Abies (Moyenne)\"\r\n";
 
+// What the first data line, of five fields, says of a species column past it.
+std::string speciesPastTheLine(const std::string& column) {
+    return "ligne 2 : la colonne " + column + " de l'espèce est demandée, la ligne a 5 colonnes";
+}
+
+// The warning of a first measure column past the header, of five columns.
+std::string noMeasureColumn(const std::string& column) {
+    return "Attention : le tableau a 5 colonnes ; la première colonne des mesures (" + column +
+           ") n'existe pas.\n";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     AddressSpaceLimit, ColumnNumberUnderLimitTest,
     ::testing::Values(
         ColumnNumberCase{"SpeciesColumnOfAThousandMillion",
                          {"-s", "1000000000"},
                          1,
-                         errorLine("Index de liste hors limites (999999999)"),
+                         errorLine("Index de liste hors limites (999999999)\n" +
+                                   speciesPastTheLine("1000000000")),
                          ""},
         ColumnNumberCase{"SpeciesColumnTwoToTheSixtySecond",
                          {"-s", "4611686018427387904"},
                          1,
-                         errorLine("Index de liste hors limites (4611686018427387903)"),
+                         errorLine("Index de liste hors limites (4611686018427387903)\n" +
+                                   speciesPastTheLine("4611686018427387904")),
                          ""},
         ColumnNumberCase{"LargestSpeciesColumn",
                          {"--species-column=9223372036854775807"},
                          1,
-                         errorLine("Index de liste hors limites (9223372036854775806)"),
+                         errorLine("Index de liste hors limites (9223372036854775806)\n" +
+                                   speciesPastTheLine("9223372036854775807")),
                          ""},
         ColumnNumberCase{"SpeciesColumnJustPastTheLines",
                          {"-s", "6"},
                          1,
-                         errorLine("Index de liste hors limites (5)"),
+                         errorLine("Index de liste hors limites (5)\n" + speciesPastTheLine("6")),
                          ""},
         ColumnNumberCase{"FirstMeasureColumnOfAThousandMillion",
                          {"-m", "1000000000"},
                          0,
-                         "",
+                         noMeasureColumn("1000000000"),
                          summaryWithoutMeasures},
         ColumnNumberCase{"LargestFirstMeasureColumn",
                          {"-m", "9223372036854775807"},
                          0,
-                         "",
+                         noMeasureColumn("9223372036854775807"),
                          summaryWithoutMeasures},
-        ColumnNumberCase{
-            "FirstMeasureColumnJustPastTheHeader", {"-m", "6"}, 0, "", summaryWithoutMeasures}),
+        ColumnNumberCase{"FirstMeasureColumnJustPastTheHeader",
+                         {"-m", "6"},
+                         0,
+                         noMeasureColumn("6"),
+                         summaryWithoutMeasures}),
     caseName<ColumnNumberCase>);
 
 } // namespace

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace calvane {
 namespace {
@@ -132,6 +134,77 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"utf8_surrogate", "\xEF\xBB\xBFh;e;m\nA;\xED\xA0\x80;1\n", 2, 3, noMapping},
         FailureCase{"utf16_mark_and_one_byte", "\xFF\xFEh", 2, 3, noMapping}),
     testing::caseName<FailureCase>);
+
+// A table without a line or a data line without the species field: the message above stays as it
+// is, and its details say where the line is, how many fields it has, and what the first bytes
+// and the header said of the file.
+struct FailureDetailsCase {
+    std::string name;
+    std::string bytes;
+    std::int64_t speciesColumn;
+    std::vector<std::string> details;
+};
+
+class FailureDetailsTest : public testing::TableFixture,
+                           public ::testing::WithParamInterface<FailureDetailsCase> {};
+
+TEST_P(FailureDetailsTest, SayWhereAndWhatTheFileSeemsToBe) {
+    TableOptions options = smallTableOptions();
+    options.speciesColumn = GetParam().speciesColumn;
+    for (const unsigned threads : {1u, 2u}) {
+        options.threads = threads;
+        options.chunkBytes = 16;
+        FieldList lines;
+        try {
+            ProcessCSVFile(write("input.csv", GetParam().bytes).string(), lines, options);
+            ADD_FAILURE() << "no failure with " << threads << " threads";
+        } catch (const TableError& error) {
+            EXPECT_EQ(error.details(), GetParam().details) << threads << " threads";
+        }
+    }
+}
+
+const std::string commaFinding =
+    "Attention : ce fichier semble séparé par des virgules (« , »), pas par des points-virgules "
+    ": son en-tête a 3 champs séparés par des virgules ; enregistrez-le au format « CSV "
+    "(point-virgule) » dans le tableur.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, FailureDetailsTest,
+    ::testing::Values(
+        FailureDetailsCase{"species column past the line",
+                           "a;b;c;d;e;f;g;h\n1;2;3;4;5;6;7;8\n",
+                           9,
+                           {"ligne 2 : la colonne 9 de l'espèce est demandée, la ligne a 8 "
+                            "colonnes"}},
+        FailureDetailsCase{"short line far in the table",
+                           "h;e;m\n1;A;1\n2;A;2\n3;A;3\n4;A;4\n5\n",
+                           2,
+                           {"ligne 6 : la colonne 2 de l'espèce est demandée, la ligne a 1 "
+                            "colonne"}},
+        FailureDetailsCase{"empty line at the end",
+                           "h;e;m\r\n1;A;1\r\n2;A;2\r\n\r\n",
+                           2,
+                           {"ligne 4 : ligne vide"}},
+        FailureDetailsCase{"quoted short line",
+                           "h;e;m;n\n1;A;1;2\n\"2\";\n",
+                           3,
+                           {"ligne 3 : la colonne 3 de l'espèce est demandée, la ligne a 2 "
+                            "colonnes"}},
+        FailureDetailsCase{"comma-separated table",
+                           "species,island,bill\nAdelie,Torgersen,39.1\n",
+                           2,
+                           {"ligne 2 : la colonne 2 de l'espèce est demandée, la ligne a 1 "
+                            "colonne",
+                            commaFinding}},
+        FailureDetailsCase{"big-endian UTF-16 without a mark",
+                           "\0h\0;\0e\0;\0m\0\n"s,
+                           2,
+                           {"Attention : le fichier semble écrit en UTF-16 sans marque d'ordre des "
+                            "octets (un octet sur deux est nul), et sa lecture s'est arrêtée au "
+                            "premier octet nul ; enregistrez-le en \"CSV UTF-8\" dans le tableur, "
+                            "ou en UTF-16 avec une marque d'ordre des octets."}}),
+    testing::caseName<FailureDetailsCase>);
 
 // Whatever a column number is, the run costs what the table costs: a number past every line
 // fails at the first data line, with the index the number asks for, and a first measure column

@@ -34,8 +34,9 @@ TEST_P(TrapTest, FindsTheTrapsOfTheTable) {
     options.codePage = GetParam().codePage;
     std::string traps;
     for (const AuditWarning& warning : auditWarnings(auditOf(GetParam().bytes, options))) {
-        const char* kinds[] = {"decimal", "encoding",  "empty", "malformed",
-                               "quote",   "thousands", "lost"};
+        const char* kinds[] = {"decimal",   "encoding",    "empty",   "malformed", "quote",
+                               "thousands", "lost",        "locale",  "utf16",     "separator",
+                               "measures",  "speciesless", "numeric", "infinite"};
         if (!traps.empty())
             traps += ' ';
         traps += kinds[static_cast<int>(warning.kind)];
@@ -65,6 +66,34 @@ INSTANTIATE_TEST_SUITE_P(
         TrapCase{"text beside numbers", "h;e;m\n1;A;NA\n2;A;x\n3;A;4\n", U',',
                  CodePage::Windows1252, ""},
         TrapCase{"header without data lines", "h;e;m\n", U',', CodePage::Windows1252, ""},
+        TrapCase{"UTF-16 without a mark", "h\0;\0e\0;\0m\0\n\0"s, U',', CodePage::Windows1252,
+                 "utf16"},
+        TrapCase{"UTF-16 without a mark under 65001", "h\0;\0e\0;\0m\0\n\0"s, U',', CodePage::Utf8,
+                 "utf16"},
+        TrapCase{"one zero byte is no UTF-16", "h;e;m\n1;A;1\n\0"s, U',', CodePage::Windows1252,
+                 ""},
+        TrapCase{"first measure column past the header", "h;e\n1;A;3\n", U',',
+                 CodePage::Windows1252, "measures"},
+        TrapCase{"first measure column past a tab-separated header", "h\te\n1;A;3\n", U',',
+                 CodePage::Windows1252, "separator"},
+        TrapCase{"first measure column past a comma-separated header", "\"h\",\"e\"\n1;A;3\n", U',',
+                 CodePage::Windows1252, "separator"},
+        TrapCase{"comma in a semicolon header", "h;e,f\n1;A;3\n", U',', CodePage::Windows1252,
+                 "measures"},
+        TrapCase{"lines of semicolons alone", "h;e;m\n1;A;1\n;;\n;;\n", U',', CodePage::Windows1252,
+                 "speciesless"},
+        TrapCase{"quoted empty species", "h;e;m\n1;\"\";1\n2; ;2\n", U',', CodePage::Windows1252,
+                 "speciesless"},
+        TrapCase{"species column of numbers", "h;e;m\n1;181;1\n2;39.1;2\n3;-3,5;3\n", U',',
+                 CodePage::Windows1252, "numeric"},
+        TrapCase{"species column of numbers and empty cells", "h;e;m\n1;181;1\n2;;2\n", U',',
+                 CodePage::Windows1252, "speciesless numeric"},
+        TrapCase{"species column of numbers and missing values", "h;e;m\n1;181;1\n2;NA;2\n3;?;3\n",
+                 U',', CodePage::Windows1252, "numeric"},
+        TrapCase{"species column of missing values", "h;e;m\n1;NA;1\n", U',', CodePage::Windows1252,
+                 ""},
+        TrapCase{"species column with one name", "h;e;m\n1;181;1\n2;Pinus;2\n", U',',
+                 CodePage::Windows1252, ""},
         TrapCase{"plain 1252 with accents",
                  "h;Esp\xE8"
                  "ce;m\n1;\xC9pic\xE9"

@@ -8,6 +8,7 @@
 #include "window/run/format_settings.h"
 #include "window/run/warning_advice.h"
 
+#include <algorithm>
 #include <exception>
 #include <new>
 #include <vector>
@@ -26,7 +27,9 @@ bool RunFront::saveSummary(TableSummary& summary, const std::string& path, CodeP
 }
 
 std::string errorMessage(const std::string& failure) {
-    return "Erreur : \r" + failure;
+    std::string message = "Erreur : \r" + failure;
+    std::replace(message.begin(), message.end(), '\n', '\r');
+    return message;
 }
 
 void Button1Click(RunFront& front) {
@@ -50,20 +53,21 @@ void Button1Click(RunFront& front) {
         std::optional<TableSummary> summary = front.readTable(*input, options, audit);
         if (!summary)
             return;
-        front.showMessage(savingNotice);
+        // What the run skipped but most likely should not have, one sentence a line after the
+        // notice, while the user can still cancel the save and choose other columns.
+        std::string notice = savingNotice;
+        const std::vector<AuditWarning> warnings = auditWarnings(audit);
+        if (!warnings.empty())
+            notice += '\r';
+        for (const AuditWarning& warning : warnings)
+            notice += '\r' + windowWarning(warning);
+        front.showMessage(notice);
         if (const std::optional<std::string> saveTo = front.askOutputFile();
             saveTo && !front.saveSummary(*summary, *saveTo, options.codePage, rules))
             return;
         front.showMessage(successMessage);
-        // What the run skipped but most likely should not have, one sentence a line.
-        std::string warnings;
-        for (const AuditWarning& warning : auditWarnings(audit)) {
-            if (!warnings.empty())
-                warnings += '\r';
-            warnings += windowWarning(warning);
-        }
-        if (!warnings.empty())
-            front.showMessage(warnings);
+    } catch (const TableError& error) {
+        front.showMessage(errorMessage(error.fullText()));
     } catch (const std::bad_alloc&) {
         // The summary's lines are made as the save writes them, where memory may run short too.
         front.showMessage(errorMessage(outOfMemoryMessage()));

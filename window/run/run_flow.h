@@ -49,12 +49,13 @@ class RunFront {
 inline constexpr const char* savingNotice =
     "On va passer maintenant à l'enregistrement du résultat !";
 inline constexpr const char* successMessage = "Le fichier a été traité avec succès.";
-// The error box: "Erreur : ", a lone carriage return, then the failure's message as it is.
+// The error box: "Erreur : ", a lone carriage return, then the failure's message as it is, each
+// of its lines on a line of the box.
 std::string errorMessage(const std::string& failure);
 
-// One run, as the window's button starts it: input file, summary, notice, output file, success
-// and the warnings of the run; any failure on the way is shown in one error box, and the front
-// end is ready for the next run. The locale's settings come from FormatSettings.
+// One run, as the window's button starts it: input file, summary, notice (with the warnings of
+// the run after a blank line), output file, success; any failure on the way is shown in one error
+// box, and the front end is ready for the next run. The locale's settings come from FormatSettings.
 void Button1Click(RunFront& front);
 
 } // namespace calvane

@@ -9,11 +9,19 @@ const char* windowAdvice(AuditWarning::Kind kind) {
     case AuditWarning::Kind::DecimalSeparator:
         return "changez le séparateur décimal de vos réglages régionaux";
     case AuditWarning::Kind::Encoding:
+        return "enregistrez le fichier en \"CSV UTF-8\" dans le tableur, ou utilisez "
+               "calvane-cli -c 65001";
     case AuditWarning::Kind::MalformedUtf8:
-        return "enregistrez le fichier en UTF-8 avec une marque d'ordre des octets";
+        return "enregistrez le fichier en \"CSV UTF-8\" dans le tableur, ou utilisez "
+               "calvane-cli -c 1252";
     case AuditWarning::Kind::LostCharacters:
         return "la fenêtre écrit toujours le résumé en Windows-1252 : renommez-les dans le "
                "fichier, ou utilisez calvane-cli -c 65001 pour un résumé en UTF-8";
+    case AuditWarning::Kind::Utf16WithoutMark:
+    case AuditWarning::Kind::ForeignSeparator:
+    case AuditWarning::Kind::FirstMeasureColumn:
+    case AuditWarning::Kind::SpecieslessLines:
+    case AuditWarning::Kind::NumericSpecies:
     case AuditWarning::Kind::EmptyColumn:
     case AuditWarning::Kind::OpenQuote:
     case AuditWarning::Kind::ThousandsSeparator:

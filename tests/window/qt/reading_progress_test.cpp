@@ -372,8 +372,14 @@ void ReadingProgressTest::engineErrorAfterTheDialogShowsItsBox() {
     QTest::mouseClick(m_form->Button1, Qt::LeftButton);
 
     QVERIFY(writer.fedEverything());
-    QCOMPARE(user.seen, (QStringList{openDialog, progressDialog,
-                                     error(calvane::listIndexOutOfBoundsMessage(1))}));
+    // The lone line comes after as many lines as the writer had time to feed.
+    QCOMPARE(user.seen.size(), 3);
+    QCOMPARE(user.seen.mid(0, 2), (QStringList{openDialog, progressDialog}));
+    const QString box = user.seen[2];
+    QVERIFY2(box.startsWith(error(calvane::listIndexOutOfBoundsMessage(1)) + "\rligne ") &&
+                 box.endsWith(QString::fromUtf8(
+                     " : la colonne 2 de l'espèce est demandée, la ligne a 1 colonne")),
+             qPrintable(box));
     QVERIFY(written().isNull());
 }
 

@@ -108,6 +108,8 @@ void RunTest::run() {
         answers.append(
             name ? std::optional(QString::fromStdString(calvane::testing::pathIn(folder, *name)))
                  : std::nullopt);
+    m_form->SpinEdit1->setText(QString::number(run.speciesColumn));
+    m_form->SpinEdit2->setText(QString::number(run.firstMeasureColumn));
     ModalAnswerer user(answers);
     QTest::mouseClick(m_form->Button1, Qt::LeftButton);
 
@@ -182,7 +184,9 @@ void RunTest::boxLeftByClickingTheButtonIsClampedFirst() {
     QTest::mouseClick(m_form->Button1, Qt::LeftButton);
     QCOMPARE(m_form->SpinEdit1->text(), QStringLiteral("1000"));
     QCOMPARE(user.seen,
-             (QStringList{openDialog, error(calvane::listIndexOutOfBoundsMessage(999))}));
+             (QStringList{openDialog, error(calvane::listIndexOutOfBoundsMessage(999) +
+                                            "\rligne 2 : la colonne 1000 de l'espèce est "
+                                            "demandée, la ligne a 5 colonnes")}));
 }
 
 // What the user does with the check box before pressing the button: each action toggles it.

@@ -4,6 +4,7 @@
 
 #include "support/file_bytes.h"
 #include "support/trap_tables.h"
+#include "support/user_files.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -42,16 +43,40 @@ const std::string twoTrapsTable = "Id;Taxon;Lieu;Longueur;Largeur aile\r\n"
 const std::string twoTraps =
     "Attention : le fichier, sans marque d'ordre des octets, a été lu en Windows-1252, mais ses "
     "octets sont de l'UTF-8 : les noms d'espèces et de colonnes peuvent être déformés (« Ã© » "
-    "pour « é ») ; enregistrez le fichier en UTF-8 avec une marque d'ordre des octets.\r"
+    "pour « é ») ; enregistrez le fichier en \"CSV UTF-8\" dans le tableur, ou utilisez "
+    "calvane-cli -c 65001.\r"
     "Attention : la colonne « Largeur aile » ne contient aucun nombre ; son minimum, son maximum "
     "et sa moyenne restent vides dans le résumé.";
 
 const std::vector<std::string> succeeded{openDialog, savingNoticeText, saveDialog, successText};
 
-std::vector<std::string> plus(std::vector<std::string> seen, const std::string& more) {
-    seen.push_back(more);
-    return seen;
+// A run that succeeds with warnings: they follow the notice, after a blank line, before the save.
+std::vector<std::string> warned(const std::string& warnings) {
+    return {openDialog, savingNoticeText + ("\r\r" + warnings), saveDialog, successText};
 }
+
+// A run that fails while reading: its error box, whose lines are broken with a lone carriage
+// return.
+std::vector<std::string> failed(const std::string& lines) {
+    return {openDialog, "Erreur : \r" + lines};
+}
+
+// The tables users made, and what the window says of them.
+const std::string penguins = "penguins-point-virgule.csv";
+std::string utf16WithoutMark(const std::string& ascii) {
+    std::string bytes;
+    for (const char byte : ascii)
+        bytes.append({byte, '\0'});
+    return bytes;
+}
+const std::string commaWarning =
+    "Attention : ce fichier semble séparé par des virgules (« , »), pas par des points-virgules "
+    ": son en-tête a 8 champs séparés par des virgules ; enregistrez-le au format « CSV "
+    "(point-virgule) » dans le tableur.";
+const std::string utf16Warning =
+    "Attention : le fichier semble écrit en UTF-16 sans marque d'ordre des octets (un octet sur "
+    "deux est nul), et sa lecture s'est arrêtée au premier octet nul ; enregistrez-le en \"CSV "
+    "UTF-8\" dans le tableur, ou en UTF-16 avec une marque d'ordre des octets.";
 
 // The system's error numbers for the failures: the C runtime's on POSIX systems, the system's
 // own on Windows, where a missing folder and a file in the way of one are the same error.
@@ -72,7 +97,8 @@ std::string failureMessage(RunFailure failure, const std::filesystem::path& fold
     case RunFailure::InputMissing:
         return cannotOpenFileMessage(pathIn(folder, "missing.csv"), fileNotFound);
     case RunFailure::LineWithoutSpecies:
-        return listIndexOutOfBoundsMessage(1);
+        return listIndexOutOfBoundsMessage(1) +
+               "\nligne 3 : la colonne 2 de l'espèce est demandée, la ligne a 1 colonne";
     case RunFailure::OutputUnderAFile:
         return cannotCreateFileMessage(pathIn(folder, "not-a-folder/out.csv"), folderIsAFile);
     case RunFailure::OutputFolderMissing:
@@ -81,6 +107,10 @@ std::string failureMessage(RunFailure failure, const std::filesystem::path& fold
         return sameFileAsInputMessage(pathIn(folder, runOutput));
     case RunFailure::PipeNobodyReads:
         return noPipeReaderMessage(pathIn(folder, "pipe.csv"));
+    case RunFailure::ZipWorkbook:
+        return workbookMessage(pathIn(folder, "penguins.xlsx"), ".xlsx ou .ods");
+    case RunFailure::OleWorkbook:
+        return workbookMessage(pathIn(folder, "penguins.xls"), ".xls");
     }
     return {};
 }
@@ -103,19 +133,19 @@ std::vector<RunCase> runCases() {
         {"SaveCancelled", {"table.csv", std::nullopt}, succeeded, RunFailure::None, {}, {}},
         {"SavedWithATrap",
          {"decimal-trap.csv", runOutput},
-         plus(succeeded, decimalTrap),
+         warned(decimalTrap),
          RunFailure::None,
          {},
          decimalTrapSummary},
         {"EscapeSequenceInAColumnName",
          {"escape-trap.csv", std::nullopt},
-         plus(succeeded, escapeTrap),
+         warned(escapeTrap),
          RunFailure::None,
          {},
          {}},
         {"SaveCancelledWithTwoTraps",
          {"two-traps.csv", std::nullopt},
-         plus(succeeded, twoTraps),
+         warned(twoTraps),
          RunFailure::None,
          {},
          {}},
@@ -146,6 +176,88 @@ std::vector<RunCase> runCases() {
          runTable,
          runTable},
     };
+    // The files users give by mistake: each is said to be what it is, before the save.
+    const std::vector<RunCase> userMistakes{
+        {"CommaSeparatedWithTheDefaultColumns",
+         {"penguins.csv"},
+         failed("Index de liste hors limites (4)\rligne 2 : la colonne 5 de l'espèce est "
+                "demandée, la ligne a 1 colonne\r" +
+                commaWarning),
+         RunFailure::None,
+         old,
+         old,
+         5,
+         22},
+        {"CommaSeparatedFromTheFirstColumn",
+         {"penguins.csv", std::nullopt},
+         warned(commaWarning),
+         RunFailure::None,
+         {},
+         {},
+         1,
+         3},
+        {"TabSeparated",
+         {"tab-separated.csv"},
+         failed("Index de liste hors limites (1)\rligne 2 : la colonne 2 de l'espèce est "
+                "demandée, la ligne a 1 colonne\rAttention : ce fichier semble séparé par des "
+                "tabulations, pas par des points-virgules : son en-tête a 5 champs séparés par "
+                "des tabulations ; enregistrez-le au format « CSV (point-virgule) » dans le "
+                "tableur."),
+         RunFailure::None,
+         {},
+         {}},
+        {"XlsxWorkbook", {"penguins.xlsx"}, {openDialog}, RunFailure::ZipWorkbook, old, old},
+        {"XlsWorkbook", {"penguins.xls"}, {openDialog}, RunFailure::OleWorkbook, {}, {}},
+        {"Utf16WithoutAMark",
+         {"utf16-without-mark.csv", std::nullopt},
+         warned(utf16Warning),
+         RunFailure::None,
+         {},
+         {}},
+        {"FirstMeasureColumnPastTheHeader",
+         {penguins, std::nullopt},
+         warned("Attention : le tableau a 8 colonnes ; la première colonne des mesures (22) "
+                "n'existe pas.\rAttention : la colonne de l'espèce (5, « flipper_length_mm ») "
+                "ne contient que des nombres."),
+         RunFailure::None,
+         {},
+         {},
+         5,
+         22},
+        {"SpeciesColumnPastTheLine",
+         {penguins},
+         failed("Index de liste hors limites (8)\rligne 2 : la colonne 9 de l'espèce est "
+                "demandée, la ligne a 8 colonnes"),
+         RunFailure::None,
+         old,
+         old,
+         9,
+         22},
+        {"EmptyLineAtTheEnd",
+         {"penguins-empty-line.csv"},
+         failed("Index de liste hors limites (0)\rligne 346 : ligne vide"),
+         RunFailure::None,
+         {},
+         {},
+         1,
+         22},
+        {"LinesOfSeparatorsAlone",
+         {"separators-alone.csv", runOutput},
+         warned("Attention : 2 lignes n'ont pas d'espèce (première : ligne 4)."),
+         RunFailure::None,
+         {},
+         runSummary + "\" (Minimum)\";;\r\n\" (Maximum)\";;\r\n\" (Moyenne)\";;\r\n"},
+        {"SpeciesColumnOfNumbers",
+         {"table.csv", std::nullopt},
+         warned("Attention : la colonne de l'espèce (4, « Longueur ») ne contient que des "
+                "nombres."),
+         RunFailure::None,
+         {},
+         {},
+         4,
+         5},
+    };
+    cases.insert(cases.end(), userMistakes.begin(), userMistakes.end());
 #ifndef _WIN32
     // The window stays responsive: a pipe that nobody reads is refused at once.
     cases.push_back({"PipeNobodyReads",
@@ -159,7 +271,7 @@ std::vector<RunCase> runCases() {
     for (const TrapTable& trap : trapTables())
         cases.push_back({"TrapTable_" + trap.name,
                          {trap.name + ".csv", std::nullopt},
-                         trap.window.empty() ? succeeded : plus(succeeded, trap.window),
+                         trap.window.empty() ? succeeded : warned(trap.window),
                          RunFailure::None,
                          {},
                          {}});
@@ -173,6 +285,13 @@ void writeRunFolder(const std::filesystem::path& folder) {
     writeBytes(folder / "escape-trap.csv", escapeTrapTable);
     writeBytes(folder / "two-traps.csv", twoTrapsTable);
     writeBytes(folder / "not-a-folder", "");
+    for (const char* name : {"penguins.csv", "penguins.xlsx", "penguins.xls", penguins.c_str()})
+        writeBytes(folder / name, userFile(name));
+    writeBytes(folder / "penguins-empty-line.csv", userFile(penguins) + "\n");
+    writeBytes(folder / "tab-separated.csv", "Id\tTaxon\tLieu\tLongueur\tLargeur aile\r\n"
+                                             "1\tPinus\tA\t5,1\t2\r\n");
+    writeBytes(folder / "utf16-without-mark.csv", utf16WithoutMark(runTable));
+    writeBytes(folder / "separators-alone.csv", runTable + ";;;;\r\n;;;;\r\n");
     for (const TrapTable& table : trapTables())
         writeBytes(folder / std::filesystem::path(
                                 std::u8string(table.name.begin(), table.name.end()) + u8".csv"),
@@ -190,7 +309,9 @@ std::string pathIn(const std::filesystem::path& folder, const std::string& name)
 }
 
 std::string errorBox(const std::string& failure) {
-    return "Erreur : \r" + failure;
+    std::string box = "Erreur : \r" + failure;
+    std::replace(box.begin(), box.end(), '\n', '\r');
+    return box;
 }
 
 std::vector<std::string> expectedSeen(const RunCase& run, const std::filesystem::path& folder) {

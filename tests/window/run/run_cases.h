@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -19,6 +20,8 @@ enum class RunFailure {
     OutputFolderMissing,
     OutputIsTheInput,
     PipeNobodyReads,
+    ZipWorkbook,
+    OleWorkbook,
 };
 
 struct RunCase {
@@ -32,6 +35,9 @@ struct RunCase {
     RunFailure failure = RunFailure::None;
     std::optional<std::string> before;  // out.csv before the run; nothing when there is none
     std::optional<std::string> written; // out.csv after the run; nothing when there is none
+    // The number boxes' values.
+    std::int64_t speciesColumn = 2;
+    std::int64_t firstMeasureColumn = 4;
 };
 
 // What a run shows, in the very words the user reads: a changed text fails every front end's
@@ -39,7 +45,8 @@ struct RunCase {
 inline const std::string savingNoticeText =
     "On va passer maintenant à l'enregistrement du résultat !";
 inline const std::string successText = "Le fichier a été traité avec succès.";
-// The error box of a failure with this message: a lone carriage return after "Erreur : ".
+// The error box of a failure with this message: a lone carriage return after "Erreur : " and
+// between the message's lines.
 std::string errorBox(const std::string& failure);
 
 inline const std::string openDialog = "OpenDialog1";

@@ -40,8 +40,8 @@ class FakeFront : public calvane::RunFront {
     explicit FakeFront(std::vector<std::optional<std::string>> answers, bool detailed = false)
         : m_answers(std::move(answers)), m_detailed(detailed) {}
 
-    std::int64_t speciesColumn() override { return 2; }
-    std::int64_t firstMeasureColumn() override { return 4; }
+    std::int64_t speciesColumn() override { return species; }
+    std::int64_t firstMeasureColumn() override { return firstMeasure; }
     bool detailedStatistics() override { return m_detailed; }
     std::optional<std::string> askInputFile() override { return ask(calvane::testing::openDialog); }
     std::optional<std::string> askOutputFile() override {
@@ -53,6 +53,9 @@ class FakeFront : public calvane::RunFront {
     void showMessage(const std::string& message) override { seen.push_back(message); }
 
     std::vector<std::string> seen;
+    // The number boxes.
+    std::int64_t species = 2;
+    std::int64_t firstMeasure = 4;
 
   private:
     std::optional<std::string> ask(const std::string& dialog) {
@@ -106,6 +109,8 @@ TEST_P(RunFlowCases, ShowsWhatItShouldAndWritesWhatItShould) {
     if (run.before)
         calvane::testing::writeBytes(output(), *run.before);
     FakeFront front(answers(run));
+    front.species = run.speciesColumn;
+    front.firstMeasure = run.firstMeasureColumn;
 
     calvane::Button1Click(front);
 

@@ -36,7 +36,8 @@ INSTANTIATE_TEST_SUITE_P(
             "one malformed sequence for the window", "h;e;m\n1;A;1\n2;B\xFF;2\n", CodePage::Utf8,
             "Attention : le fichier a été lu en UTF-8 (page de code 65001), mais 1 "
             "séquence d'octets n'y est pas de l'UTF-8 (à la ligne 3), lue comme « \uFFFD » ; "
-            "enregistrez le fichier en UTF-8 avec une marque d'ordre des octets."},
+            "enregistrez le fichier en \"CSV UTF-8\" dans le tableur, ou utilisez calvane-cli -c "
+            "1252."},
         SentenceCase{
             "more lost names than shown, columns alike",
             "\xEF\xBB\xBFh;e;\u9DB4;\u9E1B;m;m\n1;\u9DB4;1;2;3;4\n2;\u9E1B\u9E1B;1;2;3;4\n",
@@ -64,7 +65,7 @@ TEST_F(WindowWarningTest, AdvisesTheFileOrTheRegionalSettings) {
                   "Attention : le fichier, sans marque d'ordre des octets, a été lu en "
                   "Windows-1252, mais ses octets sont de l'UTF-8 : les noms d'espèces et de "
                   "colonnes peuvent être déformés (« Ã© » pour « é ») ; enregistrez le fichier "
-                  "en UTF-8 avec une marque d'ordre des octets.",
+                  "en \"CSV UTF-8\" dans le tableur, ou utilisez calvane-cli -c 65001.",
                   "Attention : la colonne « Masse (g) » a 2 cellules ignorées qui seraient des "
                   "nombres avec le séparateur décimal « . » (la première à la ligne 2) ; changez "
                   "le séparateur décimal de vos réglages régionaux.",

@@ -92,6 +92,8 @@ TEST_P(WindowsRunCases, ShowsWhatItShouldAndWritesWhatItShould) {
             name ? std::optional(calvane::wideText(calvane::testing::pathIn(m_root, *name)))
                  : std::nullopt);
 
+    m_form->SpinEdit1->setText(std::to_wstring(run.speciesColumn));
+    m_form->SpinEdit2->setText(std::to_wstring(run.firstMeasureColumn));
     DialogAnswerer user(answers);
     click();
 
@@ -196,7 +198,9 @@ TEST_F(WindowsRunTest, BoxLeftForTheButtonIsClampedFirst) {
     click();
     EXPECT_EQ(m_form->SpinEdit1->text(), L"1000");
     EXPECT_EQ(user.seen, (std::vector<std::string>{
-                             openDialog, error(calvane::listIndexOutOfBoundsMessage(999))}));
+                             openDialog, error(calvane::listIndexOutOfBoundsMessage(999) +
+                                               "\nligne 2 : la colonne 1000 de l'espèce est "
+                                               "demandée, la ligne a 5 colonnes")}));
 }
 
 // What the user does with the check box before pressing the button: each action toggles it.

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+namespace calvane::testing {
+
+// The bytes of a file of tests/support/user-files/, files as users make them with the programs
+// they use, built into the test programs so that every system's tests read them alike:
+// - penguins.csv: the Palmer penguins as R's palmerpenguins package gives them (CC0), separated
+//   by commas with decimal points;
+// - penguins.xlsx, penguins.ods, penguins.xls: that file opened and saved as a workbook by
+//   LibreOffice Calc 7.4 (soffice --headless --convert-to xlsx, ods or xls);
+// - penguins-point-virgule.csv: the .ods saved again by LibreOffice as CSV with semicolons
+//   (--convert-to 'csv:Text - txt - csv (StarCalc):59,34,76,1').
+const std::string& userFile(const std::string& name);
+
+} // namespace calvane::testing
