@@ -4,9 +4,11 @@
 #include "table/species/text_hash.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <new>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace calvane {

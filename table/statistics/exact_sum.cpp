@@ -1,6 +1,7 @@
 #include "table/statistics/exact_sum.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace calvane {
 

@@ -3,6 +3,7 @@
 #include "table/statistics/big_natural.h"
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -1,5 +1,6 @@
 #include "table/statistics/quartile.h"
 
+#include "table/statistics/big_natural.h"
 #include "table/statistics/exact_sum.h"
 
 #include <algorithm>
@@ -7,7 +8,9 @@
 #include <bit>
 #include <cstdint>
 #include <limits>
+#include <ranges>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace calvane {

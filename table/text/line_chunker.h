@@ -3,6 +3,7 @@
 #include "table/text/byte_buffer.h"
 #include "table/text/text_stream.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 

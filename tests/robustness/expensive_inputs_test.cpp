@@ -1,6 +1,7 @@
 // Inputs too costly for every run, so they carry the "expensive" label (ctest -L expensive runs
 // them, -LE expensive leaves them out): a single line of 1 GiB with no line break, fed through a
 // pipe as standard input, and a million distinct species.
+#include "child_process.h"
 #include "cli_run.h"
 #include "support/file_bytes.h"
 #include "support/scratch_folder.h"
@@ -8,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <string>
 
 namespace calvane {
 namespace {

@@ -2,20 +2,26 @@
 // over a file with a second name (so in place), again and again: the file holds the old content
 // or the new summary whole, nothing is left beside it, and the program ends by the signal. After
 // SIGKILL the file may be half written, but then a whole copy of the old content is beside it.
+#include "child_process.h"
 #include "cli_run.h"
+#include "support/case_name.h"
 #include "support/file_bytes.h"
 #include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace calvane {
 namespace {

@@ -7,8 +7,12 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <memory>
+#include <string_view>
+#include <system_error>
 #include <utility>
 
 namespace calvane {

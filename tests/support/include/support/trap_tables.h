@@ -5,6 +5,8 @@
 
 #include "support/table_fixture.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
