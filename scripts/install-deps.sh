@@ -18,7 +18,7 @@ set -euo pipefail
 
 window=(
     build-essential cmake ninja-build pkg-config
-    libicu-dev qt6-base-dev qt6-translations-l10n
+    libicu-dev libboost-dev qt6-base-dev qt6-translations-l10n
 )
 test=(
     "${window[@]}"

@@ -2,6 +2,7 @@
 
 #include "table/statistics/big_natural.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>

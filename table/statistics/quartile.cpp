@@ -1,7 +1,7 @@
 #include "table/statistics/quartile.h"
 
-#include "table/statistics/big_natural.h"
 #include "table/statistics/exact_sum.h"
+#include "table/statistics/nearest_double.h"
 
 #include <algorithm>
 #include <array>
