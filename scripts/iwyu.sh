@@ -33,14 +33,28 @@ for preset in bench fuzz; do
 done
 
 # Qt 6 names each class by a header that includes the file defining it: <QString> holds
-# #include "qstring.h".
+# #include "qstring.h". The class of the file's own name comes first, the one iwyu proposes; a
+# few names are documented under a class header of their own.
 qtMapping=build/release/iwyu-qt6.imp
 qtHeaders=$(pkg-config --variable=includedir Qt6Core 2>/dev/null || true)
 {
-    echo '['
+    cat <<'QT'
+[
+  { include: ["<qnamespace.h>", "private", "<Qt>", "public"] },
+  { include: ["<qstringliteral.h>", "private", "<QString>", "public"] },
+  { include: ["<qcontainerfwd.h>", "private", "<QList>", "public"] },
+  { include: ["<qstringfwd.h>", "private", "<QString>", "public"] },
+  { include: ["<qtestcase.h>", "private", "<QTest>", "public"] },
+  { include: ["<qtestkeyboard.h>", "private", "<QTest>", "public"] },
+  { include: ["<qtestmouse.h>", "private", "<QTest>", "public"] },
+  { include: ["<qtestsupport_core.h>", "private", "<QTest>", "public"] },
+  { include: ["<qtestsupport_widgets.h>", "private", "<QTest>", "public"] },
+QT
     if [[ -d $qtHeaders ]]; then
         grep -sH '^#include "q[a-z0-9_]*\.h"$' "$qtHeaders"/Qt*/Q[A-Z]* |
-            sed -E 's|^.*/(Q[A-Za-z0-9]*):#include "(.*)"$|  { include: ["<\2>", "private", "<\1>", "public"] },|'
+            sed -E 's|^.*/(Q[A-Za-z0-9]*):#include "(.*)"$|\1 \2|' |
+            awk '{ print (tolower($1) ".h" == $2 ? 0 : 1), $0 }' | sort -k1,1n -k3,3 -k2,2 |
+            awk '{ print "  { include: [\"<" $3 ">\", \"private\", \"<" $2 ">\", \"public\"] }," }'
     fi
     echo '  { include: ["<qtmetamacros.h>", "private", "<QObject>", "public"] }'
     echo ']'
