@@ -6,8 +6,9 @@
 #   scripts/iwyu.sh              every source of the release build and the project's headers
 #   scripts/iwyu.sh PATH...      the sources under those files or folders, and the headers that
 #                                iwyu checks with them
-#   scripts/iwyu.sh --fix [PATH...]  the same, then adds the missing includes (fix_include,
-#                                removing nothing); clang-format then puts them in order
+#   scripts/iwyu.sh --fix [PATH...]  the same, then adds the missing includes, each in the
+#                                block of its kind (scripts/iwyu/add_includes.py), removing
+#                                nothing; clang-format then puts them in order
 #
 # Fails on every missing include, naming the file, the header and what it is needed for. The
 # includes iwyu would remove are only counted: it proposes them wherever a library's internal
@@ -114,15 +115,14 @@ declare -A tracked=()
 while read -r file; do
     tracked[$file]=1
 done < <(git ls-files '*.cpp' '*.h')
-declare -A missing=()
-removals=0
+declare -A missing=() removals=()
 while IFS=$'\t' read -r kind file line; do
     file=$(realpath --relative-to="$PWD" "$file")
     [[ -n ${tracked[$file]:-} ]] || continue
     if [[ $kind == add ]]; then
         missing["$file: missing $line"]=1
     else
-        ((removals += 1))
+        removals["$file: $line"]=1
     fi
 done < <(awk '
     / should add these lines:$/ { file = $1; section = "add"; next }
@@ -133,16 +133,16 @@ done < <(awk '
 ' "$output" | sort -u)
 
 if ((${#missing[@]} && fix)); then
-    sed '/^- #include/d' "$output" |
-        fix_include --nocomments --noreorder --ignore_re="/CMakeFiles/|_autogen/" ||
-        true
-    git diff --name-only -- '*.cpp' '*.h' | xargs -r clang-format -i
+    printf '%s\n' "${!missing[@]}" | scripts/iwyu/add_includes.py
+    printf '%s\n' "${!missing[@]}" | cut -d: -f1 | sort -u | xargs clang-format -i
+    echo "include-what-you-use: ${#missing[@]} missing includes added; run again to check"
+    exit 0
 fi
 if ((${#missing[@]})); then
     printf '%s\n' "${!missing[@]}" | sort
     echo "include-what-you-use: ${#missing[@]} missing includes above" \
-        "($removals includes it would remove, not counted)"
+        "(${#removals[@]} includes it would remove, not counted)"
     exit 1
 fi
 echo "include-what-you-use: every file includes what it uses" \
-    "($removals includes it would remove, not counted)"
+    "(${#removals[@]} includes it would remove, not counted)"
