@@ -3,7 +3,8 @@
 # on the includes of another header: a system header that stops bringing a name after an update
 # of its package then cannot break the build.
 #
-#   scripts/iwyu.sh              every source of the release build and the project's headers
+#   scripts/iwyu.sh              every source of the release, benchmark, fuzzing and Windows
+#                                builds, and the project's headers
 #   scripts/iwyu.sh PATH...      the sources under those files or folders, and the headers that
 #                                iwyu checks with them
 #   scripts/iwyu.sh --fix [PATH...]  the same, then adds the missing includes, each in the
@@ -23,13 +24,14 @@ if [[ ${1:-} == --fix ]]; then
     fix=1
     shift
 fi
-# The release build compiles the engine, the programs and the tests; the benchmarks and the
-# fuzzers have presets of their own, configured here when they are not yet.
+# The release build compiles the engine, the programs and the tests; the benchmarks, the
+# fuzzers and the files only Windows compiles have presets of their own, configured here when
+# they are not yet.
 if [[ ! -f build/release/compile_commands.json ]]; then
     cmake --preset release
     cmake --build --preset release
 fi
-for preset in bench fuzz; do
+for preset in bench fuzz windows; do
     [[ -f build/$preset/compile_commands.json ]] || cmake --preset "$preset" >/dev/null
 done
 
@@ -61,6 +63,29 @@ QT
     echo ']'
 } >"$qtMapping"
 
+# The Windows API's parts that <windows.h> brings, as the engine compiles it (lean, Windows 8),
+# are that header's, but not the C runtime's headers that come with them; and MinGW-w64's C
+# runtime declares a few names of the C++ library's headers in others.
+windowsMapping=build/windows/iwyu-windows.imp
+{
+    echo '['
+    echo '#include <windows.h>' |
+        "$(sed -n 's/^ *"command": "\([^ ]*\) .*/\1/p' build/windows/compile_commands.json | head -1)" \
+            -DWIN32_LEAN_AND_MEAN -DNOMINMAX -D_WIN32_WINNT=0x0602 -DUNICODE -D_UNICODE \
+            -M -x c++ - | tr ' \\' '\n\n' | sed -n 's|^/.*/mingw-w64/include/||p' |
+        grep -vE '^(windows|ctype|errno|limits|malloc|stdarg|stddef|stdlib|string|crtdefs|vadefs)\.h$' |
+        grep -vE '^(corecrt|_mingw_stdarg|sec_api/)' | sort -u |
+        sed 's|.*|  { include: ["<&>", "private", "<windows.h>", "public"] },|'
+    cat <<'WINDOWS'
+  { include: ["<_mingw.h>", "private", "<io.h>", "public"] },
+  { symbol: ["stdin", "private", "<cstdio>", "public"] },
+  { symbol: ["memcpy", "private", "<cstring>", "public"] },
+  { symbol: ["memmove", "private", "<cstring>", "public"] },
+  { symbol: ["SIZE_MAX", "private", "<cstdint>", "public"] }
+]
+WINDOWS
+} >"$windowsMapping"
+
 # Whether source is one of the paths asked for (all when none is).
 isAsked() {
     local source=$1 path
@@ -77,7 +102,7 @@ output=$(mktemp)
 trap 'rm -f "$output"' EXIT
 declare -A seen=()
 checked=0
-for build in build/release build/bench build/fuzz; do
+for build in build/release build/bench build/fuzz build/windows; do
     sources=()
     while read -r source; do
         if [[ -z ${seen[$source]:-} ]] && grep -qF "\"$PWD/$source\"" "$build/compile_commands.json" &&
@@ -91,9 +116,13 @@ for build in build/release build/bench build/fuzz; do
     ((checked += ${#sources[@]}))
     # iwyu answers with a non-zero status whenever it suggests anything: its report is read
     # below.
+    system=(-Xiwyu --mapping_file="$PWD/$qtMapping")
+    if [[ $build == build/windows ]]; then
+        mapfile -t system < <(scripts/mingw-clang-flags.sh "$build")
+        system+=(-Xiwyu --mapping_file="$PWD/$windowsMapping")
+    fi
     iwyu_tool -j "$(nproc)" -p "$build" "${sources[@]}" -- \
-        -Xiwyu --mapping_file="$PWD/scripts/iwyu/calvane.imp" \
-        -Xiwyu --mapping_file="$PWD/$qtMapping" \
+        -Xiwyu --mapping_file="$PWD/scripts/iwyu/calvane.imp" "${system[@]}" \
         -Xiwyu --no_fwd_decls -Xiwyu --max_line_length=200 \
         -Xiwyu --check_also="$PWD/*.h" >>"$output" 2>&1 || true
 done

@@ -158,16 +158,11 @@ echo "clang-tidy: ${#filter[@]} files, through ${#units[@]} sources of the relea
 runTidy "$release" -- "${units[@]}"
 
 if ((${#windowsUnits[@]})); then
-    # The database names MinGW's g++; clang reads the sources as it would for that target, with
-    # the C++ library and system headers g++ searches. GCC's own headers (its intrinsics and
-    # fixed headers) are left to clang's, which it cannot read.
-    compiler=$(sed -n 's/^ *"command": "\([^ ]*\) .*/\1/p' "$windows/compile_commands.json" | head -1)
-    mingw=(--extra-arg-before=--target=x86_64-w64-mingw32)
-    while read -r folder; do
-        [[ $folder =~ /gcc/[^/]*/[^/]*/include(-fixed)?$ ]] ||
-            mingw+=("--extra-arg=-isystem$(realpath "$folder")")
-    done < <("$compiler" -std=c++20 -E -x c++ -v - </dev/null 2>&1 |
-        sed -n '/^#include <...> search starts here:$/,/^End of search list\.$/s/^ //p')
+    # As MinGW-w64's g++, which the database names, reads them.
+    mingw=()
+    while read -r flag; do
+        [[ $flag == --target=* ]] && mingw+=("--extra-arg-before=$flag") || mingw+=("--extra-arg=$flag")
+    done < <(scripts/mingw-clang-flags.sh "$windows")
     runTidy "$windows" "${mingw[@]}" -- "${windowsUnits[@]}"
 fi
 

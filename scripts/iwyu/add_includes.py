@@ -4,8 +4,8 @@
 Reads lines "FILE: missing #include HEADER // for ..." on standard input. The house order of
 blocks is kept: the file's own header, the project's headers, the libraries' (GoogleTest,
 Qt, ICU, Boost), the system's C headers, then the C++ library's. A header goes at the end of
-the last block of its kind outside any #if, or in a new block where that kind comes in the
-order; clang-format then sorts each block.
+the last block of its kind outside any #if (for a project header, of its folder when there is
+one), or in a new block where that kind comes in the order; clang-format then sorts each block.
 """
 import collections
 import re
@@ -54,6 +54,10 @@ def add(path, headers):
     for header in sorted(set(headers)):
         wanted = kind(header)
         same = [block for block, k in zip(blocks, kinds) if k == wanted]
+        # A project header joins the block of its own folder ("table/...", "support/...").
+        folder = header.split("/")[0] + "/"
+        same = [block for block in same
+                if any(lines[n].split()[1].startswith(folder) for n in block)] or same
         earlier = [block for block, k in zip(blocks, kinds) if ORDER.index(k) < ORDER.index(wanted)]
         if same:
             joining[same[-1][-1]].append(header)

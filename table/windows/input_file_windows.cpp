@@ -8,8 +8,12 @@
 #include <io.h>
 #include <windows.h>
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <optional>
+#include <string>
 
 namespace calvane {
 

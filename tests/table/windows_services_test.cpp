@@ -1,10 +1,13 @@
+#include "table/core/field_list.h"
 #include "table/core/table_error.h"
 #include "table/core/wide_text.h"
 #include "table/process_csv_file.h"
 #include "table/save/summary_file.h"
 #include "table/species/species_key.h"
+#include "table/table_options.h"
 #include "table/text/code_page.h"
 
+#include "support/case_name.h"
 #include "support/file_bytes.h"
 #include "support/scratch_folder.h"
 #include "support/table_fixture.h"
@@ -17,6 +20,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 namespace calvane {

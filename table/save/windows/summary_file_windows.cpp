@@ -1,17 +1,23 @@
 #include "table/save/summary_file.h"
 
+#include "table/core/field_list.h"
 #include "table/core/table_error.h"
 #include "table/core/wide_text.h"
+#include "table/save/file_identity.h"
 #include "table/save/windows/console_interruptions.h"
 #include "table/summary/summary_file_bytes.h"
+#include "table/text/code_page.h"
 
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cwchar>
 #include <memory>
+#include <optional>
 #include <random>
+#include <string>
 #include <string_view>
 #include <utility>
 
