@@ -10,7 +10,9 @@
 #   SPECIES="50 20000"   distinct species per table, letter case aside
 #   ROUNDS=3             timed runs per tool and table, tools alternating within each round
 #   SLOW_ROUNDS=1        rounds for the slow tools (datamash, Miller), at most ROUNDS
-#   TOOLS="calvane duckdb duckdb-auto polars datamash miller duckdb-utf8 polars-utf8"
+#   TOOLS="calvane floor duckdb duckdb-auto polars datamash miller duckdb-utf8 polars-utf8"
+#                        floor: the scan floor (bench/scan_floor.cpp), which only reads the
+#                        table and finds every ";" and line break
 #   STATS=all            every statistic (calvane-cli --stats all: also count, standard
 #                        deviation, median and quartiles) against the peers that give them:
 #                        DuckDB and Polars, the default tools then (unset: minimum, maximum, mean)
@@ -20,9 +22,15 @@
 #   QUIET_CORES=0.3      on a shared machine: before each run, wait until other processes keep
 #                        at most this many cores busy (unset: never wait)
 #   QUIET_WAIT=300       ... but no longer than this many seconds per run
-#   CORES=2,3            run every tool on these processors only (taskset -c): a machine of
-#                        many cores measured as one of a few (unset: every processor)
+#   CORES=8-14           the processors the runs may use (taskset -c syntax; unset: every one
+#                        this script may run on)
+#   PROCESSORS="1 2 4 8 all"  how many of them each run is given: the first N of CORES (all:
+#                        every one), the tool held to them with taskset and told to use that
+#                        many threads (DuckDB SET threads, Polars POLARS_MAX_THREADS, Miller
+#                        GOMAXPROCS, the scan floor's count; calvane-cli starts one a processor
+#                        it may use); datamash has one thread. Default: 2
 # Quick smoke run: SIZES=10M SPECIES=50 ROUNDS=1 bench/compare.sh
+# Scaling with the processors: PROCESSORS="1 2 4 8 all" SIZES=1G TOOLS="calvane floor duckdb polars" bench/compare.sh
 # and with every statistic: STATS=all SIZES=10M SPECIES=50 ROUNDS=1 bench/compare.sh
 #
 # Installs what it needs: Debian packages with apt-get, DuckDB and Polars for node with npm
@@ -40,11 +48,12 @@ ROUNDS=${ROUNDS:-3}
 SLOW_ROUNDS=${SLOW_ROUNDS:-1}
 STATS=${STATS:-}
 case $STATS in
-"") TOOLS=${TOOLS:-calvane duckdb duckdb-auto polars datamash miller duckdb-utf8 polars-utf8} ;;
-all) TOOLS=${TOOLS:-calvane duckdb duckdb-auto polars duckdb-utf8 polars-utf8} ;;
+"") TOOLS=${TOOLS:-calvane floor duckdb duckdb-auto polars datamash miller duckdb-utf8 polars-utf8} ;;
+all) TOOLS=${TOOLS:-calvane floor duckdb duckdb-auto polars duckdb-utf8 polars-utf8} ;;
 *) printf 'compare.sh: STATS=%s: use all, or leave it unset\n' "$STATS" >&2 && exit 1 ;;
 esac
 SEED=${SEED:-1}
+PROCESSORS=${PROCESSORS:-2}
 WORK_DIR=${WORK_DIR:-/tmp/calvane-bench}
 slow_tools=" datamash miller "
 
@@ -131,8 +140,9 @@ make_locale() {
 # --- Builds --------------------------------------------------------------------------------------
 
 generator="$WORK_DIR/build-generator/calvane-generate-table"
+scan_floor="$WORK_DIR/build-generator/calvane-scan-floor"
 build_generator() {
-    say "Building the table generator"
+    say "Building the table generator and the scan floor"
     cmake -S "$bench" -B "$WORK_DIR/build-generator" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
     cmake --build "$WORK_DIR/build-generator" >/dev/null
 }
@@ -181,29 +191,65 @@ prepare_table() {
 
 # --- Runs ----------------------------------------------------------------------------------------
 
-# Sets cmd to the command line that runs one tool on one table.
+# The processors a run may use, one a line: those of CORES, or all this script may run on.
+processor_pool() {
+    local list=${CORES:-$(awk '/^Cpus_allowed_list/ { print $2 }' /proc/self/status)} part
+    for part in ${list//,/ }; do
+        if [[ $part == *-* ]]; then
+            seq "${part%-*}" "${part#*-}"
+        else
+            echo "$part"
+        fi
+    done
+}
+mapfile -t pool < <(processor_pool)
+
+# The first n processors of the pool, for taskset -c; n is a count or "all".
+processors_of() {
+    local n=$1
+    [[ $n == all ]] && n=${#pool[@]}
+    ((n >= 1 && n <= ${#pool[@]})) || die "PROCESSORS: $1 is not between 1 and the ${#pool[@]} processors given"
+    local IFS=,
+    echo "${pool[*]:0:n}"
+}
+count_of() { [[ $1 == all ]] && echo "${#pool[@]}" || echo "$1"; }
+
+# What each tool is told of its threads, for the table of figures.
+threads_told() {
+    local tool=$1 n=$2
+    case $tool in
+    calvane) echo "$((n < 8 ? n : 8)) (one a processor it may use, at most 8)" ;;
+    floor) echo "$n (its thread count)" ;;
+    duckdb*) echo "$n (SET threads)" ;;
+    polars*) echo "$n (POLARS_MAX_THREADS)" ;;
+    miller) echo "$n (GOMAXPROCS)" ;;
+    datamash) echo "1 (single-threaded)" ;;
+    esac
+}
+
+# Sets cmd to the command line that runs one tool on one table with n processors, held to them
+# and told to use that many threads.
 set_command() {
-    local tool=$1 file=$2 stats=()
+    local tool=$1 file=$2 n=$3 stats=()
     if [[ -n $STATS ]]; then
         [[ $slow_tools != *" $tool "* ]] || die "$tool gives no standard deviation or quartiles to compare"
         stats=(--stats)
     fi
     case $tool in
     calvane) cmd=("$calvane_cli" -s 5 -m 22 -d , -c 1252 ${STATS:+--stats "$STATS"} "$file") ;;
-    duckdb) cmd=(node "$bench/peers/duckdb.cjs" "${stats[@]}" "$file") ;;
-    duckdb-auto) cmd=(node "$bench/peers/duckdb.cjs" "${stats[@]}" --auto "$file") ;;
-    duckdb-utf8) cmd=(node "$bench/peers/duckdb.cjs" "${stats[@]}" --utf8 "$file.utf8") ;;
-    polars) cmd=(node "$bench/peers/polars.cjs" "${stats[@]}" "$file") ;;
-    polars-utf8) cmd=(node "$bench/peers/polars.cjs" "${stats[@]}" --utf8 "$file.utf8") ;;
+    floor) cmd=("$scan_floor" "$n" "$file") ;;
+    duckdb) cmd=(node "$bench/peers/duckdb.cjs" "${stats[@]}" --threads "$n" "$file") ;;
+    duckdb-auto) cmd=(node "$bench/peers/duckdb.cjs" "${stats[@]}" --threads "$n" --auto "$file") ;;
+    duckdb-utf8) cmd=(node "$bench/peers/duckdb.cjs" "${stats[@]}" --threads "$n" --utf8 "$file.utf8") ;;
+    polars) cmd=(env POLARS_MAX_THREADS="$n" node "$bench/peers/polars.cjs" "${stats[@]}" "$file") ;;
+    polars-utf8) cmd=(env POLARS_MAX_THREADS="$n" node "$bench/peers/polars.cjs" "${stats[@]}" --utf8 "$file.utf8") ;;
     datamash) cmd=("$bench/peers/datamash.sh" "$file") ;;
-    miller) cmd=("$bench/peers/miller.sh" "$file") ;;
+    miller) cmd=(env GOMAXPROCS="$n" "$bench/peers/miller.sh" "$file") ;;
     *) die "unknown tool $tool" ;;
     esac
-    # calvane-cli starts as many readers as the processors it may use; the peers size their
-    # thread pools the same way.
-    if [[ -n ${CORES:-} ]]; then
-        cmd=(taskset -c "$CORES" "${cmd[@]}")
-    fi
+    # Holding a tool to n processors is not enough: DuckDB and Polars size their thread pools
+    # from the machine's processors, not from those they may use, and are told n above.
+    cmd=(taskset -c "$(processors_of "$n")" "${cmd[@]}")
 }
 
 format_of() {
@@ -250,11 +296,12 @@ fi
 # and for calvane-cli the instructions perf stat counts when the machine has the counter.
 # Appends a line to results.tsv.
 run_once() {
-    local label=$1 bytes=$2 species=$3 tool=$4 round=$5 file=$6
-    local out="$results_dir/$label-${species}sp/$tool"
+    local label=$1 bytes=$2 species=$3 tool=$4 round=$5 file=$6 n
+    n=$(count_of "$7")
+    local out="$results_dir/$label-${species}sp-${n}p/$tool"
     mkdir -p "$(dirname "$out")"
     local cmd
-    set_command "$tool" "$file"
+    set_command "$tool" "$file" "$n"
     local start end busy_start busy_end rc=0
     wait_quiet
     busy_start=$(busy_ticks)
@@ -275,10 +322,11 @@ run_once() {
         perf stat -x, -e instructions -o "$out.perf" -- "${cmd[@]}" >/dev/null 2>&1 || true
         instructions=$(awk -F, '$3 ~ /^instructions/ && $1 ~ /^[0-9]+$/ { print $1 }' "$out.perf")
     fi
-    printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$label" "$bytes" "$species" "$tool" \
-        "$round" "$wall" "${user:-0}" "${sys:-0}" "${rss:-0}" "$rc" "$others" "${instructions:-0}" >>"$results"
+    printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$label" "$bytes" "$species" "$tool" \
+        "$round" "$wall" "${user:-0}" "${sys:-0}" "${rss:-0}" "$rc" "$others" "${instructions:-0}" \
+        "$n" "$(threads_told "$tool" "$n")" >>"$results"
     if ((rc == 0)); then
-        say "  round $round  $(printf '%-12s' "$tool") $(printf '%9.3f' "$wall") s   (other processes: $others cores)"
+        say "  round $round  $(printf '%-12s' "$tool") $(printf '%3s' "$n") processors $(printf '%9.3f' "$wall") s   (other processes: $others cores)"
     else
         say "  round $round  $(printf '%-12s' "$tool") FAILED (exit $rc): $(tail -n 3 "$out.err" | tr '\n' ' ')"
     fi
@@ -298,23 +346,26 @@ run_table() {
     local tools n
     read -r -a tools <<<"$TOOLS"
     n=${#tools[@]}
-    for ((round = 1; round <= ROUNDS; round++)); do
-        for ((i = 0; i < n; i++)); do
-            local tool=${tools[$(((i + round - 1) % n))]}
-            if [[ $slow_tools == *" $tool "* ]] && ((round > SLOW_ROUNDS)); then
-                continue
-            fi
-            run_once "$label" "$bytes" "$species" "$tool" "$round" "$file"
+    local processors
+    for processors in $PROCESSORS; do
+        for ((round = 1; round <= ROUNDS; round++)); do
+            for ((i = 0; i < n; i++)); do
+                local tool=${tools[$(((i + round - 1) % n))]}
+                if [[ $slow_tools == *" $tool "* ]] && ((round > SLOW_ROUNDS)); then
+                    continue
+                fi
+                run_once "$label" "$bytes" "$species" "$tool" "$round" "$file" "$processors"
+            done
         done
+        check_table "$label" "$species" "$(count_of "$processors")"
     done
-    check_table "$label" "$species"
 }
 
 # Does every tool's last result agree with calvane-cli's (or, without it, DuckDB's)?
 check_table() {
-    local label=$1 species=$2 dir="$results_dir/$1-${2}sp" specs=() reference=
+    local label=$1 species=$2 dir="$results_dir/$1-${2}sp-${3}p" specs=() reference=
     for tool in $TOOLS; do
-        [[ -s $dir/$tool.out ]] || continue
+        [[ $tool != floor && -s $dir/$tool.out ]] || continue
         if [[ $tool == calvane ]]; then
             specs=("$tool=$(format_of "$tool"):$dir/$tool.out" "${specs[@]}")
             reference=calvane
@@ -323,7 +374,7 @@ check_table() {
         fi
     done
     ((${#specs[@]} > 1)) || return 0
-    node "$bench/compare/check.cjs" "${specs[@]}" | sed "s/^/$label-${species}sp\t/" >>"$checks" || true
+    node "$bench/compare/check.cjs" "${specs[@]}" | sed "s/^/$label-${species}sp-${3}p\t/" >>"$checks" || true
 }
 
 # --- Main ----------------------------------------------------------------------------------------
@@ -374,7 +425,7 @@ done
 report="$WORK_DIR/report.txt"
 {
     echo "Calvane benchmark, $(date -u '+%Y-%m-%d %H:%M UTC'), checkout at $(git -C "$repo" describe --always --dirty 2>/dev/null || echo '?')"
-    echo "Machine: $(nproc) cores${CORES:+ (tools held to processors $CORES)}, $(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo)," \
+    echo "Machine: $(grep -c '^processor' /proc/cpuinfo) processors, runs given the first N of ${CORES:-every one} ($(IFS=,; echo "${pool[*]}")) for N in: $PROCESSORS; $(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo)," \
         "$(awk '/MemTotal/ { printf "%.0f GiB", $2 / 1048576 }' /proc/meminfo);" \
         "load average before $load_before, after $(cut -d' ' -f1-3 /proc/loadavg)"
     echo "Rounds: $ROUNDS ($SLOW_ROUNDS for datamash and Miller); warm page cache; seed $SEED"

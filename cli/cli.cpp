@@ -9,6 +9,9 @@
 #include "table/parse/decimal_separator.h"
 #include "table/process_csv_file.h"
 #include "table/save/summary_file.h"
+#ifndef _WIN32
+#include "table/save/descriptor_output.h"
+#endif
 #include "table/summary/summary_file_bytes.h"
 #include "table/summary/table_summary.h"
 
@@ -19,6 +22,7 @@
 #include <charconv>
 #include <cstdint>
 #include <iterator>
+#include <limits>
 #include <new>
 #include <optional>
 #include <ostream>
@@ -90,7 +94,15 @@ std::string quoted(const std::string& text) {
 std::int64_t columnNumber(const std::string& option, const std::string& text) {
     std::int64_t number = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (error != std::errc() || end != text.data() + text.size() || number < 1)
+    const bool whole = end == text.data() + text.size();
+    // A number of digits too large for the run, which a negative one is not: it is told the
+    // largest it could be.
+    if (error == std::errc::result_out_of_range && whole && !text.starts_with('-'))
+        throw UsageError{"valeur incorrecte pour " + option + " : " + quoted(text) +
+                         " (un nombre entier de 1 à " +
+                         std::to_string(std::numeric_limits<std::int64_t>::max()) +
+                         " est attendu)"};
+    if (error != std::errc() || !whole || number < 1)
         throw UsageError{"valeur incorrecte pour " + option + " : " + quoted(text) +
                          " (un nombre entier à partir de 1 est attendu)"};
     return number;
@@ -288,9 +300,20 @@ int failure(std::ostream& err, const std::string& message) {
 // Output that did not reach its reader in full is a failed run, unless the reader stopped early
 // (head, a closed pipe): it has taken what it wanted.
 int flushOutput(std::ostream& out, std::ostream& err) {
-    if (out.flush() || readerStoppedEarly())
+#ifndef _WIN32
+    // The standard output of calvane-cli keeps the reason of its failed write, and the file.
+    if (const auto* descriptor = dynamic_cast<const DescriptorOutput*>(out.rdbuf())) {
+        if (out.flush())
+            return 0;
+        errno = descriptor->error();
+        if (readerStoppedEarly(out))
+            return 0;
+        return failure(err, descriptor->failureMessage(descriptor->error()));
+    }
+#endif
+    if (out.flush() || readerStoppedEarly(out))
         return 0;
-    return failure(err, writeErrorMessage());
+    return failure(err, writeFailureMessage(out));
 }
 
 } // namespace
@@ -327,7 +350,19 @@ int runCli(std::span<const std::string> args, const TableOptions& defaults, std:
     try {
         std::optional<TableSummary> summary;
         RunAudit audit;
-        const SaveRules rules{.input = identityOfInput(*arguments.input)};
+        SaveRules rules;
+        rules.input = identityOfInput(*arguments.input);
+        const bool toStandardOutput = !arguments.output || *arguments.output == "-";
+        // The standard output may be the table itself (« 1<>table.csv », « >> table.csv »):
+        // refused before anything is read, as the path of the table would be.
+        if (toStandardOutput && descriptorIsInput(STDOUT_FILENO, rules))
+            return failure(err, sameFileAsInputMessage("/dev/stdout"));
+        // A file that another program holds locked is waited for; the user learns why, once.
+        // A report on standard error must stay whole, for a script to read it.
+        if (!arguments.quiet && arguments.report != Report::Json)
+            rules.waitingForLock = [&err](const std::string& shownPath) {
+                err << waitingForLockMessage(shownPath) << '\n' << std::flush;
+            };
         {
             std::optional<ProgressDisplay> progress;
             if (errIsTerminal && !arguments.quiet) {
@@ -340,7 +375,7 @@ int runCli(std::span<const std::string> args, const TableOptions& defaults, std:
         }
         // The summary's lines are made as they are written, so many species take little memory.
         const SummaryFileBytes bytes(*summary, arguments.options.codePage);
-        if (arguments.output && *arguments.output != "-") {
+        if (!toStandardOutput) {
             SaveToFile(bytes, *arguments.output, rules);
         } else {
             bytes.writeEach([&out](std::string_view block) {
@@ -386,7 +421,11 @@ int closeStandardOutput(int status, std::ostream& err) {
     // A file system may report a failed write only when the file is closed (NFS, a quota). A
     // standard output that was closed from the start and never written is no failure.
     if (status == 0 && ::close(STDOUT_FILENO) != 0 && errno != EBADF)
+#ifndef _WIN32
+        return failure(err, standardOutputWriteErrorMessage(errno));
+#else
         return failure(err, writeErrorMessage());
+#endif
     return status;
 }
 

@@ -1,5 +1,6 @@
 #include "cli/cli.h"
 
+#include "table/save/descriptor_output.h"
 #include "user_locale/user_locale.h"
 
 #include <unistd.h>
@@ -20,9 +21,15 @@ int run(int argc, char** argv) {
     // instead of the process dying with a partial file.
     std::signal(SIGXFSZ, SIG_IGN);
     std::ios::sync_with_stdio(false);
+    // The summary goes out through the save's own writes: a non-blocking pipe is waited for,
+    // and a failure keeps the system's reason.
+    calvane::DescriptorOutput standardOutput(STDOUT_FILENO);
+    std::streambuf* const ownBuffer = std::cout.rdbuf(&standardOutput);
     const std::vector<std::string> args(argv + 1, argv + argc);
     const int status = calvane::runCli(args, calvane::userTableOptions(), std::cout, std::cerr,
                                        isatty(STDERR_FILENO) == 1);
+    std::cout.flush();
+    std::cout.rdbuf(ownBuffer);
     return calvane::closeStandardOutput(status, std::cerr);
 }
 

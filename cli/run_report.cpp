@@ -163,6 +163,8 @@ const char* kindName(AuditWarning::Kind kind) {
         return "thousands-separator";
     case AuditWarning::Kind::LostCharacters:
         return "lost-characters";
+    case AuditWarning::Kind::InfiniteDeviation:
+        return "infinite-standard-deviation";
     case AuditWarning::Kind::EmptyColumn:
         break;
     }

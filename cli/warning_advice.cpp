@@ -22,6 +22,7 @@ std::string commandLineAdvice(const AuditWarning& warning) {
     case AuditWarning::Kind::OpenQuote:
     case AuditWarning::Kind::ThousandsSeparator:
     case AuditWarning::Kind::LocaleDecimalSeparator:
+    case AuditWarning::Kind::InfiniteDeviation:
         break;
     }
     return {};

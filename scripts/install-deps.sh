@@ -78,7 +78,9 @@ for p in "${wanted[@]}"; do
 done
 if ((${#missing[@]})); then
     if [[ $(id -u) -ne 0 ]] && ! command -v sudo >/dev/null; then
-        echo "install-deps.sh: missing Debian packages; as root, run: apt-get install ${missing[*]}" >&2
+        # What root would have the script run, so that it installs no more than that.
+        echo "install-deps.sh: missing Debian packages; as root, run: apt-get update &&" \
+            "apt-get install --no-install-recommends ${missing[*]}" >&2
         exit 1
     fi
     run_as_root apt-get update

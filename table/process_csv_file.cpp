@@ -44,15 +44,57 @@ namespace calvane {
 
 namespace {
 
-// The size of the pieces read at a time: large enough that handing a piece to a thread costs
-// little beside reading it, small enough that the pieces in flight, about two more than there are
-// threads, hold no more than about 2 MiB of text (and about twice that of numbers) however many
-// threads the machine has.
-std::size_t chunkBytesFor(unsigned threads) {
-    constexpr std::size_t inFlightBytes = std::size_t{1} << 21;
-    constexpr std::size_t smallest = std::size_t{1} << 16;
-    constexpr std::size_t largest = std::size_t{1} << 18;
-    return std::clamp(std::bit_floor(inFlightBytes / (threads + 2)), smallest, largest);
+// The sizes of the pieces read at a time. The first ones are small, so that a small table still
+// gives every thread a few; each round of one piece a thread doubles them, up to 256 KiB, or less
+// where the pieces in flight, about two more than there are threads, would hold more than 2 MiB
+// of text (and two or three times that of numbers). Each piece handed to a thread wakes it and is
+// waited for: with pieces that grow to 256 KiB instead of shrinking to 64 KiB as threads are
+// added, and a shard of the species for every four threads rather than for each, a gigabyte is
+// a few thousand hand-overs, not the hundreds of thousands that kept the threads waking each
+// other.
+class PieceSizes {
+  public:
+    // fixedBytes, when not 0, is the size of every piece.
+    PieceSizes(unsigned threads, std::size_t fixedBytes)
+        : m_threads(threads), m_bytes(fixedBytes ? fixedBytes : smallest),
+          m_largest(fixedBytes ? fixedBytes : largestFor(threads)) {}
+
+    std::size_t first() const { return m_bytes; }
+    // The size of the piece after the one just read.
+    std::size_t next() {
+        if (++m_pieces % m_threads == 0)
+            m_bytes = std::min(2 * m_bytes, m_largest);
+        return m_bytes;
+    }
+
+  private:
+    static constexpr std::size_t smallest = std::size_t{1} << 16;
+    static std::size_t largestFor(unsigned threads) {
+        constexpr std::size_t inFlightBytes = std::size_t{1} << 21;
+        constexpr std::size_t largest = std::size_t{1} << 18;
+        return std::clamp(std::bit_floor(inFlightBytes / (threads + 2)), smallest, largest);
+    }
+
+    unsigned m_threads;
+    std::size_t m_bytes;
+    std::size_t m_largest;
+    std::size_t m_pieces = 0;
+};
+
+// The species' shards, each adding its species' numbers on a thread of its own: every shard
+// looks at every line of every piece, so a shard for each thread costs more than it gains, and
+// one for about four threads keeps the adding ahead of the reading.
+unsigned shardsFor(unsigned threads) {
+    return (threads + 3) / 4;
+}
+
+// The reader threads a run starts: one a processor it may use, but no more than eight. One thread
+// cuts the text into pieces and hands them over, and beyond about eight readers it is the one they
+// all wait for: on a machine of fifteen processors, nine readers took 0.20 s over a gigabyte,
+// eleven 0.27 s and fifteen 0.46 s, each added one only waking and waiting more.
+unsigned readerThreads() {
+    constexpr unsigned mostThatPay = 8;
+    return std::min(usableProcessors(), mostThatPay);
 }
 
 // One run over one table: the header, then the data lines piece by piece, in parallel where
@@ -62,8 +104,8 @@ class TableRun {
   public:
     TableRun(TextStream& stream, const std::string& displayName, const TableOptions& options)
         : m_stream(stream), m_displayName(displayName), m_options(options),
-          m_threads(options.threads ? options.threads : usableProcessors()),
-          m_chunker(stream, options.chunkBytes ? options.chunkBytes : chunkBytesFor(m_threads)) {}
+          m_threads(options.threads ? options.threads : readerThreads()),
+          m_pieceSizes(m_threads, options.chunkBytes), m_chunker(stream, m_pieceSizes.first()) {}
 
     // audit, when given, receives what the run read and skipped.
     TableSummary summary(RunAudit* audit) {
@@ -121,7 +163,7 @@ class TableRun {
             for (std::size_t i = m_layout.firstMeasureIndex; i < m_layout.headerFieldCount; ++i)
                 m_measureNames.push_back(textToUtf8(splitter.fields()[i], m_layout.encoding));
         }
-        m_statistics.emplace(m_layout.measureCount(), m_options.statistics, m_threads);
+        m_statistics.emplace(m_layout.measureCount(), m_options.statistics, shardsFor(m_threads));
         m_otherCells.resize(m_layout.measureCount());
         m_readingLines = !m_failure && !m_chunker.textEnded();
     }
@@ -185,11 +227,18 @@ class TableRun {
         return hasNumbers;
     }
 
+    bool nextPiece(LineChunker::Chunk& chunk) {
+        if (!m_chunker.next(chunk))
+            return false;
+        m_chunker.setChunkBytes(m_pieceSizes.next());
+        return true;
+    }
+
     void readDataInline() {
         ChunkParser parser(m_layout, m_registry);
         LineChunker::Chunk chunk;
         ChunkResult result;
-        while (wantsMore() && m_chunker.next(chunk)) {
+        while (wantsMore() && nextPiece(chunk)) {
             parser.parse(chunk.bytes(), m_stream.mustBeValidUtf8(), m_readingLines, m_lookForUtf8,
                          result);
             if (absorb(result, chunk))
@@ -262,7 +311,7 @@ class TableRun {
         };
         for (;;) {
             std::shared_ptr<LineChunker::Chunk> chunk = takeSpare(spareChunks);
-            if (!wantsMore() || !m_chunker.next(*chunk))
+            if (!wantsMore() || !nextPiece(*chunk))
                 break;
             std::shared_ptr<ChunkResult> result = takeSpare(spareResults);
             auto task = std::make_shared<std::packaged_task<void(std::size_t)>>(
@@ -335,15 +384,20 @@ class TableRun {
             audit.lostCharacters = findLostCharacters(m_statistics->speciesNames(), m_measureNames);
         // Species by species, each one's counts lying side by side.
         std::vector<std::uint64_t> numbers(m_measureNames.size());
+        std::vector<InfiniteDeviations> infinite(m_measureNames.size());
         for (std::size_t species = 0; species < m_statistics->speciesCount(); ++species) {
             const SpeciesStatistics::Row row = m_statistics->row(species);
-            for (std::size_t measure = 0; measure < numbers.size(); ++measure)
+            for (std::size_t measure = 0; measure < numbers.size(); ++measure) {
                 numbers[measure] += row.count(measure);
+                if (m_statistics->keepsSpread() && row.standardDeviationPastTheDoubleRange(measure))
+                    infinite[measure].add(m_statistics->speciesName(species));
+            }
         }
         for (std::size_t measure = 0; measure < m_measureNames.size(); ++measure) {
             ColumnAudit& column = audit.columns.emplace_back();
             column.name = m_measureNames[measure];
             column.numbers = numbers[measure];
+            column.infiniteDeviations = std::move(infinite[measure]);
             column.others = m_otherCells[measure];
             // Every line has one cell in each measure: what is neither a number nor other text
             // is empty, or missing from a short line.
@@ -357,6 +411,7 @@ class TableRun {
     const TableOptions& m_options;
     // Threads that read the pieces and add their numbers.
     unsigned m_threads;
+    PieceSizes m_pieceSizes;
     LineChunker m_chunker;
     DataLayout m_layout;
     SpeciesRegistry m_registry;

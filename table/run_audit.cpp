@@ -121,6 +121,22 @@ std::string lostCharactersFinding(const LostCharacters& lost) {
     return finding;
 }
 
+// "l'écart-type de l'espèce « A »", "l'écart-type de 4 espèces (« A », « B », « C » et 1 autre)".
+std::string infiniteDeviationFinding(const ColumnAudit& column) {
+    const InfiniteDeviations& infinite = column.infiniteDeviations;
+    std::vector<std::string> names;
+    for (const std::string& name : infinite.examples)
+        names.push_back(quoted(name));
+    if (infinite.species > names.size())
+        names.push_back(othersText(infinite.species - names.size()));
+    return "Attention : dans la colonne " + quoted(column.name) + ", l'écart-type de " +
+           (infinite.species == 1
+                ? "l'espèce " + listed(names)
+                : std::to_string(infinite.species) + " espèces (" + listed(names) + ")") +
+           " dépasse le plus grand nombre qu'un résumé peut écrire : il y est écrit INF ; "
+           "exprimez les nombres de la colonne dans une plus grande unité";
+}
+
 // Grouped cells are taken for numbers only where numbers are what the column mostly holds.
 bool mostlyGroupedNumbers(const ColumnAudit& column) {
     const OtherCells& others = column.others;
@@ -187,6 +203,11 @@ std::string localeSeparatorFinding(char32_t localeSeparator, DecimalSeparatorFau
 
 } // namespace
 
+void InfiniteDeviations::add(std::string_view name) {
+    if (species++ < maxExamples)
+        examples.emplace_back(name);
+}
+
 std::string warningMessage(const AuditWarning& warning, std::string_view advice) {
     std::string message = warning.finding;
     if (!advice.empty())
@@ -218,6 +239,9 @@ std::vector<AuditWarning> auditWarnings(const RunAudit& audit) {
         if (warnings.size() == before && audit.lines > 0 && column.numbers == 0)
             warnings.push_back(
                 {Kind::EmptyColumn, i, emptyColumnFinding(column, audit.statistics), std::nullopt});
+        if (column.infiniteDeviations.species > 0)
+            warnings.push_back(
+                {Kind::InfiniteDeviation, i, infiniteDeviationFinding(column), std::nullopt});
     }
     if (audit.lostCharacters.names > 0)
         warnings.push_back({Kind::LostCharacters, std::nullopt,

@@ -17,6 +17,21 @@
 
 namespace calvane {
 
+// The species whose standard deviation in one column is past the double range (numbers near
+// ±1.8E308 of both signs), so that the summary writes it INF: how many, and the first few, in the
+// summary's order.
+struct InfiniteDeviations {
+    static constexpr std::size_t maxExamples = 3;
+
+    std::uint64_t species = 0;
+    std::vector<std::string> examples; // names as in the summary, UTF-8
+
+    // One more species, after those added before it in the summary.
+    void add(std::string_view name);
+
+    bool operator==(const InfiniteDeviations&) const = default;
+};
+
 // One measure column as the run read it: every data line has one cell in it, a number, empty
 // (missing from a short line included) or other.
 struct ColumnAudit {
@@ -24,6 +39,7 @@ struct ColumnAudit {
     std::uint64_t numbers = 0;
     std::uint64_t empty = 0;
     OtherCells others;
+    InfiniteDeviations infiniteDeviations; // when the standard deviation was asked for
 
     bool operator==(const ColumnAudit&) const = default;
 };
@@ -74,7 +90,8 @@ struct AuditWarning {
         OpenQuote,
         ThousandsSeparator,
         LostCharacters,
-        LocaleDecimalSeparator
+        LocaleDecimalSeparator,
+        InfiniteDeviation
     };
     Kind kind;
     std::optional<std::size_t> column; // index into RunAudit::columns; none for the whole run
@@ -93,12 +110,12 @@ struct AuditWarning {
 std::string warningMessage(const AuditWarning& warning, std::string_view advice);
 
 // The traps the audit shows, in this order: the text's encoding, its malformed UTF-8 and its open
-// quotation marks, then each column's decimal separator, thousands separators or emptiness,
-// then the names the summary loses characters of. A column whose cells would read under the
-// other separator or without their thousands separators is not also reported empty: the first
-// warning says why. Thousands separators are reported only in a column that is mostly numbers:
-// such cells and the numbers make more than half of its non-empty cells, so that a column of
-// text codes where one code reads as "1 234" is left alone.
+// quotation marks, then each column's decimal separator, thousands separators or emptiness, and its
+// standard deviations written INF, then the names the summary loses characters of. A column whose
+// cells would read under the other separator or without their thousands separators is not also
+// reported empty: the first warning says why. Thousands separators are reported only in a column
+// that is mostly numbers: such cells and the numbers make more than half of its non-empty cells, so
+// that a column of text codes where one code reads as "1 234" is left alone.
 std::vector<AuditWarning> auditWarnings(const RunAudit& audit);
 
 // The decimal separator of a run whose files are in a code page, for the one the user's locale

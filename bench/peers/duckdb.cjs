@@ -5,16 +5,22 @@
 // DuckDB reads the Windows-1252 table as Latin-1 (its built-in single-byte decoder; the two agree
 // on every letter the benchmark tables use), parses decimal commas itself and treats empty and
 // "NA" cells as missing. With --auto it sniffs the column types instead of being told them; with
-// --utf8 it reads an input that already is UTF-8.
+// --utf8 it reads an input that already is UTF-8. --threads N runs it on N threads (SET threads):
+// by default DuckDB starts one a processor of the machine, however few of them it may use.
 "use strict";
 const { DuckDBInstance } = require("@duckdb/node-api");
 const { parseArguments, readHeader, writeResult } = require("./common.cjs");
 
 const auto = process.argv.includes("--auto");
 const utf8 = process.argv.includes("--utf8");
+const threadsAt = process.argv.indexOf("--threads");
+const threads = threadsAt < 0 ? undefined : process.argv[threadsAt + 1];
+if (threadsAt >= 0) {
+    process.argv.splice(threadsAt, 2);
+}
 process.argv = process.argv.filter((a) => a !== "--auto" && a !== "--utf8");
 const { input, speciesColumn, firstMeasureColumn, statistics } = parseArguments(
-    "duckdb.cjs [--auto] [--utf8]",
+    "duckdb.cjs [--auto] [--utf8] [--threads N]",
 );
 
 const quote = (text) => `'${text.replace(/'/g, "''")}'`;
@@ -62,7 +68,7 @@ async function main() {
                  FROM read_csv(${quote(input)}, ${options.join(", ")})
                  GROUP BY 1`;
 
-    const instance = await DuckDBInstance.create(":memory:");
+    const instance = await DuckDBInstance.create(":memory:", threads ? { threads } : {});
     const connection = await instance.connect();
     const reader = await connection.runAndReadAll(sql);
     writeResult(measureNames, statistics, reader.getRowsJS());

@@ -1,5 +1,6 @@
 #include "cli/cli.h"
 
+#include "cli/windows/standard_output_buffer.h"
 #include "table/core/wide_text.h"
 #include "user_locale/user_locale.h"
 
@@ -8,8 +9,8 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <iostream>
 #include <new>
+#include <ostream>
 #include <streambuf>
 #include <string>
 #include <vector>
@@ -75,10 +76,8 @@ BOOL WINAPI endAtOnce(DWORD) {
 
 int run(int argc, wchar_t** argv) {
     ::SetConsoleCtrlHandler(endAtOnce, TRUE);
-    // The summary is bytes: no CR added before each LF, no byte taken for the end of a file.
-    ::_setmode(::_fileno(stdout), _O_BINARY);
+    // The table is bytes: no CR taken away before each LF, no byte taken for the end of a file.
     ::_setmode(::_fileno(stdin), _O_BINARY);
-    std::ios::sync_with_stdio(false);
     // Arguments come as UTF-16, so that any file name reaches the engine.
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i)
@@ -86,8 +85,11 @@ int run(int argc, wchar_t** argv) {
     ErrorBuffer errorBuffer;
     std::ostream err(&errorBuffer);
     err.setf(std::ios::unitbuf);
+    // The summary goes out as the bytes it is, through the system itself.
+    calvane::StandardOutputBuffer outputBuffer(::GetStdHandle(STD_OUTPUT_HANDLE));
+    std::ostream out(&outputBuffer);
     const int status =
-        calvane::runCli(args, calvane::userTableOptions(), std::cout, err, errorBuffer.console());
+        calvane::runCli(args, calvane::userTableOptions(), out, err, errorBuffer.console());
     return calvane::closeStandardOutput(status, err);
 }
 

@@ -1,16 +1,21 @@
 #include "cli/stopped_reader.h"
 
-#include <windows.h>
-
-#include <cstdlib>
+#include "cli/windows/standard_output_buffer.h"
+#include "table/core/table_error.h"
 
 namespace calvane {
 
-// The C runtime turns most of the system's answers for a closed pipe into EINVAL, which also
-// stands for other faults: the system's own code, which the runtime keeps, tells them apart.
-bool readerStoppedEarly() {
-    const unsigned long code = _doserrno;
-    return code == ERROR_BROKEN_PIPE || code == ERROR_NO_DATA || code == ERROR_PIPE_NOT_CONNECTED;
+// Only standard output's own buffer knows the system's code for the write that failed.
+bool readerStoppedEarly(const std::ostream& out) {
+    const auto* buffer = dynamic_cast<const StandardOutputBuffer*>(out.rdbuf());
+    return buffer != nullptr && buffer->readerStopped();
+}
+
+std::string writeFailureMessage(const std::ostream& out) {
+    const auto* buffer = dynamic_cast<const StandardOutputBuffer*>(out.rdbuf());
+    if (buffer == nullptr || buffer->failure() == ERROR_SUCCESS)
+        return writeErrorMessage();
+    return standardOutputWriteErrorMessage(static_cast<int>(buffer->failure()));
 }
 
 } // namespace calvane

@@ -1,7 +1,9 @@
 ; The Windows installer: calvane.exe and calvane-cli.exe under Program Files, a Start-menu
-; shortcut, and an uninstaller that "Apps & features" lists. In French; /S installs or removes
-; without a question.
-; makensis -DVERSION=1.0.0 -DWINDOW_EXE=... -DCLI_EXE=... -DICON=... -DOUTFILE=... calvane.nsi
+; shortcut, and an uninstaller that "Apps & features" lists: desinstaller.exe (desinstaller.nsi),
+; which starts desinstallation.exe, written here. In French; /S installs or removes without a
+; question.
+; makensis -DVERSION=1.0.0 -DWINDOW_EXE=... -DCLI_EXE=... -DDESINSTALLER_EXE=... -DICON=...
+;          -DOUTFILE=... calvane.nsi
 
 ; A 64-bit installer for a 64-bit program: it starts only where the program can run.
 Target amd64-unicode
@@ -40,31 +42,7 @@ VIAddVersionKey /LANG=1036 "LegalCopyright" "© 2026 Calvane maintainers"
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "French"
 
-; Waits until no program of the installation in FOLDER runs: the system refuses to write or
-; remove a running program's file, which would leave it behind while the rest goes. The user
-; closes them and retries, or gives up, which stops everything before anything is changed; a
-; silent run gives up at once.
-!macro WAIT_UNTIL_CLOSED FOLDER
-    ${ForEach} $R0 1 2 + 1
-        ${If} $R0 == 1
-            StrCpy $R1 "${FOLDER}\calvane.exe"
-        ${Else}
-            StrCpy $R1 "${FOLDER}\calvane-cli.exe"
-        ${EndIf}
-        ${DoWhile} ${FileExists} $R1
-            ClearErrors
-            FileOpen $R2 $R1 a
-            ${IfNot} ${Errors}
-                FileClose $R2
-                ${Break}
-            ${EndIf}
-            MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION \
-                "Calvane est ouvert : fermez toutes ses fenêtres et ses commandes, puis choisissez Réessayer." \
-                /SD IDCANCEL IDRETRY +2
-            Abort "Calvane est ouvert : rien n'a été modifié."
-        ${Loop}
-    ${Next}
-!macroend
+!include "programs_closed.nsh"
 
 Section "${PRODUCT}"
     ; The shortcut is for every user of the machine, as the folder is.
@@ -77,18 +55,25 @@ Section "${PRODUCT}"
     ${AndIf} $0 != $INSTDIR
     ${AndIf} ${FileExists} "$0\desinstaller.exe"
         !insertmacro WAIT_UNTIL_CLOSED "$0"
-        ; In place (_?=), so that the uninstaller's answer is waited for.
-        ExecWait '"$0\desinstaller.exe" /S _?=$0' $1
+        ; The uninstaller itself (desinstaller.exe before there was desinstallation.exe), in
+        ; place (_?=), so that its answer is waited for.
+        StrCpy $2 "$0\desinstallation.exe"
+        ${IfNot} ${FileExists} $2
+            StrCpy $2 "$0\desinstaller.exe"
+        ${EndIf}
+        ExecWait '"$2" /S _?=$0' $1
         ${If} $1 != 0
             Abort "L'installation précédente de Calvane dans $0 n'a pas pu être enlevée."
         ${EndIf}
+        Delete "$0\desinstallation.exe"
         Delete "$0\desinstaller.exe"
         RMDir "$0"
     ${EndIf}
     SetOutPath "$INSTDIR"
     File "/oname=calvane.exe" "${WINDOW_EXE}"
     File "/oname=calvane-cli.exe" "${CLI_EXE}"
-    WriteUninstaller "$INSTDIR\desinstaller.exe"
+    File "/oname=desinstaller.exe" "${DESINSTALLER_EXE}"
+    WriteUninstaller "$INSTDIR\desinstallation.exe"
     CreateShortCut "$SMPROGRAMS\${PRODUCT}.lnk" "$INSTDIR\calvane.exe" "" "$INSTDIR\calvane.exe" 0
 
     WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
@@ -111,7 +96,19 @@ Section "Uninstall"
     Delete "$SMPROGRAMS\${PRODUCT}.lnk"
     Delete "$INSTDIR\calvane.exe"
     Delete "$INSTDIR\calvane-cli.exe"
-    Delete "$INSTDIR\desinstaller.exe"
+    Delete "$INSTDIR\desinstallation.exe"
+    ; desinstaller.exe, which started this copy of the uninstaller, ends at once: its file goes
+    ; once it has. Run in place instead (_?=), the uninstaller leaves it to its caller.
+    ${If} $EXEDIR != $INSTDIR
+        ${For} $R0 1 50
+            ClearErrors
+            Delete "$INSTDIR\desinstaller.exe"
+            ${IfNot} ${Errors}
+                ${Break}
+            ${EndIf}
+            Sleep 100
+        ${Next}
+    ${EndIf}
     RMDir "$INSTDIR"
     DeleteRegKey HKLM "${UNINSTALL_KEY}"
 SectionEnd

@@ -62,6 +62,29 @@ std::string writeErrorMessage() {
     return "Erreur d'écriture dans le flux";
 }
 
+std::string writeErrorMessage(const std::string& path, int errorNumber) {
+    return writeErrorMessage() + " du fichier \"" + shownText(path) + "\". " +
+           systemErrorText(errorNumber);
+}
+
+std::string standardOutputWriteErrorMessage(int errorNumber) {
+    return writeErrorMessage() + " de la sortie standard. " + systemErrorText(errorNumber);
+}
+
+std::string noRoomForOldContentMessage(const std::string& path, int folderError,
+                                       const std::string& temporaryFolder, int temporaryError) {
+    return "Impossible de créer le fichier \"" + shownText(path) +
+           "\". Aucune copie de son ancien contenu ne peut être faite, ni dans son dossier (" +
+           systemErrorText(folderError) + "), ni dans le dossier temporaire \"" +
+           shownText(temporaryFolder) + "\" (" + systemErrorText(temporaryError) + ")";
+}
+
+std::string waitingForLockMessage(const std::string& path) {
+    return "Le fichier \"" + shownText(path) +
+           "\" est verrouillé par un autre programme : l'enregistrement attend qu'il soit "
+           "libéré";
+}
+
 std::string fileShortenedMessage(const std::string& path) {
     return "Le fichier \"" + shownText(path) +
            "\" a été raccourci par un autre programme pendant sa lecture";
@@ -77,9 +100,10 @@ std::string noPipeReaderMessage(const std::string& path) {
            "\". Aucun programme ne lit ce tube nommé";
 }
 
-std::string oldContentKeptMessage(const std::string& path, const std::string& backupPath) {
-    return writeErrorMessage() + " ; le fichier \"" + shownText(path) +
-           "\" est peut-être incomplet, son ancien contenu est gardé dans \"" +
+std::string oldContentKeptMessage(const std::string& path, int errorNumber,
+                                  const std::string& backupPath) {
+    return writeErrorMessage(path, errorNumber) +
+           " ; le fichier est peut-être incomplet, son ancien contenu entier est gardé dans \"" +
            shownText(backupPath) + "\"";
 }
 

@@ -27,10 +27,23 @@ std::string columnOutOfBoundsMessage(std::int64_t columnNumber);
 std::string outOfMemoryMessage();
 std::string cannotCreateFileMessage(const std::string& path, int errorNumber);
 std::string writeErrorMessage();
+// A write to a file that failed, with the file and the system's reason: « Erreur d'écriture dans
+// le flux du fichier "PATH". No space left on device ».
+std::string writeErrorMessage(const std::string& path, int errorNumber);
+// The same for the standard output, which may be no file (a pipe, a terminal).
+std::string standardOutputWriteErrorMessage(int errorNumber);
+// No whole copy of the old content of a file written in place can be made: its folder takes no
+// new file, and the temporary folder takes none either (it may not exist).
+std::string noRoomForOldContentMessage(const std::string& path, int folderError,
+                                       const std::string& temporaryFolder, int temporaryError);
+// Said once when the file to overwrite is locked by another program, before waiting for it.
+std::string waitingForLockMessage(const std::string& path);
 std::string fileShortenedMessage(const std::string& path);
 std::string sameFileAsInputMessage(const std::string& path);
 std::string noPipeReaderMessage(const std::string& path);
-std::string oldContentKeptMessage(const std::string& path, const std::string& backupPath);
+// A write in place that failed (errorNumber) and whose old content could not be put back.
+std::string oldContentKeptMessage(const std::string& path, int errorNumber,
+                                  const std::string& backupPath);
 
 // The system's description of an error number in the user's language, without the trailing
 // blanks, line breaks and periods some systems add.

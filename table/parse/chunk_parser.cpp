@@ -36,6 +36,8 @@ void ChunkParser::parse(std::string_view chunk, bool validate, bool readLines, b
 
     std::string_view species;
     std::uint64_t speciesHash = 0;
+    // A copy whose key no store of the piece's results can reach, so that it stays in registers.
+    const TextHash spellingHash = m_spellingHash;
     // Only the species field and the measure fields are looked at; the unsigned difference
     // puts fields before the first measure out of range too.
     const std::size_t measureCount = m_layout.measureCount();
@@ -44,7 +46,7 @@ void ChunkParser::parse(std::string_view chunk, bool validate, bool readLines, b
         __attribute__((always_inline)) {
         if (index == speciesField) {
             species = trimText(field);
-            speciesHash = SpellingTable::hashOf(species);
+            speciesHash = spellingHash(species);
             m_spellings.prefetch(speciesHash);
         }
         if (index - firstMeasure < measureCount) {

@@ -4,6 +4,7 @@
 #include "table/parse/line_codec.h"
 #include "table/species/species_registry.h"
 #include "table/species/spelling_table.h"
+#include "table/species/text_hash.h"
 #include "table/text/code_page.h"
 #include "table/text/text_stream.h"
 
@@ -60,7 +61,7 @@ class ChunkParser {
     // Records a line whose cells are in result already. Its species may be looked up only once
     // the next line is read too, or by nameSpecies, which must be called before the piece's
     // results are read and before the bytes of speciesName change. speciesHash:
-    // SpellingTable::hashOf(speciesName).
+    // m_spellingHash(speciesName).
     void addLine(std::string_view speciesName, std::uint64_t speciesHash, ChunkResult& result);
     // Looks up the species of the line added last, if addLine has not already.
     void nameSpecies(ChunkResult& result);
@@ -80,6 +81,7 @@ class ChunkParser {
     SpeciesRegistry& m_registry;
     std::size_t m_spellingsNamedAtOnce;
     LineSplitter m_splitter;
+    TextHash m_spellingHash;
     SpellingTable m_spellings;
     SpellingTable::Record* m_lastSpelling = nullptr;
     std::uint64_t m_lastHash = 0;

@@ -5,6 +5,8 @@
 #include "table/summary/summary_file_bytes.h"
 #include "table/text/code_page.h"
 
+#include <atomic>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -18,7 +20,20 @@ struct SaveRules {
     // A named pipe that nobody reads yet is waited for, as the shell's ">" does; a program that
     // must stay responsive (the window) has it refused at once instead.
     bool waitForPipeReader = true;
+    // A pipe's reader that stops before the end (head) has taken what it wanted, which is no
+    // failure for a command line; a window, whose user chose the file, reports it.
+    bool readerMayStopEarly = true;
+    // Set from another thread to stop a save that waits (for a lock, for a pipe's reader) or
+    // writes: the save then ends by throwing RunCancelled, with the old file as it was.
+    const std::atomic<bool>* cancel = nullptr;
+    // Called once, with the file's shown path, when the file to overwrite in place is locked by
+    // another program (flock) and the save starts waiting for it.
+    std::function<void(const std::string& shownPath)> waitingForLock;
 };
+
+// Whether the open descriptor is the input table itself, however it was named or inherited
+// (/dev/fd/7 after "exec 7<>table.csv", a standard output "1<>table.csv" or ">> table.csv").
+bool descriptorIsInput(int fd, const SaveRules& rules);
 
 // Writes the summary file at path. The file is written in full beside the target and then
 // renamed over it, with the old file's owner, mode, access control list and extended

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "table/species/text_arena.h"
-#include "table/species/text_hash.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -19,6 +18,9 @@ namespace calvane {
 // compares whole texts only when the stored hash matches, and touches two places in memory where
 // chained maps chase several pointers. Growing moves the slots only: records never move, and
 // nothing is allocated per text.
+//
+// The hash of a text is its owner's, one TextHash for every call on the map, whose key no table
+// can aim at: probe runs stay as short as chance makes them.
 template <typename Value> class FlatTextMap {
   public:
     struct Record {
@@ -32,7 +34,6 @@ template <typename Value> class FlatTextMap {
         }
     };
 
-    static std::uint64_t hashOf(std::string_view text) { return textHash(text); }
     // Asks for the slot where a text of that hash would start, so that a lookup made a little
     // later finds it in the cache. Always inlined, as is prefetchRecord: GCC takes a function
     // that only prefetches for one without effects, and drops the calls to it.
@@ -58,7 +59,7 @@ template <typename Value> class FlatTextMap {
     }
     std::size_t size() const { return m_count; }
 
-    // hash: hashOf(text).
+    // hash: the owner's TextHash of text.
     Record* find(std::string_view text, std::uint64_t hash) const {
         const std::size_t mask = m_slots.size() - 1;
         for (std::size_t i = hash & mask;; i = (i + 1) & mask) {

@@ -7,7 +7,7 @@ namespace calvane {
 std::uint32_t SpeciesRegistry::idOf(std::string_view key) {
     // Hashed before the lock, which the other threads may be waiting for. The map's slots are
     // found from the hash's low bits, its shard from the high ones.
-    const std::uint64_t hash = FlatTextMap<std::uint32_t>::hashOf(key);
+    const std::uint64_t hash = m_hash(key);
     Shard& shard = m_shards[hash >> (64 - shardBits)];
     const std::lock_guard lock(shard.mutex);
     if (const auto* found = shard.ids.find(key, hash))

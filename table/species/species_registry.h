@@ -1,6 +1,7 @@
 #pragma once
 
 #include "table/species/flat_text_map.h"
+#include "table/species/text_hash.h"
 
 #include <array>
 #include <atomic>
@@ -27,6 +28,7 @@ class SpeciesRegistry {
         std::mutex mutex;
         FlatTextMap<std::uint32_t> ids;
     };
+    TextHash m_hash;
     std::array<Shard, std::size_t{1} << shardBits> m_shards;
     std::atomic<std::uint32_t> m_nextId{0};
 };

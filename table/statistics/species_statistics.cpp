@@ -198,6 +198,12 @@ std::optional<double> SpeciesStatistics::Row::standardDeviation(std::size_t meas
     return spread.standardDeviation();
 }
 
+bool SpeciesStatistics::Row::standardDeviationPastTheDoubleRange(std::size_t measure) const {
+    const SpreadSums& spread = m_spreads[measure];
+    return spread.count() >= 2 && spread.mayPassTheDoubleRange() &&
+           std::isinf(spread.standardDeviation());
+}
+
 std::optional<double> SpeciesStatistics::Row::quartile(std::size_t measure,
                                                        unsigned quarter) const {
     const KeptNumbers& numbers = m_numbers[measure];

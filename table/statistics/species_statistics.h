@@ -71,8 +71,10 @@ class SpeciesStatistics {
     class Row;
     // The statistics of one species, found once for all its measures.
     Row row(std::size_t species) const;
-    // Whether the numbers are kept, for the quartiles.
+    // Whether the numbers are kept, for the quartiles; their exact sums, for the standard
+    // deviation.
     bool keepsNumbers() const { return m_keepsNumbers; }
+    bool keepsSpread() const { return m_keepsSpread; }
     // Works out the quartiles of species first to end - 1, so that asking for them later costs
     // nothing: ranges apart at the same time on different threads.
     void settleQuartiles(std::size_t first, std::size_t end);
@@ -93,6 +95,10 @@ class SpeciesStatistics {
         long double mean(std::size_t measure) const;
         // The sample standard deviation; none below two numbers. Only when it was asked for.
         std::optional<double> standardDeviation(std::size_t measure) const;
+        // Whether that standard deviation is past the double range, so that the summary writes
+        // it INF; worked out only for the few whose numbers can make it so. Only when it was
+        // asked for.
+        bool standardDeviationPastTheDoubleRange(std::size_t measure) const;
         // See quartiles(); none without a number. Only when a quartile was asked for. The three
         // are worked out together the first time one is asked for.
         std::optional<double> quartile(std::size_t measure, unsigned quarter) const;

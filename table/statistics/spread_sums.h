@@ -53,9 +53,17 @@ class alignas(64) SpreadSums {
     // The sample standard deviation (divisor count() - 1) of the numbers added, the double
     // nearest to the exact value; at least 2 numbers.
     double standardDeviation() const;
+    // Whether standardDeviation() may be past the double range, and so infinite: only numbers of
+    // 2^1023 or more in magnitude, of the largest binary exponent, can make it so, the standard
+    // deviation being at most √2 times the largest magnitude. Numbers outside the window may be
+    // any.
+    bool mayPassTheDoubleRange() const {
+        return m_outside || m_windowBiased + windowTop >= largestBiased;
+    }
 
   private:
     static constexpr std::uint32_t windowTop = 11;
+    static constexpr std::uint32_t largestBiased = 0x7FE; // of the finite numbers
     static constexpr std::uint64_t implicitBit = std::uint64_t{1} << 52;
     static constexpr std::uint64_t significandMask = implicitBit - 1;
     // Above every biased exponent, so that the first number places the window.

@@ -68,6 +68,14 @@ std::string encodeToWindows1252(std::string_view utf8) {
             pos = asciiEnd;
             continue;
         }
+        // No character beyond the Basic Multilingual Plane is in Windows-1252, nor has a best
+        // fit there: each is one "?", where the system's converter writes one per half of its
+        // UTF-16 surrogate pair.
+        if (lead >= 0xF0) {
+            nextCodePoint(utf8, pos);
+            out += '?';
+            continue;
+        }
         if ((lead == 0xC2 || lead == 0xC3) && pos + 1 < utf8.size()) {
             const auto trail = static_cast<unsigned char>(utf8[pos + 1]);
             const unsigned codePoint = ((lead & 0x1Fu) << 6) | (trail & 0x3Fu);
@@ -80,7 +88,7 @@ std::string encodeToWindows1252(std::string_view utf8) {
         std::size_t runEnd = pos;
         while (runEnd < utf8.size()) {
             const auto byte = static_cast<unsigned char>(utf8[runEnd]);
-            if (byte < 0x80 ||
+            if (byte < 0x80 || byte >= 0xF0 ||
                 ((byte == 0xC3 || (byte == 0xC2 && runEnd + 1 < utf8.size() &&
                                    static_cast<unsigned char>(utf8[runEnd + 1]) >= 0xA0))))
                 break;

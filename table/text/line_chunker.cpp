@@ -20,8 +20,9 @@ std::size_t lastBoundary(std::string_view bytes) {
 
 } // namespace
 
-LineChunker::LineChunker(TextStream& stream, std::size_t chunkBytes)
-    : m_stream(stream), m_chunkBytes(std::max<std::size_t>(chunkBytes, 1)) {}
+LineChunker::LineChunker(TextStream& stream, std::size_t chunkBytes) : m_stream(stream) {
+    setChunkBytes(chunkBytes);
+}
 
 bool LineChunker::fill(std::size_t wanted) {
     while (!m_exhausted && m_buffer.size() < wanted) {

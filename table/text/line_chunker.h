@@ -3,6 +3,7 @@
 #include "table/text/byte_buffer.h"
 #include "table/text/text_stream.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -31,6 +32,10 @@ class LineChunker {
     // The next piece; false once the stream is exhausted. The chunk's buffer is reused: a chunk
     // handed back again and again costs no allocation.
     bool next(Chunk& chunk);
+    // The size of the pieces from the next one on.
+    void setChunkBytes(std::size_t chunkBytes) {
+        m_chunkBytes = std::max<std::size_t>(chunkBytes, 1);
+    }
 
   private:
     bool fill(std::size_t wanted);

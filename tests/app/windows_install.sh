@@ -29,7 +29,8 @@ wineserver -w
 folder="$WINEPREFIX/drive_c/Program Files/Calvane"
 shortcut="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Calvane.lnk"
 key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Calvane'
-for file in calvane.exe calvane-cli.exe desinstaller.exe; do
+installed=(calvane.exe calvane-cli.exe desinstallation.exe desinstaller.exe)
+for file in "${installed[@]}"; do
     [[ -f $folder/$file ]] || fail "$file not installed"
 done
 [[ -f $shortcut ]] || fail "no Start-menu shortcut"
@@ -57,14 +58,19 @@ done
 [[ -n $opened ]] || fail "the installed window did not open"
 
 # Uninstalling while the window is open gives up before removing anything (a silent run does
-# not wait for the user to close it): status 2, stopped by the uninstaller itself. In place
-# (_?=, which takes the rest of the command line as it is), so that its answer is waited for.
-printf '%s\r\n' '@echo off' '"C:\Program Files\Calvane\desinstaller.exe" /S _?=C:\Program Files\Calvane' \
+# not wait for the user to close it), with status 2: desinstaller.exe as a user or a script
+# starts it, and the uninstaller itself in place (_?=, which takes the rest of the command line
+# as it is), as the installer starts it.
+printf '%s\r\n' '@echo off' '"C:\Program Files\Calvane\desinstallation.exe" /S _?=C:\Program Files\Calvane' \
     'exit /b %errorlevel%' >"$WINEPREFIX/drive_c/desinstaller-en-place.bat"
-status=0
-wine cmd /c 'C:\desinstaller-en-place.bat' || status=$?
-((status == 2)) || fail "uninstalling while Calvane runs ended with status $status"
-for file in calvane.exe calvane-cli.exe desinstaller.exe; do
+refused() {
+    local status=0
+    wine "$@" || status=$?
+    ((status == 2)) || fail "$* while Calvane runs ended with status $status"
+}
+refused 'C:\Program Files\Calvane\desinstaller.exe' /S
+refused cmd /c 'C:\desinstaller-en-place.bat'
+for file in "${installed[@]}"; do
     [[ -f $folder/$file ]] || fail "$file removed while Calvane runs"
 done
 [[ -f $shortcut ]] || fail "the shortcut was removed while Calvane runs"
@@ -72,7 +78,7 @@ done
 kill "$app"
 app=
 wineserver -k 2>/dev/null || true
-echo "Uninstalling while the window was open changed nothing (status $status)"
+echo "Uninstalling while the window was open changed nothing (status 2)"
 
 # A second installation into another folder replaces the first: one folder, one entry, one
 # shortcut, which lead to the second.
@@ -80,7 +86,7 @@ other="$WINEPREFIX/drive_c/Outils/Calvane"
 wine "$(winepath -w "$setup")" /S '/D=C:\Outils\Calvane'
 wineserver -w
 [[ ! -e $folder ]] || fail "the first installation is left: $(ls "$folder")"
-for file in calvane.exe calvane-cli.exe desinstaller.exe; do
+for file in "${installed[@]}"; do
     [[ -f $other/$file ]] || fail "$file not installed into the second folder"
 done
 [[ $(registered InstallLocation) == 'C:\Outils\Calvane' ]] ||
@@ -91,7 +97,9 @@ grep -aq 'Outils' <(tr -d '\0' <"$shortcut") || fail "the shortcut does not lead
 echo "Installing into C:\Outils\Calvane replaced the first installation"
 
 # The uninstaller copies itself away to delete its own file: wait for every program to end.
-wine 'C:\Outils\Calvane\desinstaller.exe' /S
+status=0
+wine 'C:\Outils\Calvane\desinstaller.exe' /S || status=$?
+((status == 0)) || fail "uninstalling ended with status $status"
 wineserver -w
 [[ ! -e $other ]] || fail "left behind: $(ls "$other")"
 [[ ! -e $shortcut ]] || fail "the shortcut is left"

@@ -4,13 +4,21 @@
 #include "support/table_fixture.h"
 #include "table/core/table_error.h"
 
-#include <ext/stdio_filebuf.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include "cli/windows/standard_output_buffer.h"
+
+#include <io.h>
+#else
+#include <ext/stdio_filebuf.h>
+#endif
 #include <unistd.h>
 
 #include <sstream>
+#include <string>
+#include <thread>
 #include <vector>
 
 namespace calvane {
@@ -120,25 +128,47 @@ TEST_F(CliTest, ReadsStandardInput) {
     EXPECT_EQ(result.out, exampleSummary);
 }
 
-// Standard output as the program has it: a descriptor written through the C++ streams.
+// Standard output as the program has it: a descriptor written through the C++ streams on Linux,
+// its handle written by the system's own calls on Windows.
 class DescriptorOutput {
   public:
+#ifdef _WIN32
+    explicit DescriptorOutput(int fd)
+        : m_fd(fd), m_buffer(reinterpret_cast<HANDLE>(::_get_osfhandle(fd))), m_stream(&m_buffer) {}
+    ~DescriptorOutput() {
+        ::_close(m_fd);
+    }
+    DescriptorOutput(const DescriptorOutput&) = delete;
+    DescriptorOutput& operator=(const DescriptorOutput&) = delete;
+#else
     explicit DescriptorOutput(int fd) : m_buffer(fd, std::ios::out), m_stream(&m_buffer) {}
-    std::ostream& stream() { return m_stream; }
+#endif
+    std::ostream& stream() {
+        return m_stream;
+    }
 
   private:
+#ifdef _WIN32
+    int m_fd;
+    StandardOutputBuffer m_buffer;
+#else
     __gnu_cxx::stdio_filebuf<char> m_buffer; // closes the descriptor
+#endif
     std::ostream m_stream;
 };
+
+// Enough species that the summary fills a pipe many times over.
+std::string manySpeciesTable() {
+    std::string table = "Id;Taxon;Lieu;Longueur;Largeur aile\r\n";
+    for (int line = 0; line < 20000; ++line)
+        table += std::to_string(line) + ";Taxon " + std::to_string(line) + ";A;5,1;2\r\n";
+    return table;
+}
 
 // A reader that stops early (head) has taken what it wanted: the run succeeds and says nothing.
 // Any other write that fails is a failure.
 TEST_F(CliTest, OnlyAReaderThatStopsEarlyMayLeaveTheSummaryUnwritten) {
-    // Enough species that the summary fills a pipe many times over.
-    std::string table = "Id;Taxon;Lieu;Longueur;Largeur aile\r\n";
-    for (int line = 0; line < 20000; ++line)
-        table += std::to_string(line) + ";Taxon " + std::to_string(line) + ";A;5,1;2\r\n";
-    const std::string input = write("in.csv", table).string();
+    const std::string input = write("in.csv", manySpeciesTable()).string();
     const std::vector<std::string> args{"-s", "2", "-m", "4", "-d", ",", input};
 
     int ends[2];
@@ -151,7 +181,37 @@ TEST_F(CliTest, OnlyAReaderThatStopsEarlyMayLeaveTheSummaryUnwritten) {
 
     DescriptorOutput readOnly(::open(write("read-only.csv", "").string().c_str(), O_RDONLY));
     EXPECT_EQ(runCli(args, TableOptions{}, readOnly.stream(), err, false), 1);
+#ifdef _WIN32
+    // The system's code for the failed write, which standard output's own buffer keeps.
+    EXPECT_EQ(err.str(), "Erreur : Erreur d'écriture dans le flux de la sortie standard. " +
+                             systemErrorText(ERROR_ACCESS_DENIED) + "\n");
+#else
     EXPECT_EQ(err.str(), "Erreur : Erreur d'écriture dans le flux\n");
+#endif
+}
+
+// A reader that takes the first bytes and stops while the summary is still being written
+// (head -1): the write under way then stops short, or fails, and the next one fails.
+TEST_F(CliTest, AReaderThatStopsDuringAWriteHasTakenWhatItWanted) {
+    const std::string input = write("in.csv", manySpeciesTable()).string();
+    for (const char* codePage : {"1252", "65001"}) {
+        int ends[2];
+        testing::openPipe(ends);
+        std::thread reader([readEnd = ends[0]] {
+            char start[100];
+            EXPECT_GT(::read(readEnd, start, sizeof start), 0);
+            ::close(readEnd);
+        });
+        const std::vector<std::string> args{"-s", "2",      "-m",      "4",   "-d", ",",
+                                            "-c", codePage, "--stats", "all", input};
+        std::ostringstream err;
+        {
+            DescriptorOutput pipe(ends[1]);
+            EXPECT_EQ(runCli(args, TableOptions{}, pipe.stream(), err, false), 0) << codePage;
+        }
+        reader.join();
+        EXPECT_EQ(err.str(), "") << codePage;
+    }
 }
 
 TEST_F(CliTest, FailedRunsSayWhyAndWriteNothing) {
@@ -328,6 +388,95 @@ INSTANTIATE_TEST_SUITE_P(
                   "calvane-cli : un seul fichier d'entrée est attendu : « "
                   "b.csv »"}),
     testing::caseName<UsageCase>);
+
+// Column numbers at the edge of what -s and -m take: the largest is taken as any column past the
+// line (the species) or past the header (the first measure) is; one more is a usage error that
+// names the largest.
+struct ColumnNumberCase {
+    std::string name;
+    std::vector<std::string> options; // after -s 2 -m 3
+    int status;
+    std::string out;
+    std::string errFirstLine;
+};
+
+class ColumnNumberTest : public CliTest, public ::testing::WithParamInterface<ColumnNumberCase> {};
+
+TEST_P(ColumnNumberTest, TakesTheLargestAndNamesItPastIt) {
+    const std::string input = write("in.csv", "x;Espece;a\n1;Abies;1\n").string();
+    std::vector<std::string> args = {"-s", "2", "-m", "3"};
+    args.insert(args.end(), GetParam().options.begin(), GetParam().options.end());
+    args.push_back(input);
+    const CliResult result = run(args);
+    EXPECT_EQ(result.status, GetParam().status);
+    EXPECT_EQ(result.out, GetParam().out);
+    EXPECT_EQ(result.err.substr(0, result.err.find('\n')), GetParam().errFirstLine);
+}
+
+const std::string largestColumnTaken = " (un nombre entier de 1 à 9223372036854775807 est attendu)";
+const std::string columnFromOne = " (un nombre entier à partir de 1 est attendu)";
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, ColumnNumberTest,
+    ::testing::Values(
+        ColumnNumberCase{"LargestSpeciesColumn",
+                         {"-s", "9223372036854775807"},
+                         1,
+                         "",
+                         "Erreur : Index de liste hors limites (9223372036854775806)"},
+        ColumnNumberCase{"SpeciesColumnOnePastTheLargest",
+                         {"-s", "9223372036854775808"},
+                         2,
+                         "",
+                         "calvane-cli : valeur incorrecte pour -s : « 9223372036854775808 »" +
+                             largestColumnTaken},
+        ColumnNumberCase{"SpeciesColumnOfSixtyFourBits",
+                         {"--species-column=18446744073709551615"},
+                         2,
+                         "",
+                         "calvane-cli : valeur incorrecte pour --species-column : « "
+                         "18446744073709551615 »" +
+                             largestColumnTaken},
+        ColumnNumberCase{"SpeciesColumnOfThirtyDigits",
+                         {"-s999999999999999999999999999999"},
+                         2,
+                         "",
+                         "calvane-cli : valeur incorrecte pour -s : « "
+                         "999999999999999999999999999999 »" +
+                             largestColumnTaken},
+        ColumnNumberCase{"LargestFirstMeasureColumn",
+                         {"-m", "9223372036854775807"},
+                         0,
+                         "Espece\r\n\"Abies (Minimum)\"\r\n\"Abies (Maximum)\"\r\n"
+                         "\"Abies (Moyenne)\"\r\n",
+                         ""},
+        ColumnNumberCase{"FirstMeasureColumnOnePastTheLargest",
+                         {"-m", "9223372036854775808"},
+                         2,
+                         "",
+                         "calvane-cli : valeur incorrecte pour -m : « 9223372036854775808 »" +
+                             largestColumnTaken},
+        ColumnNumberCase{"FirstMeasureColumnOfSixtyFourBits",
+                         {"--first-measure-column", "18446744073709551615"},
+                         2,
+                         "",
+                         "calvane-cli : valeur incorrecte pour --first-measure-column : « "
+                         "18446744073709551615 »" +
+                             largestColumnTaken},
+        // Below the smallest, as below 1: the range is not what is wrong.
+        ColumnNumberCase{"SpeciesColumnBelowTheSmallest",
+                         {"-s", "-9223372036854775809"},
+                         2,
+                         "",
+                         "calvane-cli : valeur incorrecte pour -s : « -9223372036854775809 »" +
+                             columnFromOne},
+        ColumnNumberCase{"FirstMeasureColumnTooLargeAndNotANumber",
+                         {"-m", "9223372036854775808x"},
+                         2,
+                         "",
+                         "calvane-cli : valeur incorrecte pour -m : « 9223372036854775808x »" +
+                             columnFromOne}),
+    testing::caseName<ColumnNumberCase>);
 
 // A separator that the code page holds and that no number can hold is written and read as
 // itself; a semicolon or a quotation mark puts the number between quotation marks.

@@ -233,6 +233,51 @@ TEST_F(ReportTest, WritesEveryTrapIntoJson) {
     EXPECT_EQ(lostReport["warnings"][0]["column"], nullptr);
 }
 
+// A standard deviation past the double range is written INF, and said so on standard error, in
+// the report's table and in its JSON.
+TEST_F(ReportTest, TellsTheStandardDeviationsWrittenInf) {
+    const std::string input = write("in.csv", "N;Taxon;Masse\r\n"
+                                              "1;Merle;-1.7976931348623157E308\r\n"
+                                              "2;Merle;1.7976931348623157E308\r\n"
+                                              "3;Grive;1\r\n"
+                                              "4;Grive;3\r\n")
+                                  .string();
+    const std::string warning =
+        "Attention : dans la colonne « Masse », l'écart-type de l'espèce « Merle » dépasse le "
+        "plus grand nombre qu'un résumé peut écrire : il y est écrit INF ; exprimez les nombres "
+        "de la colonne dans une plus grande unité.\n";
+    const std::string summary = "Espece;Masse\r\n\"Merle (\xC9"
+                                "cart-type)\";INF\r\n\"Grive (\xC9"
+                                "cart-type)\";1.4142135623731\r\n";
+    const CliRun told = run({"--stats", "sd", input});
+    EXPECT_EQ(told.status, 0);
+    EXPECT_EQ(told.out, summary);
+    EXPECT_EQ(told.err, warning);
+
+    const CliRun table = run({"--stats", "sd", "--report", input});
+    EXPECT_EQ(table.status, 0);
+    EXPECT_EQ(table.out, summary);
+    EXPECT_EQ(table.err, "Lignes de données : 4\n"
+                         "Espèces : 2\n"
+                         "Codage : Windows-1252 (page de code 1252, sans marque d'ordre des "
+                         "octets)\n"
+                         "Séparateur décimal : « . »\n"
+                         "\n"
+                         "Colonne  Nombres  Vides  Autres  Exemples\n"
+                         "Masse          4      0       0\n"
+                         "\n" +
+                             warning);
+
+    const CliRun json = run({"--stats", "sd", "--report=json", input});
+    EXPECT_EQ(json.status, 0);
+    EXPECT_EQ(json.out, summary);
+    const nlohmann::json report = nlohmann::json::parse(json.err);
+    ASSERT_EQ(report["warnings"].size(), 1u);
+    EXPECT_EQ(report["warnings"][0]["kind"], "infinite-standard-deviation");
+    EXPECT_EQ(report["warnings"][0]["column"], 0);
+    EXPECT_EQ(report["warnings"][0]["message"].get<std::string>() + "\n", warning);
+}
+
 TEST_F(ReportTest, EscapesNamesInJson) {
     // A quotation mark, a backslash, a tab and a mark of UTF-8 text read in Windows-1252.
     const std::string input = write("in.csv", "h;e;\"a\"\"b\\\tc\";\xC3\xA9\nB;C;1;1\n").string();

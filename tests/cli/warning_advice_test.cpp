@@ -76,7 +76,17 @@ INSTANTIATE_TEST_SUITE_P(
             "Attention : 3 noms ne s'écrivent pas tels quels dans la page de code 1252 du "
             "résumé : « \u9DB4 » y devient « ? », « \u9DB4 » y devient « ? » et « \u9E1B » "
             "y devient « ? » ; des espèces différentes, et des colonnes différentes, y "
-            "portent donc le même nom ; essayez -c 65001."}),
+            "portent donc le même nom ; essayez -c 65001."},
+        SentenceCase{"standard deviations of five species written INF",
+                     "h;e;Masse\n1;A;-1E308\n2;B;-1E308\n3;C;-1E308\n4;D;-1E308\n"
+                     "5;E;-1E308\n6;E;1,7E308\n7;D;1,7E308\n8;C;1,7E308\n9;B;1,7E308\n"
+                     "10;A;1,7E308\n",
+                     CodePage::Windows1252,
+                     "Attention : dans la colonne « Masse », l'écart-type de 5 espèces (« A », "
+                     "« B », « C » et 2 autres) dépasse le plus grand nombre qu'un résumé peut "
+                     "écrire : il y est écrit INF ; exprimez les nombres de la colonne dans une "
+                     "plus grande unité.",
+                     {Statistic::StandardDeviation}}),
     testing::caseName<SentenceCase>);
 
 TEST_F(CommandLineWarningTest, AdvisesTheOptionsThatMayHelp) {

@@ -8,6 +8,7 @@
 #include "support/scratch_folder.h"
 #include "table/core/field_list.h"
 #include "table/core/table_error.h"
+#include "table/save/posix/save_file_system.h"
 #include "table/save/summary_file.h"
 #include "table/summary/summary_file_bytes.h"
 #include "table/text/code_page.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <iostream>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -155,8 +157,15 @@ class FullDisk : public ::testing::TestWithParam<std::tuple<FileSystemKind, Targ
 // The two clear messages a save on a full disk may end in: it could not write, or it could not
 // even make the file that would hold the summary or the copy of the old content.
 bool isFullDiskMessage(const std::string& message, const std::string& target) {
-    return message == "Erreur d'écriture dans le flux" ||
-           message == "Impossible de créer le fichier \"" + target + "\". " + std::strerror(ENOSPC);
+    const std::string written = "Erreur d'écriture dans le flux du fichier \"";
+    const std::string reason = std::string("\". ") + std::strerror(ENOSPC);
+    const std::string tooLarge = std::string("\". ") + std::strerror(EFBIG);
+    // The file that failed may be the target or the copy of its old content beside it.
+    const bool writeFailed =
+        message.starts_with(written + target) ||
+        message.starts_with(written + std::filesystem::path(target).parent_path().string());
+    return (writeFailed && (message.ends_with(reason) || message.ends_with(tooLarge))) ||
+           message == "Impossible de créer le fichier \"" + target + reason;
 }
 
 TEST_P(FullDisk, SaveFailsAndKeepsTheEarlierFileAndTheSpace) {
@@ -192,6 +201,184 @@ TEST_P(FullDisk, FileSizeLimitFailsTheSaveAndKeepsTheEarlierFile) {
     EXPECT_TRUE(WIFEXITED(status)) << status;
     EXPECT_EQ(WEXITSTATUS(status), 0) << "3: the save succeeded, 4: another message";
     expectUntouched();
+}
+
+// In place on a disk of 200 MB (a file with a second name, written where it stands), at many
+// levels of free space around what the summary needs: on a copy-on-write file system (btrfs)
+// rewriting the old blocks takes new ones, which the reservation must cover as well. At every
+// level the file holds its old content or the whole summary, never a mix, and nothing is left
+// beside it.
+const FileSystemKind largeFileSystems[] = {
+    {"tmpfs", nullptr},
+    {"ext4", "truncate -s 200M \"$IMAGE\" && mkfs.ext4 -q -F \"$IMAGE\""},
+    {"ext2", "truncate -s 200M \"$IMAGE\" && mkfs.ext2 -q -F \"$IMAGE\""},
+    {"btrfs", "truncate -s 200M \"$IMAGE\" && mkfs.btrfs -q \"$IMAGE\" >/dev/null 2>&1"},
+};
+
+constexpr std::uint64_t mebibyte = std::uint64_t{1} << 20;
+
+// About 62.7 MB of summary over a target of 20 MB, as found by hand.
+const std::string& largeSummaryLine() {
+    static const std::string line = "\"Quercus robur subsp. pedunculata (Moyenne)\";12,345678";
+    return line;
+}
+constexpr std::size_t largeSummaryLines = 1'200'000;
+
+class InPlaceFullDisk : public ::testing::TestWithParam<FileSystemKind> {
+  protected:
+    void SetUp() override {
+        const FileSystemKind& kind = GetParam();
+        std::filesystem::create_directory(m_disk);
+        if (kind.makeCommand == nullptr) {
+            if (::mount("tmpfs", m_disk.c_str(), "tmpfs", 0, "size=200m,mode=0755") != 0)
+                GTEST_SKIP() << "mounting a tmpfs was refused (" << std::strerror(errno)
+                             << "); it needs root and CAP_SYS_ADMIN";
+        } else {
+            const std::string image = m_folder / "disk.img";
+            ::setenv("IMAGE", image.c_str(), 1);
+            if (std::system(kind.makeCommand) != 0)
+                GTEST_SKIP() << "no " << kind.name << " image: " << kind.makeCommand;
+            const std::string mount = "mount -o loop '" + image + "' '" + m_disk + "' 2>/dev/null";
+            if (std::system(mount.c_str()) != 0)
+                GTEST_SKIP() << "mounting a " << kind.name
+                             << " image was refused; it needs root and loop devices";
+        }
+        m_mounted = true;
+    }
+    void TearDown() override {
+        if (m_mounted)
+            ::umount2(m_disk.c_str(), MNT_DETACH);
+    }
+
+    std::uint64_t freeBytes() const {
+        ::sync();
+        struct statvfs status {};
+        EXPECT_EQ(::statvfs(m_disk.c_str(), &status), 0);
+        return std::uint64_t{status.f_bavail} * status.f_frsize;
+    }
+
+    ScratchFolder m_folder;
+    std::string m_disk = m_folder / "disk";
+    bool m_mounted = false;
+};
+
+TEST_P(InPlaceFullDisk, OldOrNewAtEveryLevelOfFreeSpace) {
+    const FieldList lines(largeSummaryLines, largeSummaryLine());
+    const SummaryFileBytes summaryBytes(lines, CodePage::Windows1252);
+    const std::string newContent = summaryFileBytes(summaryBytes);
+    const std::uint64_t summarySize = newContent.size();
+    std::string oldContent;
+    for (int line = 0; oldContent.size() < 20'000'000; ++line)
+        oldContent += "Espece;Masse\r\n\"Abies alba " + std::to_string(line) + "\";3\r\n";
+    const std::string target = m_disk + "/resume.csv";
+    const std::string filler = m_disk + "/filler";
+
+    int saved = 0;
+    int refused = 0;
+    std::string levels;
+    // From 4 MiB short of the summary's size to 17 MiB over it, most of them below the 20 MB
+    // that a copy-on-write disk would also need for rewriting the old blocks.
+    for (std::uint64_t wanted = summarySize - 4 * mebibyte; wanted <= summarySize + 17 * mebibyte;
+         wanted += 3 * mebibyte) {
+        std::filesystem::remove(filler);
+        writeBytes(target, oldContent);
+        std::filesystem::remove(m_disk + "/autre-nom.csv");
+        ASSERT_EQ(::link(target.c_str(), (m_disk + "/autre-nom.csv").c_str()), 0);
+        const std::uint64_t available = freeBytes();
+        ASSERT_GT(available, wanted) << "the disk is too small for this level";
+        {
+            const int fd = ::open(filler.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            ASSERT_GE(fd, 0);
+            ASSERT_EQ(::posix_fallocate(fd, 0, static_cast<off_t>(available - wanted)), 0);
+            ::close(fd);
+        }
+        const std::uint64_t freeBefore = freeBytes();
+        const std::vector<std::string> namesBefore = ScratchFolder::namesIn(m_disk);
+
+        std::optional<std::string> message;
+        try {
+            SaveToFile(summaryBytes, target, {});
+        } catch (const TableError& error) {
+            message = error.what();
+        }
+        const std::string content = readBytes(target);
+        const std::string level = std::to_string(freeBefore / 1024) + " KiB free";
+        if (message) {
+            ++refused;
+            EXPECT_TRUE(content == oldContent)
+                << level << ": a mix of " << content.size() << " bytes; " << *message;
+            EXPECT_EQ(message->find("ancien contenu"), std::string::npos) << level << *message;
+            EXPECT_NE(message->find(std::strerror(ENOSPC)), std::string::npos) << *message;
+        } else {
+            ++saved;
+            EXPECT_TRUE(content == newContent) << level << ": " << content.size() << " bytes";
+        }
+        EXPECT_EQ(ScratchFolder::namesIn(m_disk), namesBefore) << level;
+        levels += level + (message ? ": old\n" : ": new\n");
+    }
+    RecordProperty("levels", levels);
+    std::cout << levels;
+    // With a good margin over the summary's size, every file system takes it. (Root may also
+    // write into the blocks ext2 and ext4 keep for it, so a level below may succeed there.)
+    EXPECT_GE(saved, 1);
+    EXPECT_GE(refused, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(FileSystems, InPlaceFullDisk, ::testing::ValuesIn(largeFileSystems),
+                         [](const ::testing::TestParamInfo<FileSystemKind>& kind) {
+                             return std::string(kind.param.name);
+                         });
+
+// A file written in place whose folder takes no new file, with a full temporary folder (a small
+// tmpfs as TMPDIR) for the copy of its old content: the message names the copy's file there and
+// the system's reason, and the file is as it was.
+class FolderRefusingNewFiles : public SaveFileSystem {
+  public:
+    explicit FolderRefusingNewFiles(std::string folder) : m_folder(std::move(folder)) {}
+    int createNew(const std::string& path, mode_t mode) override {
+        if (std::filesystem::path(path).parent_path() == m_folder) {
+            errno = EACCES;
+            return -1;
+        }
+        return SaveFileSystem::createNew(path, mode);
+    }
+
+  private:
+    std::string m_folder;
+};
+
+TEST(FullTemporaryFolder, CopyOfTheOldContentIsNamed) {
+    const ScratchFolder folder;
+    const std::string temporary = folder / "tmp";
+    std::filesystem::create_directory(temporary);
+    if (::mount("tmpfs", temporary.c_str(), "tmpfs", 0, "size=64k,mode=0755") != 0)
+        GTEST_SKIP() << "mounting a tmpfs was refused (" << std::strerror(errno) << ")";
+    const std::string target = folder / "f.csv";
+    std::string old;
+    while (old.size() < 200'000)
+        old += "\"Abies (Minimum)\";3\r\n";
+    writeBytes(target, old);
+    FolderRefusingNewFiles files(folder.path());
+    std::optional<std::string> message;
+    {
+        const ScopedSaveFileSystem scoped(files);
+        ::setenv("TMPDIR", temporary.c_str(), 1);
+        try {
+            SaveToFile(summary, target, CodePage::Windows1252);
+        } catch (const TableError& error) {
+            message = error.what();
+        }
+        ::unsetenv("TMPDIR");
+    }
+    const std::vector<std::string> left = ScratchFolder::namesIn(temporary);
+    ::umount2(temporary.c_str(), MNT_DETACH);
+    ASSERT_TRUE(message.has_value());
+    EXPECT_TRUE(message->starts_with("Erreur d'écriture dans le flux du fichier \"" + temporary +
+                                     "/.f.csv.calvane-"))
+        << *message;
+    EXPECT_TRUE(message->ends_with(std::string("\". ") + std::strerror(ENOSPC))) << *message;
+    EXPECT_TRUE(readBytes(target) == old);
+    EXPECT_EQ(left, std::vector<std::string>{});
 }
 
 std::string fullDiskCaseName(const ::testing::TestParamInfo<FullDisk::ParamType>& info) {

@@ -216,7 +216,22 @@ struct Redirection {
     enum { Unchecked, Summary, OldLineThenSummary } log; // what log.csv then holds
 };
 
-const std::string writeFailure = errorLine("Erreur d'écriture dans le flux");
+// Every failed write names the file, or the standard output, and the system's reason. $FOLDER
+// stands for the folder the script runs in.
+std::string writeFailure(const std::string& where, int error) {
+    return errorLine("Erreur d'écriture dans le flux " + where + ". " + std::strerror(error));
+}
+const std::string fullStandardOutput = writeFailure("de la sortie standard", ENOSPC);
+const std::string tooLargeLog = writeFailure("du fichier \"$FOLDER/log.csv\"", EFBIG);
+std::string tableItself(const std::string& shownPath) {
+    return errorLine("Impossible de créer le fichier \"" + shownPath +
+                     "\". C'est le tableau lu : le résumé le remplacerait ; choisissez un autre "
+                     "fichier");
+}
+// The table, copied to t.csv, is given as its own output through a descriptor; it must be found
+// as it was (98 otherwise).
+#define ON_THE_TABLE(command)                                                                      \
+    "cp table.csv t.csv; " command "; s=$?; cmp -s t.csv table.csv || exit 98; exit $s"
 
 const Redirection redirections[] = {
     {"StandardOutputAppendingToLog",
@@ -244,17 +259,44 @@ const Redirection redirections[] = {
      0, "", Redirection::OldLineThenSummary},
     {"ReaderStopsEarly", R"("$0" "$@" big.csv | head -c 1 > /dev/null; exit ${PIPESTATUS[0]})", 0,
      "", Redirection::Unchecked},
-    {"StandardOutputOnFullDevice", R"("$0" "$@" table.csv > /dev/full)", 1, writeFailure,
+    {"StandardOutputOnFullDevice", R"("$0" "$@" table.csv > /dev/full)", 1, fullStandardOutput,
      Redirection::Unchecked},
-    {"StandardOutputClosed", R"("$0" "$@" table.csv >&-)", 1, writeFailure, Redirection::Unchecked},
-    {"HelpOnFullDevice", R"("$0" --help > /dev/full)", 1, writeFailure, Redirection::Unchecked},
-    {"VersionOnFullDevice", R"("$0" --version > /dev/full)", 1, writeFailure,
+    {"StandardOutputClosed", R"("$0" "$@" table.csv >&-)", 1,
+     writeFailure("de la sortie standard", EBADF), Redirection::Unchecked},
+    {"HelpOnFullDevice", R"("$0" --help > /dev/full)", 1, fullStandardOutput,
      Redirection::Unchecked},
+    {"VersionOnFullDevice", R"("$0" --version > /dev/full)", 1, fullStandardOutput,
+     Redirection::Unchecked},
+    {"OutputFileOnFullDevice", R"("$0" "$@" -o /dev/full table.csv)", 1,
+     writeFailure("du fichier \"/dev/full\"", ENOSPC), Redirection::Unchecked},
     {"FileSizeLimitOnOutputFile",
      R"(ulimit -f 1; "$0" "$@" -o log.csv big.csv; s=$?; test ! -e log.csv && exit $s)", 1,
-     writeFailure, Redirection::Unchecked},
-    {"FileSizeLimitOnStandardOutput", R"(ulimit -f 1; "$0" "$@" big.csv > log.csv)", 1,
-     writeFailure, Redirection::Unchecked},
+     tooLargeLog, Redirection::Unchecked},
+    {"FileSizeLimitOnStandardOutput", R"(ulimit -f 1; "$0" "$@" big.csv > log.csv)", 1, tooLargeLog,
+     Redirection::Unchecked},
+    // A descriptor of the process named through one of its threads: the main thread's number is
+    // the process's, and the shell's once it has become calvane-cli.
+    {"OwnThreadsDescriptorAppendingToLog",
+     R"(printf 'old\n' > log.csv; exec >> log.csv; exec "$0" "$@" -o /proc/$$/task/$$/fd/1 table.csv)",
+     0, "", Redirection::OldLineThenSummary},
+    {"SelfThreadsDescriptorAppendingToLog",
+     R"(printf 'old\n' > log.csv; exec >> log.csv; exec "$0" "$@" -o /proc/self/task/$$/fd/1 table.csv)",
+     0, "", Redirection::OldLineThenSummary},
+    // The table itself as output, through a descriptor however it was named or inherited: refused
+    // as its path is, and left as it was.
+    {"DescriptorOpenOnTheTable", ON_THE_TABLE(R"(exec 7<>t.csv; "$0" "$@" -o /dev/fd/7 t.csv)"), 1,
+     tableItself("/dev/fd/7"), Redirection::Unchecked},
+    {"ProcessDescriptorOpenOnTheTable",
+     ON_THE_TABLE(R"(exec 7>>t.csv; "$0" "$@" -o /proc/self/fd/7 t.csv)"), 1,
+     tableItself("/proc/self/fd/7"), Redirection::Unchecked},
+    {"StandardOutputReadWriteOnTheTable", ON_THE_TABLE(R"("$0" "$@" t.csv 1<>t.csv)"), 1,
+     tableItself("/dev/stdout"), Redirection::Unchecked},
+    {"StandardOutputAppendingToTheTable", ON_THE_TABLE(R"("$0" "$@" t.csv >> t.csv)"), 1,
+     tableItself("/dev/stdout"), Redirection::Unchecked},
+    {"DashAppendingToTheTable", ON_THE_TABLE(R"("$0" "$@" -o - t.csv >> t.csv)"), 1,
+     tableItself("/dev/stdout"), Redirection::Unchecked},
+    {"StandardInputTableToStandardOutput", ON_THE_TABLE(R"("$0" "$@" - <t.csv >>t.csv)"), 1,
+     tableItself("/dev/stdout"), Redirection::Unchecked},
 };
 
 class OutputRedirection : public ::testing::TestWithParam<Redirection> {};
@@ -273,7 +315,10 @@ TEST_P(OutputRedirection, SummaryGoesWhereTheDescriptorPoints) {
                                "cd '" + folder.path() + "' || exit 99; " + redirection.script});
     const ChildResult result = runChild(argv, folder.path());
     EXPECT_EQ(result.exitCode, redirection.exitCode);
-    EXPECT_EQ(result.err, redirection.err);
+    std::string err = redirection.err;
+    if (const std::size_t at = err.find("$FOLDER"); at != std::string::npos)
+        err.replace(at, 7, folder.path());
+    EXPECT_EQ(result.err, err);
     if (redirection.log == Redirection::Summary) {
         EXPECT_EQ(readBytes(folder / "log.csv"), exampleSummary);
     } else if (redirection.log == Redirection::OldLineThenSummary) {

@@ -145,7 +145,9 @@ class FaultyFileSystem : public SaveFileSystem {
     int m_calls = 0;
 };
 
-enum class Outcome { CannotCreate, WriteError, Saved };
+// NoCopyAnywhere: the folder refuses the new file, and writing in place then finds no folder
+// for the copy of the old content, the temporary folder included.
+enum class Outcome { CannotCreate, WriteError, Saved, NoCopyAnywhere };
 
 struct Fault {
     const char* name;
@@ -189,8 +191,20 @@ TEST_P(SaveFault, GivesOneClearMessageAndLosesNothing) {
         }
         return;
     }
-    EXPECT_EQ(message,
-              outcome == Outcome::WriteError ? writeError : cannotCreate(target, fault.error));
+    if (outcome == Outcome::NoCopyAnywhere) {
+        const char* temporary = std::getenv("TMPDIR");
+        EXPECT_EQ(message, "Impossible de créer le fichier \"" + target +
+                               "\". Aucune copie de son ancien contenu ne peut être faite, ni dans "
+                               "son dossier (" +
+                               std::strerror(fault.error) + "), ni dans le dossier temporaire \"" +
+                               (temporary && *temporary ? temporary : "/tmp") + "\" (" +
+                               std::strerror(fault.error) + ")");
+    } else {
+        EXPECT_EQ(message, outcome == Outcome::WriteError
+                               // A write that takes nothing is a full disk.
+                               ? writeError(target, fault.error == 0 ? ENOSPC : fault.error)
+                               : cannotCreate(target, fault.error));
+    }
     EXPECT_EQ(folder.names(), namesBefore) << "a temporary file was left behind";
     if (targetExists) {
         EXPECT_EQ(readBytes(target), earlierResults);
@@ -203,8 +217,8 @@ using enum Outcome;
 // the existing file in place; that needs a copy of its old content somewhere, which a file
 // system that refuses every new file or every rename cannot give (see InPlaceFallback below).
 const Fault faults[] = {
-    {"CreateDenied", Call::CreateNew, EACCES, CannotCreate, CannotCreate},
-    {"CreateOnReadOnlyFileSystem", Call::CreateNew, EROFS, CannotCreate, CannotCreate},
+    {"CreateDenied", Call::CreateNew, EACCES, CannotCreate, NoCopyAnywhere},
+    {"CreateOnReadOnlyFileSystem", Call::CreateNew, EROFS, CannotCreate, NoCopyAnywhere},
     {"CreateOnFullDisk", Call::CreateNew, ENOSPC, CannotCreate, CannotCreate},
     {"CreateNameTaken", Call::CreateNew, EEXIST, CannotCreate, CannotCreate},
     {"WriteOnFullDisk", Call::Write, ENOSPC, WriteError, WriteError},
@@ -257,7 +271,8 @@ TEST(SaveFaultSweep, EveryCallInTurn) {
             EXPECT_EQ(readBytes(target), summaryBytes); // only the owner or mode failed
             continue;
         }
-        EXPECT_TRUE(*message == writeError || *message == cannotCreate(target, EIO)) << *message;
+        EXPECT_TRUE(*message == writeError(target, EIO) || *message == cannotCreate(target, EIO))
+            << *message;
         EXPECT_EQ(readBytes(target), earlierResults);
     }
 }
@@ -304,9 +319,17 @@ TEST_P(InPlaceSaveFault, LeavesTheOldOrTheNewContent) {
         break;
     case InPlaceOutcome::Refused:
     case InPlaceOutcome::Failed:
-        EXPECT_EQ(message, fault.outcome == InPlaceOutcome::Failed
-                               ? writeError
-                               : cannotCreate(m_target, fault.error));
+        if (fault.outcome == InPlaceOutcome::Refused) {
+            EXPECT_EQ(message, cannotCreate(m_target, fault.error));
+        } else {
+            // The failed write is the file's, or that of the copy of its old content beside it.
+            ASSERT_TRUE(message.has_value());
+            const std::string copyStart = writeError(m_folder / ".resume.csv.calvane-", 0);
+            EXPECT_TRUE(*message == writeError(m_target, fault.error) ||
+                        (message->starts_with(copyStart.substr(0, copyStart.find("-\"") + 1)) &&
+                         message->ends_with(std::strerror(fault.error))))
+                << *message;
+        }
         EXPECT_EQ(readBytes(m_target), earlierResults);
         EXPECT_EQ(m_folder.names(), m_names);
         break;
@@ -315,8 +338,9 @@ TEST_P(InPlaceSaveFault, LeavesTheOldOrTheNewContent) {
         ASSERT_EQ(names.size(), 3u) << ::testing::PrintToString(names);
         EXPECT_TRUE(names[0].starts_with(".resume.csv.calvane-ancien-")) << names[0];
         EXPECT_EQ(readBytes(m_folder / names[0]), earlierResults);
-        EXPECT_EQ(message, writeError + " ; le fichier \"" + m_target +
-                               "\" est peut-être incomplet, son ancien contenu est gardé dans \"" +
+        EXPECT_EQ(message, writeError(m_target, fault.error) +
+                               " ; le fichier est peut-être incomplet, son ancien contenu entier "
+                               "est gardé dans \"" +
                                (m_folder / names[0]) + "\"");
         break;
     }
@@ -451,7 +475,7 @@ TEST(SaveFaultCleanUp, FailedRemovalKeepsTheFirstMessage) {
     files.failEvery(Call::Remove, EIO);
     const ScopedSaveFileSystem scoped(files);
 
-    EXPECT_EQ(save(target), writeError);
+    EXPECT_EQ(save(target), writeError(target, ENOSPC));
     EXPECT_EQ(readBytes(target), earlierResults);
     const auto names = folder.names();
     ASSERT_EQ(names.size(), 2u);

@@ -17,7 +17,10 @@ const FieldList summaryLines = {"Espece;Longueur;\"Largeur aile\"", "\"Pinus (Mi
                                 "\"Pinus (Maximum)\";5,1;2", "\"Pinus (Moyenne)\";5;2"};
 const std::string summaryBytes = summaryFileBytes(summaryLines, CodePage::Windows1252);
 const std::string earlierResults = "Espece;Masse\r\n\"Abies (Minimum)\";3\r\n";
-const std::string writeError = "Erreur d'écriture dans le flux";
+
+std::string writeError(const std::string& path, int error) {
+    return "Erreur d'écriture dans le flux du fichier \"" + path + "\". " + std::strerror(error);
+}
 
 std::optional<std::string> save(const std::string& path) {
     try {

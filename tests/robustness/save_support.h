@@ -19,7 +19,8 @@ extern const std::string earlierResults;
 std::optional<std::string> save(const std::string& path);
 
 std::string cannotCreate(const std::string& path, int error);
-extern const std::string writeError;
+// A failed write of the file at path, with the system's reason.
+std::string writeError(const std::string& path, int error);
 
 mode_t modeOf(const std::string& path);
 

@@ -50,6 +50,7 @@ std::vector<std::string> wordedWarnings(const RunAudit& audit, Wording wording) 
 std::vector<std::string> SentenceFixture::sentences(Wording wording) const {
     TableOptions options = smallTableOptions();
     options.codePage = GetParam().codePage;
+    options.statistics = GetParam().statistics;
     return wordedWarnings(auditOf(GetParam().bytes, options), wording);
 }
 

@@ -295,6 +295,13 @@ INSTANTIATE_TEST_SUITE_P(
         // system's best-fit table has one for Ł, ICU's has none.
         EncodingCase{"missing_characters", "\xEF\xBB\xBFx;e;m\n1;\uFF21\u0141\u20AC;1\n",
                      CodePage::Windows1252, bestFitL ? bestFitLSummary : noBestFitLSummary},
+        // A character beyond the Basic Multilingual Plane (an emoji, a mathematical letter) is
+        // one "?", as any other character the code page lacks, on both systems.
+        EncodingCase{"characters_beyond_the_basic_plane",
+                     "\xEF\xBB\xBFx;e;m\U0001F426\n1;Merle \U0001F426\U0001D400\u00E9;1\n",
+                     CodePage::Windows1252,
+                     "Espece;m?\r\n\"Merle ??\xE9 (Minimum)\";1\r\n\"Merle ??\xE9 (Maximum)\";1\r\n"
+                     "\"Merle ??\xE9 (Moyenne)\";1\r\n"},
         // Zero-width characters have no best fit either: they become "?" too, never nothing.
         EncodingCase{"default_ignorable_characters",
                      "\xEF\xBB\xBFx;e;m\u200B\n1;A\u200BB\uFEFF;1\n", CodePage::Windows1252,

@@ -1,3 +1,4 @@
+#include "support/case_name.h"
 #include "support/table_fixture.h"
 #include "support/trap_tables.h"
 
@@ -286,6 +287,69 @@ INSTANTIATE_TEST_SUITE_P(
                         {Statistic::Median, Statistic::Count, Statistic::Median},
                         "sa médiane reste vide et son effectif vaut 0"}),
     [](const ::testing::TestParamInfo<EmptyColumnCase>& testCase) { return testCase.param.name; });
+
+// The standard deviations past the double range, which the summary writes INF: numbers near the
+// largest of both signs, in the sums' window or outside it; not those that stay within it, nor
+// where the standard deviation is not asked for.
+struct InfiniteDeviationCase {
+    std::string name;
+    std::vector<Statistic> statistics;
+    std::string lines; // after the header "h;e;Masse"
+    InfiniteDeviations infinite;
+};
+
+class InfiniteDeviationTest : public RunAuditTest,
+                              public ::testing::WithParamInterface<InfiniteDeviationCase> {};
+
+TEST_P(InfiniteDeviationTest, NamesTheSpeciesWrittenInf) {
+    TableOptions options = smallTableOptions();
+    options.statistics = GetParam().statistics;
+    const std::string table = "h;e;Masse\n" + GetParam().lines;
+    const RunAudit read = auditOf(table, options);
+    ASSERT_EQ(read.columns.size(), 1u);
+    EXPECT_EQ(read.columns[0].infiniteDeviations, GetParam().infinite);
+    const std::vector<AuditWarning> warnings = auditWarnings(read);
+    EXPECT_EQ(
+        std::ranges::count(warnings, AuditWarning::Kind::InfiniteDeviation, &AuditWarning::kind),
+        GetParam().infinite.species > 0 ? 1 : 0);
+    // The summary writes each of them INF.
+    const std::string summary = summarise(table, options);
+    std::size_t written = 0;
+    for (std::size_t at = summary.find(";INF"); at != std::string::npos;
+         at = summary.find(";INF", at + 1))
+        ++written;
+    EXPECT_EQ(written, GetParam().infinite.species);
+}
+
+const std::string largestOfBothSigns = "1;A;-1,7976931348623157E308\n2;A;1,7976931348623157E308\n";
+const std::vector<Statistic> deviationOnly{Statistic::StandardDeviation};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InfiniteDeviationTest,
+    ::testing::Values(
+        InfiniteDeviationCase{"LargestOfBothSigns", deviationOnly, largestOfBothSigns, {1, {"A"}}},
+        InfiniteDeviationCase{
+            "WithEveryStatistic", allStatistics(), largestOfBothSigns, {1, {"A"}}},
+        // 1E306 lies below the window that the largest numbers placed: sqrt(M² + 1E612 / 3).
+        InfiniteDeviationCase{
+            "OutsideTheWindow", deviationOnly, largestOfBothSigns + "3;A;1E306\n", {1, {"A"}}},
+        // √2 · 1.27E308 is just below the largest double.
+        InfiniteDeviationCase{
+            "JustWithinTheRange", deviationOnly, "1;A;-1,27E308\n2;A;1,27E308\n", {}},
+        InfiniteDeviationCase{"LargestTwice",
+                              deviationOnly,
+                              "1;A;1,7976931348623157E308\n2;A;1,7976931348623157E308\n",
+                              {}},
+        InfiniteDeviationCase{"OneNumber", deviationOnly, "1;A;1,7976931348623157E308\n", {}},
+        InfiniteDeviationCase{"NotAskedFor", defaultStatistics(), largestOfBothSigns, {}},
+        // The first three in the order the species first appear.
+        InfiniteDeviationCase{"FiveSpecies",
+                              deviationOnly,
+                              "1;E;-1E308\n2;A;-1E308\n3;F;1\n4;D;-1E308\n5;B;-1E308\n"
+                              "6;C;-1E308\n7;C;1,7E308\n8;B;1,7E308\n9;D;1,7E308\n"
+                              "10;F;2\n11;A;1,7E308\n12;E;1,7E308\n",
+                              {5, {"E", "A", "D"}}}),
+    testing::caseName<InfiniteDeviationCase>);
 
 TEST(WarningMessageTest, EndsTheFindingWithTheAdviceIfAny) {
     const AuditWarning warning{AuditWarning::Kind::Encoding, std::nullopt, "Attention : vu",

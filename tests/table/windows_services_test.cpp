@@ -1,4 +1,5 @@
 #include "table/core/field_list.h"
+#include "table/core/run_cancelled.h"
 #include "table/core/table_error.h"
 #include "table/core/wide_text.h"
 #include "table/process_csv_file.h"
@@ -19,9 +20,13 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace calvane {
@@ -226,6 +231,112 @@ TEST_F(SystemFilesTest, AMissingFolderIsReportedWithTheSystemsText) {
         EXPECT_EQ(std::string(error.what()),
                   cannotCreateFileMessage(missing, ERROR_PATH_NOT_FOUND));
     }
+}
+
+// A save cancelled before it writes anything leaves every kind of target as it was, with
+// nothing beside it: the new file is not made, the replaced one is not replaced, and the one
+// written in place gets its old content back.
+struct CancelledSaveCase {
+    std::string name;
+    // The target's old content; none when there is no file yet.
+    std::optional<std::string> earlier;
+    bool otherName;
+    bool throughDeviceNamespace;
+};
+
+class CancelledSaveTest : public SystemFilesTest,
+                          public ::testing::WithParamInterface<CancelledSaveCase> {};
+
+TEST_P(CancelledSaveTest, LeavesTheOldFileAsItWas) {
+    const CancelledSaveCase& cancelled = GetParam();
+    std::vector<std::string> names;
+    if (cancelled.earlier) {
+        write("out.csv", *cancelled.earlier);
+        names.push_back("out.csv");
+    }
+    if (cancelled.otherName) {
+        ASSERT_TRUE(::CreateHardLinkW(path("other.csv").c_str(), path("out.csv").c_str(), nullptr));
+        names.insert(names.begin(), "other.csv");
+    }
+    const std::atomic<bool> cancel = true;
+    SaveRules rules;
+    rules.cancel = &cancel;
+    const std::string target =
+        (cancelled.throughDeviceNamespace ? "\\\\.\\" : "") + utf8Path("out.csv");
+    EXPECT_THROW(SaveToFile({"Espece"}, target, CodePage::Windows1252, rules), RunCancelled);
+    EXPECT_EQ(folderNames(), names);
+    if (cancelled.earlier) {
+        EXPECT_EQ(read(path("out.csv")), *cancelled.earlier);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, CancelledSaveTest,
+    ::testing::Values(CancelledSaveCase{"NewFile", std::nullopt, false, false},
+                      CancelledSaveCase{"ReplacedFile", "earlier\r\n", false, false},
+                      CancelledSaveCase{"FileWithOtherNames", "earlier and longer\r\n", true,
+                                        false},
+                      CancelledSaveCase{"ThroughTheDeviceNamespace", "earlier\r\n", false, true}),
+    testing::caseName<CancelledSaveCase>);
+
+// A named pipe of this process, which holds little; unless the test reads its server's end,
+// nobody reads it.
+class UnreadPipe {
+  public:
+    UnreadPipe()
+        : m_name(L"\\\\.\\pipe\\calvane-unread-" + std::to_wstring(::GetCurrentProcessId())),
+          m_server(::CreateNamedPipeW(m_name.c_str(), PIPE_ACCESS_INBOUND,
+                                      PIPE_TYPE_BYTE | PIPE_WAIT, 1, 4096, 4096, 0, nullptr)) {}
+    ~UnreadPipe() { ::CloseHandle(m_server); }
+    UnreadPipe(const UnreadPipe&) = delete;
+    UnreadPipe& operator=(const UnreadPipe&) = delete;
+
+    bool valid() const { return m_server != INVALID_HANDLE_VALUE; }
+    std::string name() const { return utf8Text(m_name); }
+    HANDLE server() const { return m_server; }
+
+  private:
+    std::wstring m_name;
+    HANDLE m_server;
+};
+
+// The overlapped writes of a device give a reader that reads every byte, in order.
+TEST(DeviceSave, APipesReaderGetsTheWholeSummary) {
+    const UnreadPipe pipe;
+    ASSERT_TRUE(pipe.valid());
+    const FieldList lines(20'000, std::string(100, 'a'));
+    std::string got;
+    std::thread reader([&] {
+        char block[4096];
+        DWORD read = 0;
+        // Until the save opens the pipe, a read would fail at once.
+        ::ConnectNamedPipe(pipe.server(), nullptr);
+        while (::ReadFile(pipe.server(), block, sizeof block, &read, nullptr) && read > 0)
+            got.append(block, read);
+    });
+    SaveToFile(lines, pipe.name(), CodePage::Windows1252);
+    reader.join();
+    std::string expected;
+    for (const std::string& line : lines)
+        expected += line + "\r\n";
+    EXPECT_EQ(got, expected);
+}
+
+// A pipe whose reader never reads: the write waits, and the cancel stops it.
+TEST(CancelledSave, StopsAWriteToAPipeThatNobodyReads) {
+    const UnreadPipe pipe;
+    ASSERT_TRUE(pipe.valid());
+    // Far more than the pipe holds.
+    const FieldList lines(20'000, std::string(100, 'a'));
+    std::atomic<bool> cancel = false;
+    SaveRules rules;
+    rules.cancel = &cancel;
+    std::thread canceller([&cancel] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        cancel = true;
+    });
+    EXPECT_THROW(SaveToFile(lines, pipe.name(), CodePage::Windows1252, rules), RunCancelled);
+    canceller.join();
 }
 
 } // namespace

@@ -6,11 +6,17 @@
 #include <QLibraryInfo>
 #include <QLocale>
 
+#include <csignal>
 #include <exception>
 
 namespace calvane {
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+#ifdef SIGPIPE
+    // A save to a pipe whose reader stops early fails with a message, as in the command line,
+    // instead of ending the program.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
     if (m_qtTranslation.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
                              QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         installTranslator(&m_qtTranslation);

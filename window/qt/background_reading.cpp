@@ -1,5 +1,6 @@
 #include "window/qt/background_reading.h"
 
+#include "table/core/run_cancelled.h"
 #include "window/qt/progress_dialog.h"
 #include "window/run/background_reading.h"
 #include "window/run/background_task.h"
@@ -37,10 +38,12 @@ bool isUserInput(QEvent::Type type) {
 }
 
 // Keeps the user's input and the close button away from a window while it waits for the
-// engine, without greying it out: until the dialog appears, nothing on screen changes.
+// engine, without greying it out: until the dialog appears, nothing on screen changes. A close
+// asked meanwhile is refused, or handed to onClose when given.
 class InputBlocker : public QObject {
   public:
-    explicit InputBlocker(QWidget* window) : m_window(window) {
+    explicit InputBlocker(QWidget* window, std::function<void()> onClose = {})
+        : m_window(window), m_onClose(std::move(onClose)) {
         QApplication::instance()->installEventFilter(this);
     }
     ~InputBlocker() override { QApplication::instance()->removeEventFilter(this); }
@@ -53,6 +56,8 @@ class InputBlocker : public QObject {
             return false;
         if (event->type() == QEvent::Close) {
             event->ignore();
+            if (m_onClose)
+                m_onClose();
             return true;
         }
         return isUserInput(event->type());
@@ -68,6 +73,7 @@ class InputBlocker : public QObject {
     }
 
     QWidget* m_window;
+    std::function<void()> m_onClose;
 };
 
 } // namespace
@@ -112,6 +118,52 @@ void runInBackground(QWidget* owner, std::function<void()> work) {
     loop.exec();
     // The loop also ends when the application quits; a save is never left half done.
     task.wait();
+}
+
+} // namespace calvane
+
+namespace calvane {
+
+bool saveInBackground(QWidget* owner, const std::string& outputFileName,
+                      std::function<void(const std::atomic<bool>* cancel)> save) {
+    std::atomic<bool> cancel = false;
+    bool closing = false;
+    QWidget* const window = owner->window();
+    const InputBlocker blocker(window, [&] {
+        closing = true;
+        cancel = true;
+    });
+    TProgressDialog dialog(owner, QString::fromStdString(savingLabel(outputFileName)), std::nullopt,
+                           QString::fromUtf8(savingDialogCaption));
+    QEventLoop loop;
+    bool cancelled = false;
+    // The loop lives on the window's thread, which waits for the save before it goes.
+    BackgroundTask task(
+        [&] {
+            try {
+                save(&cancel);
+            } catch (const RunCancelled&) {
+                cancelled = true;
+            }
+        },
+        [&loop] { QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection); });
+    QObject::connect(&dialog, &TProgressDialog::cancelled, [&cancel] { cancel = true; });
+    QTimer showLater;
+    showLater.setSingleShot(true);
+    QObject::connect(&showLater, &QTimer::timeout, &dialog, [&] {
+        if (!task.finished())
+            dialog.show();
+    });
+    showLater.start(progressDialogDelay);
+    loop.exec();
+    // The loop also ends when the application quits; the save then stops, the old file whole.
+    if (!task.finished())
+        cancel = true;
+    task.wait();
+    dialog.hide();
+    if (closing)
+        QMetaObject::invokeMethod(window, &QWidget::close, Qt::QueuedConnection);
+    return !cancelled;
 }
 
 } // namespace calvane

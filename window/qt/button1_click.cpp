@@ -36,8 +36,11 @@ class QtRunFront : public RunFront {
     }
     bool saveSummary(const FieldList& lines, const std::string& path, CodePage codePage,
                      const SaveRules& rules) override {
-        runInBackground(&m_form, [&] { SaveToFile(lines, path, codePage, rules); });
-        return true;
+        return saveInBackground(&m_form, path, [&](const std::atomic<bool>* cancel) {
+            SaveRules cancellable = rules;
+            cancellable.cancel = cancel;
+            SaveToFile(lines, path, codePage, cancellable);
+        });
     }
 
   private:

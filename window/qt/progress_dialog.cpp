@@ -18,12 +18,12 @@ constexpr int barWidth = 320;
 } // namespace
 
 TProgressDialog::TProgressDialog(QWidget* owner, const QString& label,
-                                 std::optional<std::uint64_t> totalBytes)
+                                 std::optional<std::uint64_t> totalBytes, const QString& caption)
     : QDialog(owner), m_label(new QLabel(this)), m_bar(new QProgressBar(this)),
       m_cancel(new QPushButton(QString::fromUtf8(progressCancelButton), this)),
       m_totalBytes(totalBytes && *totalBytes > 0 ? totalBytes : std::nullopt) {
     setObjectName(QStringLiteral("ProgressDialog"));
-    setWindowTitle(QString::fromUtf8(progressDialogCaption));
+    setWindowTitle(caption.isEmpty() ? QString::fromUtf8(progressDialogCaption) : caption);
     setWindowModality(Qt::ApplicationModal);
     m_label->setObjectName(QStringLiteral("ProgressLabel"));
     m_label->setTextFormat(Qt::PlainText);

@@ -19,8 +19,10 @@ namespace calvane {
 class TProgressDialog : public QDialog {
     Q_OBJECT
   public:
-    // label names the reading (see readingLabel); totalBytes the file's size when it is known.
-    TProgressDialog(QWidget* owner, const QString& label, std::optional<std::uint64_t> totalBytes);
+    // label names the reading (see readingLabel); totalBytes the file's size when it is known;
+    // caption the dialog's title, the reading's unless given (a save has its own).
+    TProgressDialog(QWidget* owner, const QString& label, std::optional<std::uint64_t> totalBytes,
+                    const QString& caption = {});
 
     void setBytesDone(std::uint64_t bytesDone);
 

@@ -9,12 +9,22 @@
 
 namespace calvane {
 
-std::string readingLabel(const std::string& inputFileName) {
+namespace {
+
+std::string fileNameOf(const std::string& path) {
     const std::u8string name =
-        std::filesystem::path(std::u8string(inputFileName.begin(), inputFileName.end()))
-            .filename()
-            .u8string();
-    return "Lecture de " + std::string(name.begin(), name.end()) + "…";
+        std::filesystem::path(std::u8string(path.begin(), path.end())).filename().u8string();
+    return std::string(name.begin(), name.end());
+}
+
+} // namespace
+
+std::string readingLabel(const std::string& inputFileName) {
+    return "Lecture de " + fileNameOf(inputFileName) + "…";
+}
+
+std::string savingLabel(const std::string& outputFileName) {
+    return "Enregistrement de " + fileNameOf(outputFileName) + "…";
 }
 
 std::optional<std::uint64_t> regularFileSize(const std::string& path) {

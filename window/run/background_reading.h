@@ -28,6 +28,10 @@ inline constexpr const char* progressCancellingLabel = "Annulation…";
 // The dialog's label while it reads: « Lecture de NOM… », NOM being the file's name without its
 // folder (UTF-8 path).
 std::string readingLabel(const std::string& inputFileName);
+// The same dialog for a save that lasts (a pipe whose reader does not read, a file another
+// program holds locked): « Enregistrement de NOM… ».
+inline constexpr const char* savingDialogCaption = "Enregistrement en cours";
+std::string savingLabel(const std::string& outputFileName);
 
 // The size of a regular file (UTF-8 path), which a progress bar runs to; a pipe, a device or a
 // file that cannot be looked at has none, and gets a busy bar.

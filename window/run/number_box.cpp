@@ -1,6 +1,7 @@
 #include "window/run/number_box.h"
 
 #include <algorithm>
+#include <string>
 
 namespace calvane {
 namespace {
@@ -82,9 +83,9 @@ std::int32_t NumberBoxValue::value(std::u16string_view text) const {
 }
 
 std::optional<std::int32_t> NumberBoxValue::numberOnLeaving(std::u16string_view text) const {
-    const std::optional<std::int32_t> number = integerFromText(text);
-    const std::int32_t checked = m_limits.checkValue(number.value_or(m_lastNumber));
-    if (number == checked)
+    const std::int32_t checked = m_limits.checkValue(value(text));
+    const std::string decimal = std::to_string(checked);
+    if (std::equal(text.begin(), text.end(), decimal.begin(), decimal.end()))
         return std::nullopt;
     return checked;
 }

@@ -42,7 +42,8 @@ class NumberBoxValue {
     // none.
     std::int32_t value(std::u16string_view text) const;
     // The number to write into the box when the focus leaves it: its value brought within the
-    // limits; none when the text reads as a number within them and stays as it is ("007").
+    // limits, so that the box shows the number a run will use ("0x10" becomes "16", "010"
+    // becomes "10"); none when the text is already that number's decimal text.
     std::optional<std::int32_t> numberOnLeaving(std::u16string_view text) const;
 
   private:

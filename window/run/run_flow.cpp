@@ -38,7 +38,11 @@ void Button1Click(RunFront& front) {
             options.statistics = allStatistics();
         RunAudit audit;
         // The window must stay responsive: a pipe that nobody reads is refused, not waited for.
-        const SaveRules rules{.input = identityOfInput(*input), .waitForPipeReader = false};
+        SaveRules rules;
+        rules.input = identityOfInput(*input);
+        rules.waitForPipeReader = false;
+        // The user chose the file: a reader that stops before the end is a failed save.
+        rules.readerMayStopEarly = false;
         // A cancelled reading ends the run as a cancelled open dialog does: without a trace.
         if (!front.readTable(*input, output, options, audit))
             return;

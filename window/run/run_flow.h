@@ -37,8 +37,8 @@ class RunFront {
     virtual bool readTable(const std::string& inputFileName, FieldList& output,
                            const TableOptions& options, RunAudit& audit);
     // Saves the summary (see SaveToFile), whose failures are thrown as they came. False when the
-    // window is closing meanwhile: the run then ends without another box. The plain save runs on
-    // the calling thread.
+    // user cancelled the save or the window is closing meanwhile: the run then ends without
+    // another box. The plain save runs on the calling thread.
     virtual bool saveSummary(const FieldList& lines, const std::string& path, CodePage codePage,
                              const SaveRules& rules);
 };

@@ -18,6 +18,7 @@ const char* windowAdvice(AuditWarning::Kind kind) {
     case AuditWarning::Kind::OpenQuote:
     case AuditWarning::Kind::ThousandsSeparator:
     case AuditWarning::Kind::LocaleDecimalSeparator:
+    case AuditWarning::Kind::InfiniteDeviation:
         break;
     }
     return "";

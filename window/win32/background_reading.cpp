@@ -1,5 +1,6 @@
 #include "window/win32/background_reading.h"
 
+#include "table/core/run_cancelled.h"
 #include "table/core/wide_text.h"
 #include "window/run/background_reading.h"
 #include "window/run/background_task.h"
@@ -61,6 +62,45 @@ template <class Work> class CurrentWhileAlive {
     Work*& m_current;
 };
 
+// The owner's messages, with the dialog shown once the work lasts and its bar fed when the work
+// has a size, until the work has finished; a WM_QUIT met meanwhile asks it to stop.
+template <class Work>
+void waitWithDialog(OwnerWaits& waiting, TProgressDialog& dialog, Work& work) {
+    constexpr bool withBar = requires {
+        work.bytesDone();
+    };
+    const HWND wake = dialog.Handle();
+    ::SetTimer(wake, showTimer, static_cast<UINT>(progressDialogDelay.count()), nullptr);
+    if (withBar)
+        ::SetTimer(wake, refreshTimer, static_cast<UINT>(progressBarRefresh.count()), nullptr);
+    dialog.onCancel = [&work] { work.cancel(); };
+    MSG message{};
+    while (!work.finished()) {
+        if (!waiting.nextMessage(message)) {
+            work.cancel();
+            break;
+        }
+        if (message.message == WM_TIMER && message.hwnd == wake) {
+            if (message.wParam == showTimer) {
+                ::KillTimer(wake, showTimer);
+                if (!work.finished())
+                    dialog.show();
+            } else if constexpr (withBar) {
+                dialog.setBytesDone(work.bytesDone());
+            }
+            continue;
+        }
+        if (dialog.handleKeyboard(message))
+            continue;
+        ::TranslateMessage(&message);
+        ::DispatchMessageW(&message);
+    }
+    ::KillTimer(wake, showTimer);
+    ::KillTimer(wake, refreshTimer);
+    // The dialog outlives the work: from here on, it has nothing to cancel.
+    dialog.onCancel = nullptr;
+}
+
 } // namespace
 
 bool processCsvFileInBackground(HWND owner, HFONT font, const std::string& inputFileName,
@@ -77,49 +117,38 @@ bool processCsvFileInBackground(HWND owner, HFONT font, const std::string& input
     BackgroundReading reading(inputFileName, std::move(options), audit,
                               [wake] { ::PostMessageW(wake, WM_NULL, 0, 0); });
     const CurrentWhileAlive<BackgroundReading> published(current, reading);
-    dialog.onCancel = [&reading] { reading.cancel(); };
-    ::SetTimer(wake, showTimer, static_cast<UINT>(progressDialogDelay.count()), nullptr);
-    ::SetTimer(wake, refreshTimer, static_cast<UINT>(progressBarRefresh.count()), nullptr);
-
-    MSG message{};
-    while (!reading.finished()) {
-        if (!waiting.nextMessage(message)) {
-            reading.cancel();
-            break;
-        }
-        if (message.message == WM_TIMER && message.hwnd == wake) {
-            if (message.wParam == showTimer) {
-                ::KillTimer(wake, showTimer);
-                if (!reading.finished())
-                    dialog.show();
-            } else {
-                dialog.setBytesDone(reading.bytesDone());
-            }
-            continue;
-        }
-        if (dialog.handleKeyboard(message))
-            continue;
-        ::TranslateMessage(&message);
-        ::DispatchMessageW(&message);
-    }
-    ::KillTimer(wake, showTimer);
-    ::KillTimer(wake, refreshTimer);
-    // The dialog outlives the reading: from here on, it has nothing to cancel.
-    dialog.onCancel = nullptr;
+    waitWithDialog(waiting, dialog, reading);
     return reading.result(output);
 }
 
-void runInBackground(HWND owner, std::function<void()> work, BackgroundTask*& current) {
+BackgroundSave::BackgroundSave(std::function<void(const std::atomic<bool>* cancel)> save,
+                               std::function<void()> whenDone)
+    : m_task(
+          [this, save = std::move(save)] {
+              try {
+                  save(&m_cancel);
+              } catch (const RunCancelled&) {
+                  m_cancelled = true;
+              }
+          },
+          std::move(whenDone)) {}
+
+bool BackgroundSave::result() {
+    m_task.wait();
+    return !m_cancelled;
+}
+
+bool saveInBackground(HWND owner, HFONT font, const std::string& outputFileName,
+                      std::function<void(const std::atomic<bool>* cancel)> save,
+                      BackgroundSave*& current) {
+    TProgressDialog dialog(owner, font, wideText(savingLabel(outputFileName)), std::nullopt,
+                           savingDialogCaption);
     OwnerWaits waiting(owner);
-    // A message posted to the owner wakes the loop below; the owner outlives the work.
-    BackgroundTask task(std::move(work), [owner] { ::PostMessageW(owner, WM_NULL, 0, 0); });
-    const CurrentWhileAlive<BackgroundTask> published(current, task);
-    MSG message{};
-    while (!task.finished() && waiting.nextMessage(message)) {
-        ::TranslateMessage(&message);
-        ::DispatchMessageW(&message);
-    }
-    task.wait();
+    const HWND wake = dialog.Handle();
+    BackgroundSave saving(std::move(save), [wake] { ::PostMessageW(wake, WM_NULL, 0, 0); });
+    const CurrentWhileAlive<BackgroundSave> published(current, saving);
+    waitWithDialog(waiting, dialog, saving);
+    return saving.result();
 }
 
 } // namespace calvane

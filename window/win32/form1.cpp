@@ -2,7 +2,6 @@
 
 #include "table/core/wide_text.h"
 #include "window/run/background_reading.h"
-#include "window/run/background_task.h"
 #include "window/run/exception_report.h"
 #include "window/run/form_design.h"
 #include "window/run/format_settings.h"
@@ -13,6 +12,7 @@
 
 #include <commctrl.h>
 
+#include <atomic>
 #include <exception>
 #include <memory>
 #include <utility>
@@ -268,9 +268,15 @@ bool TForm1::readTable(const std::string& inputFileName, calvane::FieldList& out
 
 bool TForm1::saveSummary(const calvane::FieldList& lines, const std::string& path,
                          calvane::CodePage codePage, const calvane::SaveRules& rules) {
-    calvane::runInBackground(
-        Handle, [&] { calvane::SaveToFile(lines, path, codePage, rules); }, m_saving);
-    return !m_closeAfterRun;
+    const bool saved = calvane::saveInBackground(
+        Handle, m_font, path,
+        [&](const std::atomic<bool>* cancel) {
+            calvane::SaveRules cancellable = rules;
+            cancellable.cancel = cancel;
+            calvane::SaveToFile(lines, path, codePage, cancellable);
+        },
+        m_saving);
+    return saved && !m_closeAfterRun;
 }
 
 bool TForm1::handleKeyboard(MSG& message) {
@@ -366,10 +372,11 @@ LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             m_reading->cancel();
             return 0;
         }
-        // Closed during a save: the save, which replaces the file at once when it is whole,
-        // ends first.
+        // Closed during a save: the save stops, the old file as it was, and the window closes
+        // once it has.
         if (m_saving != nullptr) {
             m_closeAfterRun = true;
+            m_saving->cancel();
             return 0;
         }
         break;

@@ -14,7 +14,7 @@
 
 namespace calvane {
 class BackgroundReading;
-class BackgroundTask;
+class BackgroundSave;
 } // namespace calvane
 
 // The program's one window, built from the system's own controls: the species and first
@@ -48,9 +48,10 @@ class TForm1 {
     // window or ended the session meanwhile: the window then closes once the run has ended.
     bool readTable(const std::string& inputFileName, calvane::FieldList& output,
                    const calvane::TableOptions& options, calvane::RunAudit& audit);
-    // The run's save, on a thread of its own while the window paints and refuses input. False
-    // when the window was closed or the session ended meanwhile: the save is then finished,
-    // never left half done, and the window closes once the run has ended.
+    // The run's save, on a thread of its own while the window paints and refuses input, behind
+    // the progress dialog when it lasts. False when the user cancelled it or closed the window
+    // meanwhile (the old file as it was), or the session ended meanwhile (the save is then
+    // finished, never left half done): the window then closes once the run has ended.
     bool saveSummary(const calvane::FieldList& lines, const std::string& path,
                      calvane::CodePage codePage, const calvane::SaveRules& rules);
 
@@ -79,7 +80,7 @@ class TForm1 {
     // The reading or the save under way, if any, and whether the window closes once its run
     // has ended.
     calvane::BackgroundReading* m_reading = nullptr;
-    calvane::BackgroundTask* m_saving = nullptr;
+    calvane::BackgroundSave* m_saving = nullptr;
     bool m_closeAfterRun = false;
 };
 

@@ -53,14 +53,14 @@ HWND makeChild(HWND parent, const wchar_t* className, const wchar_t* text, int i
 } // namespace
 
 TProgressDialog::TProgressDialog(HWND owner, HFONT font, const std::wstring& label,
-                                 std::optional<std::uint64_t> totalBytes)
+                                 std::optional<std::uint64_t> totalBytes, const char* caption)
     : m_owner(owner), m_totalBytes(totalBytes && *totalBytes > 0 ? totalBytes : std::nullopt) {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_PROGRESS_CLASS};
     ::InitCommonControlsEx(&controls);
     registerClass();
-    m_window = ::CreateWindowExW(windowExStyle, windowClassName,
-                                 wideText(progressDialogCaption).c_str(), windowStyle, 0, 0, 0, 0,
-                                 owner, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    m_window = ::CreateWindowExW(
+        windowExStyle, windowClassName, wideText(caption ? caption : progressDialogCaption).c_str(),
+        windowStyle, 0, 0, 0, 0, owner, nullptr, ::GetModuleHandleW(nullptr), nullptr);
     ::SetWindowLongPtrW(m_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     ::SetWindowLongPtrW(m_window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(windowProcedure));
     m_label = makeChild(m_window, WC_STATICW, label.c_str(), labelId,

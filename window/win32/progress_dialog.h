@@ -23,9 +23,10 @@ class TProgressDialog {
     static constexpr int cancelId = IDCANCEL;
 
     // label names the reading (see readingLabel); totalBytes the file's size when it is known;
-    // font the owner's, whose size the dialog's layout follows.
+    // font the owner's, whose size the dialog's layout follows; caption, when given, stands for
+    // « Lecture en cours » (a save's dialog, UTF-8).
     TProgressDialog(HWND owner, HFONT font, const std::wstring& label,
-                    std::optional<std::uint64_t> totalBytes);
+                    std::optional<std::uint64_t> totalBytes, const char* caption = nullptr);
     ~TProgressDialog();
     TProgressDialog(const TProgressDialog&) = delete;
     TProgressDialog& operator=(const TProgressDialog&) = delete;

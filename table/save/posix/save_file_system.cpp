@@ -37,7 +37,7 @@ ssize_t SaveFileSystem::write(int fd, const void* data, std::size_t size) {
 }
 
 int SaveFileSystem::lock(int fd) {
-    return ::flock(fd, LOCK_EX);
+    return ::flock(fd, LOCK_EX | LOCK_NB);
 }
 
 int SaveFileSystem::reserve(int fd, off_t size) {

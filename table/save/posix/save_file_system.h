@@ -21,7 +21,7 @@ class SaveFileSystem {
     // pread(fd, data, size, offset)
     virtual ssize_t readAt(int fd, void* data, std::size_t size, off_t offset);
     virtual ssize_t write(int fd, const void* data, std::size_t size);
-    // flock(fd, LOCK_EX), waiting for the lock
+    // flock(fd, LOCK_EX | LOCK_NB): EWOULDBLOCK, without waiting, when another holds the lock
     virtual int lock(int fd);
     // fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size): the blocks for size bytes, the size unchanged
     virtual int reserve(int fd, off_t size);

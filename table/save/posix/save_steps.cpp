@@ -1,5 +1,9 @@
 #include "table/save/posix/save_steps.h"
 
+#include "table/core/run_cancelled.h"
+
+#include <poll.h>
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -59,11 +63,46 @@ std::string backupPathOf(const std::string& temporaryPath) {
     return backup;
 }
 
-bool writeAll(SaveFileSystem& files, int fd, std::string_view bytes) {
+void throwCancelled() {
+    throw RunCancelled{};
+}
+
+bool waitUntilWritable(int fd, const std::atomic<bool>* cancel) {
+    // A tenth of a second between looks at the cancel flag: soon enough for a user who waits.
+    constexpr int cancelCheckMilliseconds = 100;
+    for (;;) {
+        if (cancel && cancel->load()) {
+            errno = cancelledError;
+            return false;
+        }
+        struct pollfd wanted {};
+        wanted.fd = fd;
+        wanted.events = POLLOUT;
+        const int ready = ::poll(&wanted, 1, cancel ? cancelCheckMilliseconds : -1);
+        if (ready < 0 && errno != EINTR)
+            return false;
+        // An error or a hang-up shows in the next write, with its own errno.
+        if (ready > 0)
+            return true;
+    }
+}
+
+bool writeAll(SaveFileSystem& files, int fd, std::string_view bytes,
+              const std::atomic<bool>* cancel) {
     while (!bytes.empty()) {
+        if (cancel && cancel->load()) {
+            errno = cancelledError;
+            return false;
+        }
         const ssize_t written = files.write(fd, bytes.data(), bytes.size());
         if (written < 0 && errno == EINTR)
             continue;
+        // A non-blocking pipe whose reader is slower than we are: not an error, a wait.
+        if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (!waitUntilWritable(fd, cancel))
+                return false;
+            continue;
+        }
         // A write that takes nothing would never finish; a full disk may answer so.
         if (written == 0)
             errno = ENOSPC;
@@ -74,14 +113,15 @@ bool writeAll(SaveFileSystem& files, int fd, std::string_view bytes) {
     return true;
 }
 
-bool writeAll(SaveFileSystem& files, int fd, const SummaryFileBytes& bytes) {
+bool writeAll(SaveFileSystem& files, int fd, const SummaryFileBytes& bytes,
+              const std::atomic<bool>* cancel) {
     // Each megabyte is handed to the disk as soon as it is written, while the next ones are
     // made: the sync that ends a save then waits for the last of them only. A hint, whose
     // failure (a pipe has no pages to write) changes nothing.
     constexpr std::size_t writebackBytes = std::size_t{1} << 20;
     std::size_t notHandedOn = 0;
     return bytes.writeEach([&](std::string_view block) {
-        if (!writeAll(files, fd, block))
+        if (!writeAll(files, fd, block, cancel))
             return false;
         notHandedOn += block.size();
         if (notHandedOn >= writebackBytes) {
@@ -94,8 +134,9 @@ bool writeAll(SaveFileSystem& files, int fd, const SummaryFileBytes& bytes) {
     });
 }
 
-bool writtenToStream(SaveFileSystem& files, int fd, const SummaryFileBytes& bytes) {
-    return writeAll(files, fd, bytes) || errno == EPIPE;
+bool writtenToStream(SaveFileSystem& files, int fd, const SummaryFileBytes& bytes,
+                     const std::atomic<bool>* cancel, bool readerMayStopEarly) {
+    return writeAll(files, fd, bytes, cancel) || (readerMayStopEarly && errno == EPIPE);
 }
 
 } // namespace calvane

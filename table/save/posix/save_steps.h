@@ -5,6 +5,9 @@
 
 #include <sys/types.h>
 
+#include <cerrno>
+
+#include <atomic>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -27,11 +30,24 @@ int createTemporaryFile(SaveFileSystem& files, const std::filesystem::path& fold
 std::string backupPathOf(const std::string& temporaryPath);
 
 // Writes every byte at the descriptor's position. False with errno set when not all could be.
-bool writeAll(SaveFileSystem& files, int fd, std::string_view bytes);
-bool writeAll(SaveFileSystem& files, int fd, const SummaryFileBytes& bytes);
+// A descriptor that takes nothing for now (a non-blocking pipe, EAGAIN) is waited for. When
+// cancel is given and set meanwhile, the writing stops with errno set to ECANCELED.
+bool writeAll(SaveFileSystem& files, int fd, std::string_view bytes,
+              const std::atomic<bool>* cancel = nullptr);
+bool writeAll(SaveFileSystem& files, int fd, const SummaryFileBytes& bytes,
+              const std::atomic<bool>* cancel = nullptr);
 
 // Writes every byte to a pipe, a terminal or a device. A reader at the other end of a pipe that
-// stops early (head, a closed viewer) has taken what it wanted: that is no failure.
-bool writtenToStream(SaveFileSystem& files, int fd, const SummaryFileBytes& bytes);
+// stops early (head, a closed viewer) has taken what it wanted: that is no failure, unless
+// readerMayStopEarly is false.
+bool writtenToStream(SaveFileSystem& files, int fd, const SummaryFileBytes& bytes,
+                     const std::atomic<bool>* cancel = nullptr, bool readerMayStopEarly = true);
+
+// Waits until the descriptor takes bytes again, or until cancel is set (false, errno ECANCELED).
+bool waitUntilWritable(int fd, const std::atomic<bool>* cancel);
+
+// The error a save ends with when it was cancelled, and what it throws for it: RunCancelled.
+inline constexpr int cancelledError = ECANCELED;
+[[noreturn]] void throwCancelled();
 
 } // namespace calvane

@@ -28,12 +28,17 @@ namespace fs = std::filesystem;
 // The descriptor is the caller's: it is written where it stands, appending if it was opened so,
 // and left open.
 void writeThroughDescriptor(SaveFileSystem& files, int fd, const SummaryFileBytes& bytes,
-                            const std::string& shownPath) {
+                            const std::string& shownPath, const SaveRules& rules) {
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY)
         throw TableError(cannotCreateFileMessage(shownPath, flags < 0 ? errno : EBADF));
-    if (!writtenToStream(files, fd, bytes))
-        throw TableError(writeErrorMessage());
+    if (descriptorIsInput(fd, rules))
+        throw TableError(sameFileAsInputMessage(shownPath));
+    if (!writtenToStream(files, fd, bytes, rules.cancel, rules.readerMayStopEarly)) {
+        if (errno == cancelledError)
+            throwCancelled();
+        throw TableError(writeErrorMessage(shownPath, errno));
+    }
 }
 
 // Where a path leads once its symbolic links are followed, as creating a file through it would
@@ -91,7 +96,8 @@ bool cannotBeRenamedOver(int error) {
 // Writes the summary beside the target and renames it over the target in one step. Returns false,
 // with nothing changed, when the target exists and only writing it in place can work.
 bool replaceAtomically(SaveFileSystem& files, const fs::path& target, const SummaryFileBytes& bytes,
-                       const struct stat* old, const std::string& shownPath) {
+                       const struct stat* old, const std::string& shownPath,
+                       const SaveRules& rules) {
     std::string temporaryPath;
     // A replacement starts private, so that it is never more open than the file it replaces,
     // even where the old permissions cannot be given back (a FAT drive, say).
@@ -118,9 +124,16 @@ bool replaceAtomically(SaveFileSystem& files, const fs::path& target, const Summ
         }
         files.changeMode(fd, old->st_mode & 07777);
     }
-    const bool written = writeAll(files, fd, bytes) && files.sync(fd) == 0;
-    if (files.close(fd) != 0 || !written)
-        fail(writeErrorMessage());
+    const bool written = writeAll(files, fd, bytes, rules.cancel) && files.sync(fd) == 0;
+    int writeError = written ? 0 : errno;
+    if (files.close(fd) != 0 && writeError == 0)
+        writeError = errno;
+    if (writeError == cancelledError) {
+        files.remove(temporaryPath);
+        throwCancelled();
+    }
+    if (writeError != 0)
+        fail(writeErrorMessage(shownPath, writeError));
     if (files.rename(temporaryPath, target.string()) != 0) {
         const int error = errno;
         if (old && cannotBeRenamedOver(error)) {
@@ -135,6 +148,15 @@ bool replaceAtomically(SaveFileSystem& files, const fs::path& target, const Summ
 
 } // namespace
 
+bool descriptorIsInput(int fd, const SaveRules& rules) {
+    struct stat status {};
+    // Only a regular file can be overwritten: a terminal that is both standard input and
+    // standard output is no table replaced by its summary.
+    return rules.input && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
+           *rules.input == FileIdentity{static_cast<std::uint64_t>(status.st_dev),
+                                        static_cast<std::uint64_t>(status.st_ino)};
+}
+
 void SaveToFile(const FieldList& lines, const std::string& path, CodePage codePage,
                 const SaveRules& rules) {
     SaveToFile(SummaryFileBytes(lines, codePage), path, rules);
@@ -147,7 +169,7 @@ void SaveToFile(const SummaryFileBytes& bytes, const std::string& path, const Sa
     // the longest absolute path still takes the summary.
     const Destination destination = followLinks(path, shownPath);
     if (destination.descriptor) {
-        writeThroughDescriptor(files, *destination.descriptor, bytes, shownPath);
+        writeThroughDescriptor(files, *destination.descriptor, bytes, shownPath, rules);
         return;
     }
     const fs::path& target = destination.file;
@@ -166,17 +188,16 @@ void SaveToFile(const SummaryFileBytes& bytes, const std::string& path, const Sa
         throw TableError(cannotCreateFileMessage(shownPath, errno));
     // Renaming a file over a device (/dev/null) or a pipe would replace the device itself.
     if (replacing && !S_ISREG(status.st_mode)) {
-        writeToDevice(files, target, bytes, shownPath,
-                      S_ISFIFO(status.st_mode) && !rules.waitForPipeReader);
+        writeToDevice(files, target, bytes, shownPath, S_ISFIFO(status.st_mode), rules);
         return;
     }
     // Renaming over a file with other names would part it from them.
     if (replacing && status.st_nlink > 1) {
-        overwriteInPlace(files, target, bytes, shownPath);
+        overwriteInPlace(files, target, bytes, shownPath, rules);
         return;
     }
-    if (!replaceAtomically(files, target, bytes, replacing ? &status : nullptr, shownPath))
-        overwriteInPlace(files, target, bytes, shownPath);
+    if (!replaceAtomically(files, target, bytes, replacing ? &status : nullptr, shownPath, rules))
+        overwriteInPlace(files, target, bytes, shownPath, rules);
 }
 
 } // namespace calvane

@@ -1,7 +1,9 @@
 #include "table/save/file_identity.h"
+#include "table/save/summary_file.h"
 
 #include "table/core/wide_text.h"
 
+#include <io.h>
 #include <windows.h>
 
 #include <cstdint>
@@ -34,6 +36,14 @@ std::optional<FileIdentity> identityOfInput(const std::string& path) {
     const std::optional<FileIdentity> identity = identityOf(file);
     ::CloseHandle(file);
     return identity;
+}
+
+bool descriptorIsInput(int fd, const SaveRules& rules) {
+    // Only a file on a disk can be overwritten: a console that is both input and output is no
+    // table replaced by its summary.
+    const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+    return rules.input && handle != INVALID_HANDLE_VALUE &&
+           ::GetFileType(handle) == FILE_TYPE_DISK && identityOf(handle) == rules.input;
 }
 
 } // namespace calvane

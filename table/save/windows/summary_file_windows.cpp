@@ -1,6 +1,7 @@
 #include "table/save/summary_file.h"
 
 #include "table/core/field_list.h"
+#include "table/core/run_cancelled.h"
 #include "table/core/table_error.h"
 #include "table/core/wide_text.h"
 #include "table/save/file_identity.h"
@@ -11,6 +12,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cwchar>
@@ -47,15 +49,64 @@ class Handle {
     HANDLE m_handle;
 };
 
-bool writeAll(HANDLE handle, std::string_view bytes) {
+bool cancelled(const std::atomic<bool>* cancel) {
+    return cancel != nullptr && cancel->load();
+}
+
+// A write on a handle opened for overlapped writes (a device) is waited for in steps, so that a
+// cancel stops one that would never end, to a pipe that nobody reads.
+bool writePiece(HANDLE handle, std::string_view piece, DWORD& written,
+                const std::atomic<bool>* cancel, HANDLE event) {
+    const auto size = static_cast<DWORD>(piece.size());
+    if (event == nullptr)
+        return ::WriteFile(handle, piece.data(), size, &written, nullptr);
+    OVERLAPPED overlapped{};
+    overlapped.hEvent = event;
+    if (!::WriteFile(handle, piece.data(), size, nullptr, &overlapped) &&
+        ::GetLastError() != ERROR_IO_PENDING)
+        return false;
+    constexpr DWORD cancelCheck = 50;
+    while (::WaitForSingleObject(event, cancel ? cancelCheck : INFINITE) == WAIT_TIMEOUT)
+        if (cancelled(cancel)) {
+            ::CancelIoEx(handle, &overlapped);
+            break;
+        }
+    return ::GetOverlappedResult(handle, &overlapped, &written, TRUE);
+}
+
+// Writes every byte, a block at a time; a cancel set meanwhile stops it between blocks (and
+// within one on an overlapped handle) with ERROR_OPERATION_ABORTED.
+bool writeAll(HANDLE handle, std::string_view bytes, const std::atomic<bool>* cancel = nullptr,
+              bool overlapped = false) {
+    constexpr std::size_t blockSize = 1 << 20;
+    const Handle event(overlapped ? ::CreateEventW(nullptr, TRUE, FALSE, nullptr)
+                                  : INVALID_HANDLE_VALUE);
+    if (overlapped && event.get() == nullptr)
+        return false;
     while (!bytes.empty()) {
-        const auto piece = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
-        DWORD written = 0;
-        if (!::WriteFile(handle, bytes.data(), piece, &written, nullptr) || written == 0)
+        if (cancelled(cancel)) {
+            ::SetLastError(ERROR_OPERATION_ABORTED);
             return false;
+        }
+        DWORD written = 0;
+        if (!writePiece(handle, bytes.substr(0, blockSize), written, cancel,
+                        overlapped ? event.get() : nullptr))
+            return false;
+        // A write that takes nothing would never finish; a full disk may answer so.
+        if (written == 0) {
+            ::SetLastError(ERROR_DISK_FULL);
+            return false;
+        }
         bytes.remove_prefix(written);
     }
     return true;
+}
+
+// A write that failed, or that the user cancelled: the old file is as it was by then.
+[[noreturn]] void writeFailed(const std::string& shownPath, DWORD error) {
+    if (error == ERROR_OPERATION_ABORTED)
+        throw RunCancelled();
+    throw TableError(writeErrorMessage(shownPath, static_cast<int>(error)));
 }
 
 // The start of a file name that fits in units UTF-16 units, never the first half of a
@@ -162,7 +213,8 @@ class Backup {
             const DWORD error = ::GetLastError();
             ::CloseHandle(m_file);
             ::DeleteFileW(temporary.c_str());
-            throw copied ? cannotCreate(shownPath, error) : TableError(writeErrorMessage());
+            throw copied ? cannotCreate(shownPath, error)
+                         : TableError(writeErrorMessage(shownPath, static_cast<int>(error)));
         }
         m_path = backupPath;
     }
@@ -198,12 +250,13 @@ bool reservationUnsupported(DWORD error) {
 }
 
 // A file with other names (hard links), or named through \\.\, is overwritten where it stands,
-// so that it keeps its identity. Old or new, never a mix: a whole copy of the old content is
-// made first and any failure puts it back; the space for the summary is reserved before the
-// old content is overwritten; the console's interruptions wait until the file is whole.
-// Another run saving to the same file at the same time is refused by the sharing mode.
+// so that it keeps its identity; so is one whose folder takes no new file. Old or new, never a mix:
+// a whole copy of the old content is made first and any failure puts it back; the space for the
+// summary is reserved before the old content is overwritten; the console's interruptions wait until
+// the file is whole. Another run saving to the same file at the same time is refused by the sharing
+// mode.
 void overwriteInPlace(const std::wstring& target, std::string_view bytes,
-                      const std::string& shownPath) {
+                      const std::string& shownPath, const std::atomic<bool>* cancel) {
     Handle file(::CreateFileW(target.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid())
@@ -225,38 +278,43 @@ void overwriteInPlace(const std::wstring& target, std::string_view bytes,
     if (!::SetFileInformationByHandle(file.get(), FileAllocationInfo, &allocation,
                                       sizeof allocation) &&
         !reservationUnsupported(::GetLastError())) {
+        const DWORD error = ::GetLastError();
         // Nothing is overwritten yet: the blocks reserved beyond the file's end go back.
         endAt(file.get(), old.size);
         ::SetFileTime(file.get(), nullptr, &old.accessed, &old.written);
-        throw TableError(writeErrorMessage());
+        throw TableError(writeErrorMessage(shownPath, static_cast<int>(error)));
     }
-    const bool written =
-        moveTo(file.get(), 0) && writeAll(file.get(), bytes) && endAt(file.get(), bytes.size());
+    const bool written = moveTo(file.get(), 0) && writeAll(file.get(), bytes, cancel) &&
+                         endAt(file.get(), bytes.size());
+    const DWORD error = written ? ERROR_SUCCESS : ::GetLastError();
     if (written && file.close())
         return;
+    const int reason = static_cast<int>(error != ERROR_SUCCESS ? error : ::GetLastError());
     if (!restore(file.get(), backup, old) || !file.close()) {
         backup.keep();
-        throw TableError(oldContentKeptMessage(shownPath, utf8Text(backup.path())));
+        throw TableError(oldContentKeptMessage(shownPath, reason, utf8Text(backup.path())));
     }
-    throw TableError(writeErrorMessage());
+    writeFailed(shownPath, static_cast<DWORD>(reason));
 }
 
-// Devices (NUL, CON, COM1, pipes) are written as they stand. A file named through \\.\ is
-// overwritten in place.
-void writeInPlace(const std::wstring& target, std::string_view bytes,
-                  const std::string& shownPath) {
+// Devices (NUL, CON, COM1, pipes) are written as they stand, with overlapped writes that a
+// cancel can stop. A file named through \\.\ is overwritten in place.
+void writeInPlace(const std::wstring& target, std::string_view bytes, const std::string& shownPath,
+                  const std::atomic<bool>* cancel) {
     Handle device(::CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OVERLAPPED,
+                                nullptr));
     if (!device.valid())
         throw cannotCreate(shownPath, ::GetLastError());
     if (::GetFileType(device.get()) == FILE_TYPE_DISK) {
         device.close();
-        overwriteInPlace(target, bytes, shownPath);
+        overwriteInPlace(target, bytes, shownPath, cancel);
         return;
     }
-    const bool written = writeAll(device.get(), bytes);
+    const bool written = writeAll(device.get(), bytes, cancel, true);
+    const DWORD error = written ? ERROR_SUCCESS : ::GetLastError();
     if (!device.close() || !written)
-        throw TableError(writeErrorMessage());
+        writeFailed(shownPath, error != ERROR_SUCCESS ? error : ::GetLastError());
 }
 
 bool hasOtherNames(const std::wstring& target) {
@@ -268,58 +326,43 @@ bool hasOtherNames(const std::wstring& target) {
            information.nNumberOfLinks > 1;
 }
 
-} // namespace
-
-void SaveToFile(const FieldList& lines, const std::string& path, CodePage codePage,
-                const SaveRules& rules) {
-    SaveToFile(SummaryFileBytes(lines, codePage), path, rules);
-}
-
-// The file is written in one call: the bytes are made whole first.
-void SaveToFile(const SummaryFileBytes& fileBytes, const std::string& path,
-                const SaveRules& rules) {
-    const std::string shownPath = fullPath(path);
-    const std::string bytes = summaryFileBytes(fileBytes);
-    const std::wstring target = wideText(shownPath);
-    if (target.starts_with(L"\\\\.\\")) {
-        writeInPlace(target, bytes, shownPath);
-        return;
-    }
-    const DWORD attributes = ::GetFileAttributesW(target.c_str());
-    const bool replacing = attributes != INVALID_FILE_ATTRIBUTES;
-    // A folder, and a file the user made read-only, stay as they are.
-    if (replacing &&
-        (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DEVICE)))
-        throw cannotCreate(shownPath, ERROR_ACCESS_DENIED);
-    // Whatever name leads to it, the table being summarised is never replaced by its summary.
-    if (replacing && rules.input && identityOfInput(shownPath) == rules.input)
-        throw TableError(sameFileAsInputMessage(shownPath));
-    if (replacing && hasOtherNames(target)) {
-        overwriteInPlace(target, bytes, shownPath);
-        return;
-    }
-
+// Writes the summary beside the target and replaces the target with it in one step. Returns
+// false, with nothing changed, when the target exists and its folder takes no new file (its
+// access control list, say): only writing it in place can work then, as the file itself may
+// be written.
+bool replaceAtomically(const std::wstring& target, std::string_view bytes, bool replacing,
+                       DWORD attributes, const std::string& shownPath,
+                       const std::atomic<bool>* cancel) {
     ConsoleInterruptions interruptions;
     std::wstring temporary;
+    DWORD refusal = ERROR_SUCCESS;
     // Held back from before the file exists until it is named for removal: an interruption in
     // between would leave it behind.
     Handle file([&] {
         const auto heldBack = interruptions.holdBack();
         const HANDLE created = createTemporaryBeside(target, temporary);
         if (created == INVALID_HANDLE_VALUE)
-            throw cannotCreate(shownPath, ::GetLastError());
-        interruptions.removeOnInterruption(temporary, heldBack);
+            refusal = ::GetLastError();
+        else
+            interruptions.removeOnInterruption(temporary, heldBack);
         return created;
     }());
+    if (!file.valid()) {
+        if (replacing && refusal == ERROR_ACCESS_DENIED)
+            return false;
+        throw cannotCreate(shownPath, refusal);
+    }
     const auto fail = [&](DWORD error) {
         file.close();
         ::DeleteFileW(temporary.c_str());
-        if (error == ERROR_SUCCESS)
-            throw TableError(writeErrorMessage());
         throw cannotCreate(shownPath, error);
     };
-    if (!writeAll(file.get(), bytes) || !::FlushFileBuffers(file.get()) || !file.close())
-        fail(ERROR_SUCCESS);
+    if (!writeAll(file.get(), bytes, cancel) || !::FlushFileBuffers(file.get()) || !file.close()) {
+        const DWORD error = ::GetLastError();
+        file.close();
+        ::DeleteFileW(temporary.c_str());
+        writeFailed(shownPath, error);
+    }
     // ReplaceFileW gives the new file the old one's attributes, access control list and
     // creation time; a new target only needs the rename, made durable before the save returns.
     // Some implementations move the old file aside before moving the new one in: an
@@ -336,6 +379,41 @@ void SaveToFile(const SummaryFileBytes& fileBytes, const std::string& path,
     // Windows does itself.
     if (replacing)
         ::SetFileAttributesW(target.c_str(), attributes);
+    return true;
+}
+
+} // namespace
+
+void SaveToFile(const FieldList& lines, const std::string& path, CodePage codePage,
+                const SaveRules& rules) {
+    SaveToFile(SummaryFileBytes(lines, codePage), path, rules);
+}
+
+// The file is written in one call: the bytes are made whole first.
+void SaveToFile(const SummaryFileBytes& fileBytes, const std::string& path,
+                const SaveRules& rules) {
+    const std::string shownPath = fullPath(path);
+    const std::string bytes = summaryFileBytes(fileBytes);
+    const std::wstring target = wideText(shownPath);
+    if (target.starts_with(L"\\\\.\\")) {
+        writeInPlace(target, bytes, shownPath, rules.cancel);
+        return;
+    }
+    const DWORD attributes = ::GetFileAttributesW(target.c_str());
+    const bool replacing = attributes != INVALID_FILE_ATTRIBUTES;
+    // A folder, and a file the user made read-only, stay as they are.
+    if (replacing &&
+        (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DEVICE)))
+        throw cannotCreate(shownPath, ERROR_ACCESS_DENIED);
+    // Whatever name leads to it, the table being summarised is never replaced by its summary.
+    if (replacing && rules.input && identityOfInput(shownPath) == rules.input)
+        throw TableError(sameFileAsInputMessage(shownPath));
+    if (replacing && hasOtherNames(target)) {
+        overwriteInPlace(target, bytes, shownPath, rules.cancel);
+        return;
+    }
+    if (!replaceAtomically(target, bytes, replacing, attributes, shownPath, rules.cancel))
+        overwriteInPlace(target, bytes, shownPath, rules.cancel);
 }
 
 } // namespace calvane

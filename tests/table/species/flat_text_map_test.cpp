@@ -1,5 +1,6 @@
 #include "table/species/flat_text_map.h"
 #include "table/species/species_registry.h"
+#include "table/species/text_hash.h"
 
 #include <gtest/gtest.h>
 
@@ -13,13 +14,19 @@ namespace {
 using namespace std::string_literals;
 using Map = FlatTextMap<std::uint32_t>;
 
+// The hash every map of these tests is given, as its owner gives it.
+std::uint64_t hashOf(std::string_view text) {
+    static const TextHash hash;
+    return hash(text);
+}
+
 Map::Record& add(Map& map, std::string_view text, std::uint32_t value,
                  std::string_view extra = {}) {
-    return map.insert(text, Map::hashOf(text), value, extra);
+    return map.insert(text, hashOf(text), value, extra);
 }
 
 const Map::Record* lookUp(const Map& map, std::string_view text) {
-    return map.find(text, Map::hashOf(text));
+    return map.find(text, hashOf(text));
 }
 
 // Texts that differ only in their length, a NUL inside or their last byte: each is found as
@@ -45,7 +52,7 @@ TEST(FlatTextMap, TellsApartTextsThatOnlyJustDiffer) {
 
 // Two texts of one hash: the stored hash matches both, so only their bytes tell them apart.
 TEST(FlatTextMap, ComparesBytesWhenHashesMatch) {
-    const std::uint64_t hash = Map::hashOf("Parus major");
+    const std::uint64_t hash = hashOf("Parus major");
     Map map;
     map.insert("Parus major", hash, 1);
     EXPECT_EQ(map.find("Parus minor", hash), nullptr);

@@ -10,14 +10,18 @@
 #include "table/summary/summary_file_bytes.h"
 #include "table/table_options.h"
 #include "table/text/code_page.h"
+#include "table/text/line_chunker.h"
+#include "table/text/text_stream.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace calvane {
@@ -115,8 +119,9 @@ class ChunkingTest : public testing::TableFixture {
         options.threads = 1;
         RunAudit expectedAudit;
         const std::string expected = summarise(bytes, options, &expectedAudit);
-        for (const std::size_t chunkBytes : {1, 2, 3, 7, 64, 4096}) {
-            for (const unsigned threads : {1u, 2u, 3u}) {
+        // 0: the pieces the run sizes itself, growing; 5 and 9 threads: two and four shards.
+        for (const std::size_t chunkBytes : {0, 1, 2, 3, 7, 64, 4096}) {
+            for (const unsigned threads : {1u, 2u, 3u, 5u, 9u}) {
                 options.chunkBytes = chunkBytes;
                 options.threads = threads;
                 RunAudit audit, auditFromPipe;
@@ -133,6 +138,38 @@ class ChunkingTest : public testing::TableFixture {
         return expectedAudit;
     }
 };
+
+// A run's pieces change size as the table goes on: whatever sizes they are asked for, one after
+// the other, they end at line breaks, never between the CR and LF of a pair, and together they
+// are the text after the first line, byte for byte.
+TEST(LineChunkerTest, PiecesEndAtLineBreaksWhateverSizesFollowEachOther) {
+    const std::string table = variedTable(3, 3000);
+    const std::vector<std::vector<std::size_t>> sizeRuns = {
+        {1}, {65536}, {1, 65536, 2, 4096, 3}, {7, 14, 28, 56, 112, 224, 448, 896}};
+    for (const std::vector<std::size_t>& sizes : sizeRuns) {
+        const testing::PipeFeeder feeder(table, false);
+        const std::unique_ptr<TextStream> stream =
+            openTextStream(feeder.readEnd(), "-", CodePage::Windows1252);
+        LineChunker chunker(*stream, sizes.front());
+        std::string header, consumed;
+        ASSERT_TRUE(chunker.firstLine(header, consumed));
+        std::string joined = consumed;
+        LineChunker::Chunk chunk;
+        for (std::size_t piece = 1; chunker.next(chunk); ++piece) {
+            const std::string_view bytes = chunk.bytes();
+            ASSERT_FALSE(bytes.empty());
+            const char last = bytes.back();
+            EXPECT_TRUE(last == '\n' || last == '\r') << "piece " << piece;
+            // A piece ending in a CR is followed by one that does not start with its LF.
+            if (!joined.empty() && joined.back() == '\r') {
+                EXPECT_NE(bytes.front(), '\n') << "piece " << piece;
+            }
+            joined += bytes;
+            chunker.setChunkBytes(sizes[piece % sizes.size()]);
+        }
+        EXPECT_EQ(joined, table);
+    }
+}
 
 TEST_F(ChunkingTest, SummariesDoNotDependOnPiecesOrThreads) {
     const std::string table = variedTable(1, 2000);

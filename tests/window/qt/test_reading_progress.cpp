@@ -401,7 +401,8 @@ void ReadingProgressTest::slowSaveKeepsTheWindowPaintingWithoutInput() {
     };
     QTest::mouseClick(m_form->Button1, Qt::LeftButton);
 
-    QCOMPARE(user.seen, (QStringList{openDialog, notice, saveDialog, success}));
+    // A save that lasts shows the progress dialog, as a long reading does.
+    QCOMPARE(user.seen, (QStringList{openDialog, notice, saveDialog, progressDialog, success}));
     QCOMPARE(reader.received(), expected);
     QVERIFY(paintedWhileSaving);
     QCOMPARE(m_form->SpinEdit1->text(), QStringLiteral("2"));

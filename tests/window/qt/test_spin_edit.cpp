@@ -183,8 +183,13 @@ void SpinEditTest::clampsWhenTheFocusLeaves_data() {
     QTest::newRow("zero")                           << ""    << "0"           << "1";
     QTest::newRow("negative")                       << ""    << "-4"          << "1";
     QTest::newRow("hexadecimal above maximum")      << ""    << "$FFF"        << "1000";
-    QTest::newRow("hexadecimal within range stays") << ""    << "$10"         << "$10";
-    QTest::newRow("within range stays")             << ""    << "007"         << "007";
+    QTest::newRow("within range stays")             << ""    << "42"          << "42";
+    // Any other way of writing a number becomes the decimal text of the number a run uses.
+    QTest::newRow("dollar hexadecimal")             << ""    << "$10"         << "16";
+    QTest::newRow("0x hexadecimal")                 << ""    << "0x10"        << "16";
+    QTest::newRow("plus sign")                      << ""    << "+9"          << "9";
+    QTest::newRow("leading zero")                   << ""    << "010"         << "10";
+    QTest::newRow("leading zeros")                  << ""    << "007"         << "7";
     // A text that does not read as an integer goes back to the last number the box held.
     QTest::newRow("empty goes back")                << ""    << ""            << "5";
     QTest::newRow("decimal number goes back")       << ""    << "5,5"         << "5";

@@ -35,8 +35,16 @@ TEST_P(NumberBoxTest, StandsForTheNumberItShowsOrShowedLast) {
 INSTANTIATE_TEST_SUITE_P(
     Texts, NumberBoxTest,
     ::testing::Values(NumberBoxCase{"NumberWithinTheLimitsStays", {u"42"}, 42, std::nullopt},
-                      NumberBoxCase{"LeadingZerosStay", {u"007"}, 7, std::nullopt},
-                      NumberBoxCase{"HexadecimalWithinTheLimitsStays", {u"$10"}, 16, std::nullopt},
+                      // Any other way of writing a number within the limits becomes the
+                      // number's decimal text, which a run will use.
+                      NumberBoxCase{"LeadingZerosGo", {u"007"}, 7, 7},
+                      NumberBoxCase{"LeadingZeroBeforeTenGoes", {u"010"}, 10, 10},
+                      NumberBoxCase{"PlusSignGoes", {u"+9"}, 9, 9},
+                      NumberBoxCase{"LeadingBlanksGo", {u"  9"}, 9, 9},
+                      NumberBoxCase{"DollarHexadecimalBecomesDecimal", {u"$10"}, 16, 16},
+                      NumberBoxCase{"ZeroXHexadecimalBecomesDecimal", {u"0x10"}, 16, 16},
+                      NumberBoxCase{"XHexadecimalBecomesDecimal", {u"X1f"}, 31, 31},
+                      NumberBoxCase{"MinusZeroBecomesOne", {u"-0"}, 0, 1},
                       NumberBoxCase{"AboveTheMaximumIsClamped", {u"1500"}, 1500, 1000},
                       NumberBoxCase{"ZeroIsClamped", {u"0"}, 0, 1},
                       NumberBoxCase{"NegativeIsClamped", {u"-4"}, -4, 1},

@@ -42,7 +42,16 @@ INSTANTIATE_TEST_SUITE_P(
             "« \u9DB4 » y devient « ? » et 1 autre ; des colonnes différentes y portent "
             "donc le même nom ; la fenêtre écrit toujours le résumé en Windows-1252 : "
             "renommez-les dans le fichier, ou utilisez calvane-cli -c 65001 pour un résumé "
-            "en UTF-8."}),
+            "en UTF-8."},
+        // As the window's detailed statistics ask for it.
+        SentenceCase{"standard deviation of one species written INF",
+                     "h;e;Masse (g)\n1;A;-1,7976931348623157E308\n2;B;1\n"
+                     "3;A;1,7976931348623157E308\n",
+                     CodePage::Windows1252,
+                     "Attention : dans la colonne « Masse (g) », l'écart-type de l'espèce « A » "
+                     "dépasse le plus grand nombre qu'un résumé peut écrire : il y est écrit INF ; "
+                     "exprimez les nombres de la colonne dans une plus grande unité.",
+                     allStatistics()}),
     testing::caseName<SentenceCase>);
 
 TEST_F(WindowWarningTest, AdvisesTheFileOrTheRegionalSettings) {

@@ -1,12 +1,15 @@
-// Saving a large summary from the Windows window: the save runs on a thread of its own, and
-// closing the window or ending the session while it runs waits for it, so that the target is
-// whole and nothing is left beside it.
+// Saving a large summary from the Windows window: the save runs on a thread of its own; ending
+// the session while it runs waits for it, so that the target is whole and nothing is left beside
+// it; a save that cannot finish (a pipe that nobody reads) shows the progress dialog, and
+// cancelling it or closing the window stops it.
 
 #include "dialog_answerer.h"
 
+#include "table/core/wide_text.h"
 #include "window/run/format_settings.h"
 #include "window/run/run_flow.h"
 #include "window/win32/form1.h"
+#include "window/win32/progress_dialog.h"
 
 #include "support/case_name.h"
 #include "support/file_bytes.h"
@@ -14,14 +17,15 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <filesystem>
 #include <functional>
-#include <thread>
+#include <string>
+#include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
+using calvane::TProgressDialog;
 
 // Some hundreds of thousands of species, whose summary takes a while to write.
 constexpr int speciesCount = 300'000;
@@ -49,14 +53,7 @@ bool savingInto(const fs::path& folder) {
     return false;
 }
 
-struct EndingCase {
-    std::string name;
-    std::function<void(HWND)> end;
-    // Whether the window waits for the save before the message returns.
-    bool savedBeforeReturning;
-};
-
-class WindowsSaveEnding : public ::testing::TestWithParam<EndingCase> {
+class WindowsSaveTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { table = new std::string(manySpeciesTable()); }
     static void TearDownTestSuite() {
@@ -79,68 +76,52 @@ class WindowsSaveEnding : public ::testing::TestWithParam<EndingCase> {
     std::unique_ptr<TForm1> m_form;
 };
 
-// Calls the action once, from the window's message loop, as soon as the save's temporary file
-// is there.
-class OnceSaving {
+// Calls the action once, from the window's message loop, as soon as ready() holds.
+class OnceReady {
   public:
-    OnceSaving(fs::path folder, std::function<void()> action)
-        : m_folder(std::move(folder)), m_action(std::move(action)),
+    OnceReady(std::function<bool()> ready, std::function<void()> action)
+        : m_ready(std::move(ready)), m_action(std::move(action)),
           m_timer(::SetTimer(nullptr, 0, 5, poll)) {
         current = this;
     }
-    ~OnceSaving() {
+    ~OnceReady() {
         ::KillTimer(nullptr, m_timer);
         current = nullptr;
     }
-    OnceSaving(const OnceSaving&) = delete;
-    OnceSaving& operator=(const OnceSaving&) = delete;
+    OnceReady(const OnceReady&) = delete;
+    OnceReady& operator=(const OnceReady&) = delete;
 
     bool acted = false;
 
   private:
     static void CALLBACK poll(HWND, UINT, UINT_PTR, DWORD) {
-        if (current == nullptr || current->acted || !savingInto(current->m_folder))
+        if (current == nullptr || current->acted || !current->m_ready())
             return;
         current->acted = true;
         current->m_action();
     }
 
-    static inline OnceSaving* current = nullptr;
-    fs::path m_folder;
+    static inline OnceReady* current = nullptr;
+    std::function<bool()> m_ready;
     std::function<void()> m_action;
     UINT_PTR m_timer;
 };
 
-TEST_P(WindowsSaveEnding, WaitsForTheSaveAndClosesTheWindow) {
-    const EndingCase& ending = GetParam();
+TEST_F(WindowsSaveTest, EndingTheSessionWaitsForTheSaveAndClosesTheWindow) {
     const HWND form = m_form->Handle;
-    std::atomic<bool> answeredWhileSaving = false;
     bool wholeOnReturn = false;
-    std::thread asker;
-    const OnceSaving watcher(m_folder.path(), [&] {
-        // A message from another thread is answered at once while the engine writes.
-        asker = std::thread([&] {
-            DWORD_PTR result = 0;
-            answeredWhileSaving =
-                ::SendMessageTimeoutW(form, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &result) != 0 &&
-                savingInto(m_folder.path());
-        });
-        ending.end(form);
-        wholeOnReturn = !savingInto(m_folder.path()) && fs::exists(in(L"out.csv"));
-    });
+    const OnceReady watcher([&] { return savingInto(m_folder.path()); },
+                            [&] {
+                                ::SendMessageW(form, WM_QUERYENDSESSION, 0, 0);
+                                ::SendMessageW(form, WM_ENDSESSION, TRUE, 0);
+                                wholeOnReturn =
+                                    !savingInto(m_folder.path()) && fs::exists(in(L"out.csv"));
+                            });
     DialogAnswerer user({in(L"many.csv").wstring(), in(L"out.csv").wstring()});
     ::SendMessageW(m_form->Button1, BM_CLICK, 0, 0);
-    if (asker.joinable())
-        asker.join();
 
     ASSERT_TRUE(watcher.acted);
-    // The session's end is answered once the save is done; a closed window goes on answering
-    // while it waits.
-    if (ending.savedBeforeReturning) {
-        EXPECT_TRUE(wholeOnReturn);
-    } else {
-        EXPECT_TRUE(answeredWhileSaving);
-    }
+    EXPECT_TRUE(wholeOnReturn);
     EXPECT_EQ(user.seen,
               (std::vector<std::string>{"OpenDialog1", calvane::savingNotice, "SaveDialog1"}));
     EXPECT_EQ(calvane::testing::readBytes(in(L"out.csv")), manySpeciesSummary());
@@ -152,16 +133,77 @@ TEST_P(WindowsSaveEnding, WaitsForTheSaveAndClosesTheWindow) {
     EXPECT_EQ(quit.wParam, 0u);
 }
 
+// A named pipe of this process that nobody reads, holding far less than the summary.
+class UnreadPipe {
+  public:
+    UnreadPipe()
+        : m_name(L"\\\\.\\pipe\\calvane-window-" + std::to_wstring(::GetCurrentProcessId())),
+          m_server(::CreateNamedPipeW(m_name.c_str(), PIPE_ACCESS_INBOUND,
+                                      PIPE_TYPE_BYTE | PIPE_WAIT, 1, 4096, 4096, 0, nullptr)) {}
+    ~UnreadPipe() { ::CloseHandle(m_server); }
+    UnreadPipe(const UnreadPipe&) = delete;
+    UnreadPipe& operator=(const UnreadPipe&) = delete;
+
+    const std::wstring& name() const { return m_name; }
+
+  private:
+    std::wstring m_name;
+    HANDLE m_server;
+};
+
+HWND shownProgressDialog() {
+    const HWND dialog = ::FindWindowW(L"TProgressDialog", nullptr);
+    return dialog != nullptr && ::IsWindowVisible(dialog) ? dialog : nullptr;
+}
+
+// What stops a save that cannot finish, once its dialog is up: the save ends as cancelled, with
+// no box, and the window takes input again (or closes, when it was closed, once the run ends).
+struct CancelCase {
+    std::string name;
+    std::function<void(HWND form, HWND dialog)> cancel;
+};
+
+class WindowsSaveCancel : public WindowsSaveTest,
+                          public ::testing::WithParamInterface<CancelCase> {};
+
+TEST_P(WindowsSaveCancel, StopsASaveThatCannotFinish) {
+    const UnreadPipe pipe;
+    const HWND form = m_form->Handle;
+    std::wstring caption, label, button;
+    bool formEnabled = true;
+    const OnceReady watcher([] { return shownProgressDialog() != nullptr; },
+                            [&] {
+                                const HWND dialog = shownProgressDialog();
+                                caption = textOf(dialog);
+                                label = textOf(::GetDlgItem(dialog, TProgressDialog::labelId));
+                                button = textOf(::GetDlgItem(dialog, TProgressDialog::cancelId));
+                                formEnabled = ::IsWindowEnabled(form) != FALSE;
+                                GetParam().cancel(form, dialog);
+                            });
+    // The system's save dialog takes no pipe's name: the run's save step is given it.
+    const calvane::FieldList lines(20'000, std::string(100, 'a'));
+    EXPECT_FALSE(m_form->saveSummary(lines, calvane::utf8Text(pipe.name()),
+                                     calvane::CodePage::Windows1252, calvane::SaveRules{}));
+
+    ASSERT_TRUE(watcher.acted);
+    EXPECT_EQ(caption, L"Enregistrement en cours");
+    EXPECT_EQ(label, L"Enregistrement de calvane-window-" +
+                         std::to_wstring(::GetCurrentProcessId()) + L"\u2026");
+    EXPECT_EQ(button, L"Annuler");
+    EXPECT_FALSE(formEnabled);
+    EXPECT_EQ(::FindWindowW(L"TProgressDialog", nullptr), nullptr);
+    EXPECT_TRUE(::IsWindowEnabled(form));
+}
+
 INSTANTIATE_TEST_SUITE_P(
-    Ways, WindowsSaveEnding,
-    ::testing::Values(EndingCase{"WindowClosed",
-                                 [](HWND form) { ::PostMessageW(form, WM_CLOSE, 0, 0); }, false},
-                      EndingCase{"SessionEnded",
-                                 [](HWND form) {
-                                     ::SendMessageW(form, WM_QUERYENDSESSION, 0, 0);
-                                     ::SendMessageW(form, WM_ENDSESSION, TRUE, 0);
-                                 },
-                                 true}),
-    calvane::testing::caseName<EndingCase>);
+    Ways, WindowsSaveCancel,
+    ::testing::Values(CancelCase{"AnnulerClicked",
+                                 [](HWND, HWND dialog) {
+                                     ::SendMessageW(::GetDlgItem(dialog, TProgressDialog::cancelId),
+                                                    BM_CLICK, 0, 0);
+                                 }},
+                      CancelCase{"WindowClosed",
+                                 [](HWND form, HWND) { ::PostMessageW(form, WM_CLOSE, 0, 0); }}),
+    calvane::testing::caseName<CancelCase>);
 
 } // namespace

@@ -7,6 +7,13 @@
 
 #include <utility>
 
+std::wstring textOf(HWND window) {
+    std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        ::GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
 namespace {
 
 // Message boxes give their text this number.
@@ -15,13 +22,6 @@ constexpr int messageIconId = 0x14;
 constexpr UINT pollMs = 50;
 
 DialogAnswerer* current = nullptr;
-
-std::wstring textOf(HWND window) {
-    std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(
-        ::GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
 
 std::wstring classOf(HWND window) {
     wchar_t name[64] = {};

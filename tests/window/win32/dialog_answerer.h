@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+// A window's text, as its user sees it: a caption, a label, a button's text.
+std::wstring textOf(HWND window);
+
 // Plays the user in front of the system's file dialogs and message boxes that the code under
 // test opens on this thread: while it lives, it answers each one as soon as it is up. File
 // dialogs take the next answer in order (a path to type and confirm, or nothing to cancel;

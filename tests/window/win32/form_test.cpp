@@ -12,6 +12,7 @@
 
 #include <commctrl.h>
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -49,6 +50,20 @@ class WindowsFormTest : public ::testing::Test {
         ::SetFocus(box.Handle());
         for (wchar_t character : characters)
             ::SendMessageW(box.Handle(), WM_CHAR, character, 0);
+    }
+    // Pastes the text into a box through the clipboard, as Ctrl+V would: the box does not
+    // filter it.
+    static void paste(calvane::TSpinEdit& box, const std::wstring& text) {
+        ::SetFocus(box.Handle());
+        ASSERT_TRUE(::OpenClipboard(box.Handle()));
+        ::EmptyClipboard();
+        const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+        HGLOBAL copy = ::GlobalAlloc(GMEM_MOVEABLE, bytes);
+        std::memcpy(::GlobalLock(copy), text.c_str(), bytes);
+        ::GlobalUnlock(copy);
+        EXPECT_NE(::SetClipboardData(CF_UNICODETEXT, copy), nullptr);
+        ::CloseClipboard();
+        ::SendMessageW(box.Handle(), WM_PASTE, 0, 0);
     }
     static void key(calvane::TSpinEdit& box, WPARAM virtualKey) {
         ::SendMessageW(box.Handle(), WM_KEYDOWN, virtualKey, 0);
@@ -185,30 +200,44 @@ INSTANTIATE_TEST_SUITE_P(
 struct LeaveCase {
     std::string name;
     std::wstring text;
+    bool pasted; // else typed
     std::wstring shown;
+    std::int32_t value;
 };
 
 class WindowsSpinEditLeaving : public WindowsFormTest,
                                public ::testing::WithParamInterface<LeaveCase> {};
 
-TEST_P(WindowsSpinEditLeaving, ClampsWhenTheFocusMovesOn) {
-    // The box shows "22"; it is emptied, then the text is typed.
+TEST_P(WindowsSpinEditLeaving, ShowsTheNumberARunUsesWhenTheFocusMovesOn) {
+    // The box shows "22"; it is emptied, then the text is typed or pasted.
     calvane::TSpinEdit& box = *m_form.SpinEdit2;
     box.setText(L"");
-    type(box, GetParam().text);
+    if (GetParam().pasted)
+        paste(box, GetParam().text);
+    else
+        type(box, GetParam().text);
+    ASSERT_EQ(box.text(), GetParam().text);
     ::SetFocus(m_form.Button1);
     EXPECT_EQ(box.text(), GetParam().shown);
+    EXPECT_EQ(box.Value(), GetParam().value);
 }
 
-INSTANTIATE_TEST_SUITE_P(Leaving, WindowsSpinEditLeaving,
-                         ::testing::Values(LeaveCase{"Above", L"1500", L"1000"},
-                                           LeaveCase{"Zero", L"0", L"1"},
-                                           LeaveCase{"Negative", L"-7", L"1"},
-                                           LeaveCase{"NotANumberGoesBack", L"5,5", L"5"},
-                                           LeaveCase{"EmptyGoesBack", L"", L"22"},
-                                           LeaveCase{"BackToTheNumberTyped", L"30,", L"30"},
-                                           LeaveCase{"WithinStays", L"+30", L"+30"}),
-                         calvane::testing::caseName<LeaveCase>);
+INSTANTIATE_TEST_SUITE_P(
+    Leaving, WindowsSpinEditLeaving,
+    ::testing::Values(LeaveCase{"Above", L"1500", false, L"1000", 1000},
+                      LeaveCase{"Zero", L"0", false, L"1", 1},
+                      LeaveCase{"Negative", L"-7", false, L"1", 1},
+                      LeaveCase{"NotANumberGoesBack", L"5,5", false, L"5", 5},
+                      LeaveCase{"EmptyGoesBack", L"", false, L"22", 22},
+                      LeaveCase{"BackToTheNumberTyped", L"30,", false, L"30", 30},
+                      LeaveCase{"WithinStays", L"30", false, L"30", 30},
+                      LeaveCase{"PlusSignGoes", L"+30", false, L"30", 30},
+                      LeaveCase{"PastedDollarHexadecimal", L"$10", true, L"16", 16},
+                      LeaveCase{"PastedZeroXHexadecimal", L"0x10", true, L"16", 16},
+                      LeaveCase{"PastedPlusSign", L"+9", true, L"9", 9},
+                      LeaveCase{"PastedLeadingZero", L"010", true, L"10", 10},
+                      LeaveCase{"PastedLetters", L"abc", true, L"22", 22}),
+    calvane::testing::caseName<LeaveCase>);
 
 TEST_F(WindowsFormTest, ArrowButtonsStepAndTakeTheFocus) {
     calvane::TSpinEdit& box = *m_form.SpinEdit2;

@@ -50,13 +50,6 @@ std::string repeated(const std::string& text, int times) {
     return all;
 }
 
-std::wstring textOf(HWND window) {
-    std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(
-        ::GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
-
 HWND progressDialog() {
     return ::FindWindowW(L"TProgressDialog", nullptr);
 }
@@ -81,8 +74,8 @@ class ProgressWatcher {
     ProgressWatcher& operator=(const ProgressWatcher&) = delete;
 
     int shown = 0;
-    // The label, whether « Annuler » was enabled, and the bar's position as the dialog was
-    // destroyed.
+    // The label, whether « Annuler » was enabled, and the bar's position as the last dialog shown
+    // was destroyed (the save's, which a short save never shows, is left out).
     std::wstring lastLabel;
     bool lastButtonEnabled = false;
     LRESULT lastBarPosition = 0;
@@ -91,9 +84,11 @@ class ProgressWatcher {
     static LRESULT CALLBACK watch(int code, WPARAM wParam, LPARAM lParam) {
         const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
         if (code == HC_ACTION && current != nullptr && call->hwnd == progressDialog()) {
-            if (call->message == WM_SHOWWINDOW && call->wParam != FALSE)
+            if (call->message == WM_SHOWWINDOW && call->wParam != FALSE) {
                 ++current->shown;
-            if (call->message == WM_DESTROY) {
+                current->m_shownDialog = call->hwnd;
+            }
+            if (call->message == WM_DESTROY && call->hwnd == current->m_shownDialog) {
                 current->lastLabel = textOf(::GetDlgItem(call->hwnd, TProgressDialog::labelId));
                 current->lastButtonEnabled =
                     ::IsWindowEnabled(::GetDlgItem(call->hwnd, TProgressDialog::cancelId));
@@ -117,6 +112,7 @@ class ProgressWatcher {
 
     static inline ProgressWatcher* current = nullptr;
     std::function<void(HWND)> m_onShown;
+    HWND m_shownDialog = nullptr;
     HHOOK m_hook;
     UINT_PTR m_timer;
 };
@@ -128,9 +124,10 @@ class WindowsReadingTest : public ::testing::Test {
         bigTableFolder = new calvane::testing::ScratchFolder;
         std::ofstream file(big(), std::ios::binary);
         file << header;
-        // About 300 megabytes: seconds of reading on any machine these tests run on.
+        // About 900 megabytes: over a second of reading on any machine these tests run on, now
+        // that a reading hands its threads few pieces (300 took under half a second).
         const std::string batch = repeated(lines, 10000);
-        for (int i = 0; i < 1000; ++i)
+        for (int i = 0; i < 3000; ++i)
             file << batch;
     }
     static void TearDownTestSuite() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "table/run_audit.h"
+#include "table/statistics/statistic.h"
 #include "table/text/code_page.h"
 
 #include "support/table_fixture.h"
@@ -45,6 +46,7 @@ struct SentenceCase {
     std::string bytes;
     CodePage codePage;
     std::string message;
+    std::vector<Statistic> statistics = defaultStatistics(); // the summary's rows
 };
 
 class SentenceFixture : public TableFixture, public ::testing::WithParamInterface<SentenceCase> {
