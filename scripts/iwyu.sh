@@ -70,7 +70,7 @@ windowsMapping=build/windows/iwyu-windows.imp
 {
     echo '['
     echo '#include <windows.h>' |
-        "$(sed -n 's/^ *"command": "\([^ ]*\) .*/\1/p' build/windows/compile_commands.json | head -1)" \
+        "$(sed -n '/"command"/{s/^ *"command": "\([^ ]*\) .*/\1/p;q}' build/windows/compile_commands.json)" \
             -DWIN32_LEAN_AND_MEAN -DNOMINMAX -D_WIN32_WINNT=0x0602 -DUNICODE -D_UNICODE \
             -M -x c++ - | tr ' \\' '\n\n' | sed -n 's|^/.*/mingw-w64/include/||p' |
         grep -vE '^(windows|ctype|errno|limits|malloc|stdarg|stddef|stdlib|string|crtdefs|vadefs)\.h$' |

@@ -7,7 +7,7 @@
 #   scripts/mingw-clang-flags.sh BUILD-FOLDER    the folder of the compilation database
 set -euo pipefail
 
-compiler=$(sed -n 's/^ *"command": "\([^ ]*\) .*/\1/p' "$1/compile_commands.json" | head -1)
+compiler=$(sed -n '/"command"/{s/^ *"command": "\([^ ]*\) .*/\1/p;q}' "$1/compile_commands.json")
 echo "--target=x86_64-w64-mingw32"
 "$compiler" -std=c++20 -E -x c++ -v - </dev/null 2>&1 |
     sed -n '/^#include <...> search starts here:$/,/^End of search list\.$/s/^ //p' |

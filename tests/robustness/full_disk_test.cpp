@@ -8,6 +8,7 @@
 #include "support/scratch_folder.h"
 #include "table/core/field_list.h"
 #include "table/core/table_error.h"
+#include "table/save/file_identity.h"
 #include "table/save/posix/save_file_system.h"
 #include "table/save/summary_file.h"
 #include "table/summary/summary_file_bytes.h"
@@ -35,6 +36,7 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace calvane {

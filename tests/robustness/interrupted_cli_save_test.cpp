@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>

@@ -15,7 +15,6 @@
 
 #include <acl/libacl.h>
 #include <fcntl.h>
-#include <stdlib.h>
 #include <sys/acl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
