@@ -1,14 +1,19 @@
 #include "support/table_fixture.h"
 
+#include "table/core/field_list.h"
 #include "table/core/table_error.h"
+#include "table/parse/skipped_cells.h"
 #include "table/process_csv_file.h"
 #include "table/save/summary_file.h"
+#include "table/summary/lost_characters.h"
 
 #include "support/file_bytes.h"
 
 #ifdef _WIN32
 #include <windows.h>
 #endif
+
+#include <vector>
 
 namespace calvane::testing {
 

@@ -1,11 +1,14 @@
+#include "table/core/field_list.h"
 #include "table/core/run_cancelled.h"
 #include "table/core/table_error.h"
 #include "table/core/wide_text.h"
 #include "table/process_csv_file.h"
 #include "table/save/summary_file.h"
 #include "table/species/species_key.h"
+#include "table/table_options.h"
 #include "table/text/code_page.h"
 
+#include "support/case_name.h"
 #include "support/file_bytes.h"
 #include "support/scratch_folder.h"
 #include "support/table_fixture.h"
@@ -20,6 +23,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <thread>
