@@ -17,7 +17,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <tuple>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace {

@@ -19,6 +19,15 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 # The release programs go without their symbols, as Debian's packages do.
 set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s")
 
+# Boost's header-only libraries are the build machine's: FindBoost finds them through a folder
+# of the build tree that holds only a link to them, so the rest of its /usr/include stays out of
+# the cross compiler's sight.
+set(CALVANE_HOST_BOOST ${CMAKE_BINARY_DIR}/host-boost)
+file(MAKE_DIRECTORY ${CALVANE_HOST_BOOST})
+file(CREATE_LINK /usr/include/boost ${CALVANE_HOST_BOOST}/boost SYMBOLIC)
+set(Boost_INCLUDE_DIR ${CALVANE_HOST_BOOST} CACHE PATH "Boost's headers, from the build machine")
+set(Boost_NO_BOOST_CMAKE ON)
+
 find_program(CALVANE_WINE NAMES wine wine64)
 if(CALVANE_WINE)
     set(CMAKE_CROSSCOMPILING_EMULATOR ${CALVANE_WINE})

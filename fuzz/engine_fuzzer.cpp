@@ -8,11 +8,17 @@
 // many fields as the header row, the same fields empty in the three rows of a species, and
 // every other field a number in the user's notation. The run's audit is the same too, and its
 // counts add up: every line has one cell in each measure column.
+#include "table/core/field_list.h"
 #include "table/core/table_error.h"
 #include "table/core/utf.h"
 #include "table/parse/line_codec.h"
 #include "table/parse/number_syntax.h"
+#include "table/parse/skipped_cells.h"
 #include "table/process_csv_file.h"
+#include "table/run_audit.h"
+#include "table/summary/lost_characters.h"
+#include "table/table_options.h"
+#include "table/text/code_page.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -21,11 +27,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <set>
 #include <string>
 #include <utility>
 #include <variant>
+#include <vector>
 
 namespace {
 

@@ -11,12 +11,17 @@
 //     as n + 1 pairs, so it comes back with one mark more.
 // Fields may hold anything, line breaks included: the codec works on one line at a time and
 // gives no meaning to them. The input is cut into fields at the byte FF.
+#include "table/core/field_list.h"
 #include "table/parse/line_codec.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 

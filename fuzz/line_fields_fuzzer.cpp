@@ -3,18 +3,26 @@
 // the same order, and the piece stops where a line lacks its species field or U+0000 ends the
 // text. The two must never disagree, whatever the quoting, spacing or decimal separator, and
 // whether the parser looks up each line's species at once or only once it has read the next.
+#include "table/core/field_list.h"
 #include "table/parse/chunk_parser.h"
+#include "table/parse/chunk_result.h"
 #include "table/parse/line_codec.h"
 #include "table/parse/number_syntax.h"
 #include "table/species/species_key.h"
 #include "table/species/species_registry.h"
+#include "table/text/code_page.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace {
 

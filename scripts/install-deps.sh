@@ -5,7 +5,8 @@
 #   scripts/install-deps.sh test      build and run every test of the test command
 #   scripts/install-deps.sh windows   cross-build the Windows programs and test them under Wine
 #   scripts/install-deps.sh package   build, check and install the Debian package
-#   scripts/install-deps.sh ci        all of the above, the fuzzers and the code checks, then
+#   scripts/install-deps.sh ci        all of the above, the fuzzers, the benchmarks and the code
+#                                     checks (which read the benchmarks too), then
 #                                     every one of them and what they depend on brought up to
 #                                     the current version, so that CI builds as a machine
 #                                     updated today does
@@ -18,7 +19,7 @@ set -euo pipefail
 
 window=(
     build-essential cmake ninja-build pkg-config
-    libicu-dev qt6-base-dev qt6-translations-l10n nlohmann-json3-dev
+    libicu-dev libboost-dev qt6-base-dev qt6-translations-l10n nlohmann-json3-dev
 )
 test=(
     "${window[@]}"
@@ -37,7 +38,7 @@ package=(
 )
 ci=(
     "${windows[@]}" "${package[@]}"
-    clang clang-format clang-tidy libclang-rt-14-dev iwyu
+    clang clang-format clang-tidy libclang-rt-14-dev iwyu libbenchmark-dev
 )
 
 purpose=${1:-window}

@@ -1,36 +1,46 @@
 #include "table/process_csv_file.h"
 
+#include "table/core/run_cancelled.h"
 #include "table/core/table_error.h"
 #include "table/core/usable_processors.h"
 #include "table/core/utf.h"
 #include "table/core/worker_pool.h"
 #include "table/parse/chunk_parser.h"
+#include "table/parse/chunk_result.h"
 #include "table/parse/decimal_separator.h"
 #include "table/parse/foreign_separator.h"
+#include "table/parse/line_codec.h"
 #include "table/parse/number_syntax.h"
+#include "table/parse/skipped_cells.h"
 #include "table/parse/thousands_separators.h"
 #include "table/species/species_registry.h"
 #include "table/statistics/sharded_merge.h"
 #include "table/statistics/species_statistics.h"
+#include "table/statistics/statistic.h"
 #include "table/summary/lost_characters.h"
 #include "table/text/code_page.h"
 #include "table/text/input_file.h"
 #include "table/text/line_chunker.h"
 #include "table/text/text_stream.h"
 
-#include <unistd.h>
-
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cerrno>
 #include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <deque>
+#include <functional>
 #include <future>
 #include <memory>
 #include <new>
 #include <optional>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 namespace calvane {
 
@@ -526,8 +536,8 @@ TableSummary summariseCsvFile(const std::string& inputFileName, const TableOptio
         if (!standardInput)
             file.emplace(inputFileName, shownPath);
         const std::unique_ptr<TextStream> stream =
-            openTextStream(standardInput ? STDIN_FILENO : file->descriptor(), shownPath,
-                           options.codePage, options.cancel);
+            openTextStream(standardInput ? standardInputDescriptor() : file->descriptor(),
+                           shownPath, options.codePage, options.cancel);
         return TableRun(*stream, shownPath, options).summary(audit);
     });
 }

@@ -5,6 +5,7 @@
 #include "table/parse/decimal_separator.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace calvane {
 

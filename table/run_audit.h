@@ -8,6 +8,7 @@
 #include "table/text/code_page.h"
 #include "table/text/text_stream.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>

@@ -4,6 +4,7 @@
 #include "table/statistics/statistic.h"
 #include "table/text/code_page.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,9 @@
 // Micro-benchmarks of the engine's hot paths: reading pieces of a table (line and field
 // splitting with the cells), merging them into the accumulators, reading numbers, the standard
 // deviation's exact sums, the quartiles, and writing number texts.
+#include "table/core/utf.h"
 #include "table/parse/chunk_parser.h"
+#include "table/parse/chunk_result.h"
 #include "table/parse/number_syntax.h"
 #include "table/species/species_registry.h"
 #include "table/statistics/kept_numbers.h"
@@ -14,9 +16,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <map>
 #include <random>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {

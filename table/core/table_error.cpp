@@ -2,6 +2,8 @@
 
 #include "table/core/utf.h"
 
+#include <cstddef>
+
 namespace calvane {
 
 namespace {

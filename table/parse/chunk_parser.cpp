@@ -2,11 +2,15 @@
 
 #include "table/core/utf.h"
 #include "table/parse/number_syntax.h"
+#include "table/parse/skipped_cells.h"
 #include "table/parse/special_byte_finder.h"
 #include "table/parse/thousands_separators.h"
+#include "table/species/flat_text_map.h"
 #include "table/species/species_key.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace calvane {
 

@@ -5,8 +5,10 @@
 #include "table/species/species_registry.h"
 #include "table/species/spelling_table.h"
 #include "table/species/text_hash.h"
+#include "table/text/code_page.h"
 #include "table/text/text_stream.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -2,6 +2,8 @@
 
 #include "table/parse/number_lookalike.h"
 
+#include <optional>
+
 namespace calvane {
 
 DecimalSeparatorFault decimalSeparatorFault(char32_t separator, CodePage codePage) {

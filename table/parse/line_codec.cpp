@@ -1,5 +1,6 @@
 #include "table/parse/line_codec.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace calvane {

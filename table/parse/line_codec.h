@@ -2,6 +2,7 @@
 
 #include "table/core/field_list.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>

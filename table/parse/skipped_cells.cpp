@@ -1,6 +1,7 @@
 #include "table/parse/skipped_cells.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace calvane {
 

@@ -3,6 +3,8 @@
 #include "table/parse/decimal_separator.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <utility>
 
 namespace calvane {
 

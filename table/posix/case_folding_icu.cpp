@@ -4,7 +4,10 @@
 
 #include <unicode/uchar.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace calvane {
 

@@ -1,10 +1,16 @@
+#include "table/text/code_page.h"
 #include "table/text/code_page_converter.h"
 
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>
 
+#include <stdint.h>
+
+#include <cstddef>
 #include <memory>
 #include <new>
+#include <string>
+#include <string_view>
 
 namespace calvane {
 

@@ -8,7 +8,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
 
 namespace calvane {
 
@@ -37,6 +42,18 @@ void waitUntilReadable(int fd, const std::atomic<bool>& cancel) {
         if (ready > 0 || (ready < 0 && errno != EINTR))
             return;
     }
+}
+
+std::ptrdiff_t readDescriptor(int fd, char* room, std::size_t maxBytes) {
+    for (;;) {
+        const ssize_t count = ::read(fd, room, maxBytes);
+        if (count >= 0 || errno != EINTR)
+            return count;
+    }
+}
+
+int standardInputDescriptor() {
+    return STDIN_FILENO;
 }
 
 std::optional<std::uint64_t> regularFileBytesLeft(int fd) {

@@ -3,9 +3,11 @@
 #include "table/species/text_arena.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <new>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace calvane {

@@ -3,6 +3,8 @@
 #include "table/core/utf.h"
 #include "table/species/case_folding.h"
 
+#include <cstddef>
+
 namespace calvane {
 
 namespace {

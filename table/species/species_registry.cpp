@@ -1,5 +1,7 @@
 #include "table/species/species_registry.h"
 
+#include <vector>
+
 namespace calvane {
 
 std::uint32_t SpeciesRegistry::idOf(std::string_view key) {

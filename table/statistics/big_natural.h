@@ -1,7 +1,10 @@
 #pragma once
 
+// Whoever uses BigNatural uses cpp_int through this header.
+#include <boost/multiprecision/cpp_int.hpp> // IWYU pragma: export
+
 #include <cstdint>
-#include <vector>
+#include <iterator>
 
 namespace calvane {
 
@@ -9,42 +12,40 @@ namespace calvane {
 // compiler it is meant.
 __extension__ typedef unsigned __int128 UInt128;
 
-// A natural number of any size, in 64-bit words, low word first; for the few exact steps that
-// end a standard deviation or a quartile, never for a number a line.
-class BigNatural {
-  public:
-    BigNatural() = default;
-    explicit BigNatural(UInt128 value);
-    explicit BigNatural(std::vector<std::uint64_t> words);
+// A natural number of any size, for the few exact steps that end a standard deviation or a
+// quartile, never for a number a line.
+using BigNatural = boost::multiprecision::cpp_int;
 
-    bool isZero() const { return m_words.empty(); }
-    int bitLength() const;
-    bool bit(long index) const;
-    // Whether any bit below index is set.
-    bool anyBitBelow(long index) const;
-    // The value, when below 2^128.
-    UInt128 low128() const;
+// The number whose 64-bit words, low word first, are words.
+template <typename Words> BigNatural bigNaturalOfWords(const Words& words) {
+    BigNatural value;
+    boost::multiprecision::import_bits(value, std::begin(words), std::end(words), 64, false);
+    return value;
+}
 
-    BigNatural shiftedLeft(int bits) const;
-    // Drops the bits shifted out; sticky is set when one of them was 1.
-    BigNatural shiftedRight(int bits, bool& sticky) const;
-    BigNatural times(std::uint64_t factor) const;
-    BigNatural times(const BigNatural& other) const;
-    // this - other, for other at most this.
-    BigNatural minus(const BigNatural& other) const;
-    // The quotient; remainderNonZero tells whether the division was inexact.
-    BigNatural dividedBy(std::uint64_t divisor, bool& remainderNonZero) const;
+inline BigNatural bigNatural(UInt128 value) {
+    const std::uint64_t words[] = {static_cast<std::uint64_t>(value),
+                                   static_cast<std::uint64_t>(value >> 64)};
+    return bigNaturalOfWords(words);
+}
 
-  private:
-    void trim();
-    std::vector<std::uint64_t> m_words;
-};
+// The number of bits of value, 0 for 0.
+inline long bitLength(const BigNatural& value) {
+    return value.is_zero() ? 0 : static_cast<long>(boost::multiprecision::msb(value)) + 1;
+}
 
-// The double nearest to (magnitude + s)·2^exponent, negated when asked, ties to even, where s
-// lies strictly between 0 and 1 when sticky and is 0 otherwise: the single rounding that makes
-// an exact result a double, subnormal and overflowing results included. A sticky s counts only
-// when the magnitude has more bits than the result keeps.
-double nearestDouble(std::uint64_t magnitude, bool sticky, long exponent, bool negative);
-double nearestDouble(const BigNatural& magnitude, bool sticky, long exponent, bool negative);
+// value / 2^bits, rounded down; sticky is set when a bit dropped was 1.
+inline BigNatural shiftedRight(const BigNatural& value, long bits, bool& sticky) {
+    sticky = !value.is_zero() && static_cast<long>(boost::multiprecision::lsb(value)) < bits;
+    return value >> bits;
+}
+
+// The low 128 bits of value.
+inline UInt128 low128(const BigNatural& value) {
+    constexpr std::uint64_t word = ~std::uint64_t{0};
+    const auto low = static_cast<std::uint64_t>(value & word);
+    const auto high = static_cast<std::uint64_t>((value >> 64) & word);
+    return (static_cast<UInt128>(high) << 64) | low;
+}
 
 } // namespace calvane

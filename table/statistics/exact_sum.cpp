@@ -1,6 +1,7 @@
 #include "table/statistics/exact_sum.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace calvane {
 
@@ -98,14 +99,14 @@ ExactSum::Value ExactSum::value() const {
     if (m_words.empty()) {
         // All in the window: its three words are the sum.
         const WindowMagnitude window = windowMagnitude();
-        return {BigNatural({static_cast<std::uint64_t>(window.low),
-                            static_cast<std::uint64_t>(window.low >> 64), window.high}),
-                m_windowExponent, window.negative};
+        const std::uint64_t words[] = {static_cast<std::uint64_t>(window.low),
+                                       static_cast<std::uint64_t>(window.low >> 64), window.high};
+        return {bigNaturalOfWords(words), m_windowExponent, window.negative};
     }
     ExactSum all = *this;
     all.foldWindow();
     if (!all.wordsNegative())
-        return {BigNatural(std::move(all.m_words)), all.m_exponent, false};
+        return {bigNaturalOfWords(all.m_words), all.m_exponent, false};
     // The two's complement: invert and add one.
     std::vector<std::uint64_t> words(all.m_words.size());
     std::uint64_t carry = 1;
@@ -113,7 +114,7 @@ ExactSum::Value ExactSum::value() const {
         words[i] = ~all.m_words[i] + carry;
         carry = carry && words[i] == 0 ? 1 : 0;
     }
-    return {BigNatural(std::move(words)), all.m_exponent, true};
+    return {bigNaturalOfWords(words), all.m_exponent, true};
 }
 
 } // namespace calvane

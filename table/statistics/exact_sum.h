@@ -2,7 +2,9 @@
 
 #include "table/statistics/big_natural.h"
 
+#include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -1,6 +1,7 @@
 #include "table/statistics/kept_numbers.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace calvane {
 

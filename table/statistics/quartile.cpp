@@ -1,13 +1,16 @@
 #include "table/statistics/quartile.h"
 
 #include "table/statistics/exact_sum.h"
+#include "table/statistics/nearest_double.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
 #include <limits>
+#include <ranges>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace calvane {

@@ -2,6 +2,8 @@
 
 #include "table/statistics/kept_numbers.h"
 
+#include <cstddef>
+
 namespace calvane {
 
 // The first quartile, the median and the third quartile of a list of numbers: for quarter 1, 2

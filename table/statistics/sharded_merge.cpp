@@ -1,5 +1,6 @@
 #include "table/statistics/sharded_merge.h"
 
+#include <cstddef>
 #include <utility>
 
 namespace calvane {

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <ranges>
+#include <utility>
 
 namespace calvane {
 

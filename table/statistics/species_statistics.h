@@ -9,6 +9,7 @@
 #include "table/statistics/statistic.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <memory>

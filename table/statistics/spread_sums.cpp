@@ -1,5 +1,7 @@
 #include "table/statistics/spread_sums.h"
 
+#include "table/statistics/nearest_double.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -115,28 +117,27 @@ double standardDeviationOfSums(const ExactSum& sum, const ExactSum& sumOfSquares
     const BigNatural& b = squaresValue.magnitude;
     const int e1 = sumValue.exponent;
     const int e2 = squaresValue.exponent;
-    long scale = a.isZero() ? e2 : std::min(2 * e1, e2);
-    BigNatural difference = b.times(count).shiftedLeft(static_cast<int>(e2 - scale));
-    if (!a.isZero())
-        difference = difference.minus(a.times(a).shiftedLeft(static_cast<int>(2 * e1 - scale)));
-    if (difference.isZero())
+    long scale = a.is_zero() ? e2 : std::min(2 * e1, e2);
+    BigNatural difference = (b * count) << (e2 - scale);
+    if (!a.is_zero())
+        difference -= (a * a) << (2 * e1 - scale);
+    if (difference.is_zero())
         return 0.0;
     // An even scale has an exact square root.
     if (scale % 2 != 0) {
-        difference = difference.shiftedLeft(1);
+        difference <<= 1;
         --scale;
     }
     // Only the top 254 or 255 bits, by an even shift, matter to the root: the bits below can
     // change the quotient by less than one.
     bool sticky = false;
-    const int length = difference.bitLength();
+    const long length = calvane::bitLength(difference);
     if (length > 256) {
-        const int dropped = (length - 254) & ~1;
-        difference = difference.shiftedRight(dropped, sticky);
+        const long dropped = (length - 254) & ~1L;
+        difference = calvane::shiftedRight(difference, dropped, sticky);
         scale += dropped;
     }
-    bool unused = false;
-    const Natural256 top{difference.shiftedRight(128, unused).low128(), difference.low128()};
+    const Natural256 top{calvane::low128(difference >> 128), calvane::low128(difference)};
     return nearestRoot(top, sticky, scale, count);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "table/statistics/big_natural.h"
 #include "table/statistics/exact_sum.h"
 
 #include <bit>

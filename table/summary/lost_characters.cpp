@@ -3,7 +3,9 @@
 #include "table/core/utf.h"
 #include "table/text/code_page.h"
 
+#include <algorithm>
 #include <unordered_map>
+#include <utility>
 
 namespace calvane {
 

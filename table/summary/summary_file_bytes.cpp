@@ -4,8 +4,11 @@
 #include "table/core/worker_pool.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <deque>
 #include <future>
+#include <utility>
+#include <vector>
 
 namespace calvane {
 

@@ -4,9 +4,12 @@
 #include "table/summary/number_text.h"
 #include "table/text/byte_buffer.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace calvane {
 

@@ -4,6 +4,7 @@
 #include "table/statistics/species_statistics.h"
 #include "table/statistics/statistic.h"
 
+#include <cstddef>
 #include <functional>
 #include <span>
 #include <string>

@@ -4,6 +4,7 @@
 #include "table/text/code_page_converter.h"
 
 #include <array>
+#include <cstddef>
 
 namespace calvane {
 

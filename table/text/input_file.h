@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,6 +28,13 @@ class InputFile {
 // lets a cancelled run end without its next bytes. Throws RunCancelled once cancel is set.
 // Errors are left for the read that follows to report.
 void waitUntilReadable(int fd, const std::atomic<bool>& cancel);
+
+// Reads up to maxBytes from fd into room, again when a signal interrupts the read: the count
+// read, 0 at the end of the file, or -1 with errno saying why.
+std::ptrdiff_t readDescriptor(int fd, char* room, std::size_t maxBytes);
+
+// The descriptor of standard input, which the path "-" names.
+int standardInputDescriptor();
 
 // The bytes from fd's position to the end of the regular file it reads, as the file is now;
 // nothing for a pipe, a terminal or a device, whose length is not known in advance.

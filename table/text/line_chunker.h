@@ -4,6 +4,7 @@
 #include "table/text/text_stream.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <string>
 #include <string_view>
 

@@ -5,11 +5,13 @@
 #include "table/text/file_signature.h"
 #include "table/text/input_file.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <optional>
+#include <string_view>
+#include <utility>
 
 namespace calvane {
 
@@ -58,22 +60,18 @@ class ByteReader {
             waitUntilReadable(m_fd, *m_cancel);
         const std::size_t oldSize = out.size();
         char* const room = out.grow(maxBytes);
-        for (;;) {
-            const ssize_t count = ::read(m_fd, room, maxBytes);
-            if (count >= 0) {
-                out.shrink(oldSize + static_cast<std::size_t>(count));
-                if (m_bytesLeft) {
-                    *m_bytesLeft -= static_cast<std::uint64_t>(count);
-                    m_cut = count == 0;
-                }
-                return count > 0;
-            }
-            if (errno != EINTR) {
-                const int error = errno;
-                out.shrink(oldSize);
-                throw TableError(cannotReadFileMessage(m_displayPath, error));
-            }
+        const std::ptrdiff_t count = readDescriptor(m_fd, room, maxBytes);
+        if (count < 0) {
+            const int error = errno;
+            out.shrink(oldSize);
+            throw TableError(cannotReadFileMessage(m_displayPath, error));
         }
+        out.shrink(oldSize + static_cast<std::size_t>(count));
+        if (m_bytesLeft) {
+            *m_bytesLeft -= static_cast<std::uint64_t>(count);
+            m_cut = count == 0;
+        }
+        return count > 0;
     }
 
     int m_fd;

@@ -4,6 +4,7 @@
 #include "table/text/code_page.h"
 
 #include <atomic>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>

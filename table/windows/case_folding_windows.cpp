@@ -4,7 +4,10 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <new>
+#include <string>
+#include <string_view>
 
 namespace calvane {
 

@@ -1,10 +1,14 @@
+#include "table/text/code_page.h"
 #include "table/text/code_page_converter.h"
 
 #include <windows.h>
 
 #include <algorithm>
 #include <climits>
+#include <cstddef>
 #include <new>
+#include <string>
+#include <string_view>
 
 namespace calvane {
 

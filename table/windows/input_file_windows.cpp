@@ -8,6 +8,13 @@
 #include <io.h>
 #include <windows.h>
 
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+
 namespace calvane {
 
 InputFile::InputFile(const std::string& path, const std::string& shownPath) {
@@ -45,6 +52,15 @@ void waitUntilReadable(int fd, const std::atomic<bool>& cancel) {
             return;
         ::Sleep(pollMilliseconds);
     }
+}
+
+std::ptrdiff_t readDescriptor(int fd, char* room, std::size_t maxBytes) {
+    // The C runtime's count is an unsigned int; the stream's pieces are far smaller.
+    return ::_read(fd, room, static_cast<unsigned>(maxBytes));
+}
+
+int standardInputDescriptor() {
+    return ::_fileno(stdin);
 }
 
 std::optional<std::uint64_t> regularFileBytesLeft(int fd) {

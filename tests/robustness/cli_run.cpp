@@ -2,6 +2,7 @@
 
 #include "support/file_bytes.h"
 #include "support/scratch_folder.h"
+#include "support/table_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,11 @@
 // calvane-cli where its output makes it wait: a file that another program holds locked, said
 // once on standard error with the file's name; a standard output that a reader set non-blocking,
 // waited for instead of failing after 64 KiB. Real processes, locks and pipes.
+#include "child_process.h"
 #include "cli_run.h"
 #include "support/file_bytes.h"
 #include "support/scratch_folder.h"
+#include "support/table_fixture.h"
 
 #include <gtest/gtest.h>
 

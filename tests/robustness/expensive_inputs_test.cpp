@@ -2,6 +2,7 @@
 // them, -LE expensive leaves them out): a single line of 1 GiB with no line break, fed through a
 // pipe as standard input, a million distinct species, and species names made to share the hash
 // that every run once had.
+#include "child_process.h"
 #include "cli_run.h"
 #include "support/file_bytes.h"
 #include "support/names_sharing_a_hash.h"
@@ -10,6 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <string>
+#include <vector>
 
 namespace calvane {
 namespace {

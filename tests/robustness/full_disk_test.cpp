@@ -6,10 +6,13 @@
 // nothing is left beside it.
 #include "support/file_bytes.h"
 #include "support/scratch_folder.h"
+#include "table/core/field_list.h"
 #include "table/core/table_error.h"
+#include "table/save/file_identity.h"
 #include "table/save/posix/save_file_system.h"
 #include "table/save/summary_file.h"
 #include "table/summary/summary_file_bytes.h"
+#include "table/text/code_page.h"
 
 #include <gtest/gtest.h>
 
@@ -22,14 +25,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace calvane {

@@ -1,14 +1,18 @@
 // Files nobody checked, given to calvane-cli: each ends in a correct summary or in one clear
 // message, and a large file is read with memory bounded by the work, not by its size.
+#include "child_process.h"
 #include "cli_run.h"
 #include "support/file_bytes.h"
 #include "support/scratch_folder.h"
+#include "support/table_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <random>
 #include <set>
 #include <sstream>
+#include <string>
 
 namespace calvane {
 namespace {

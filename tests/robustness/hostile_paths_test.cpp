@@ -1,18 +1,25 @@
 // Paths that are not plain readable files, and outputs that cannot or must not be written:
 // calvane-cli ends in the summary or in one clear message, and never loses a file of the user.
+#include "child_process.h"
 #include "cli_run.h"
+#include "support/case_name.h"
 #include "support/file_bytes.h"
 #include "support/scratch_folder.h"
+#include "support/table_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <string>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 namespace calvane {
 namespace {

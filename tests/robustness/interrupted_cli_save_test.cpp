@@ -2,7 +2,9 @@
 // over a file with a second name (so in place), again and again: the file holds the old content
 // or the new summary whole, nothing is left beside it, and the program ends by the signal. After
 // SIGKILL the file may be half written, but then a whole copy of the old content is beside it.
+#include "child_process.h"
 #include "cli_run.h"
+#include "support/case_name.h"
 #include "support/file_bytes.h"
 #include "support/scratch_folder.h"
 
@@ -14,8 +16,11 @@
 
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace calvane {
 namespace {

@@ -1,5 +1,6 @@
 // Tables of extreme shape: a header of a million fields, a million species. The summary is
 // right, and the memory grows with the work (species times measures), nothing more.
+#include "child_process.h"
 #include "cli_run.h"
 #include "support/file_bytes.h"
 #include "support/scratch_folder.h"
@@ -7,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <string>
+#include <utility>
 
 namespace calvane {
 namespace {

@@ -3,9 +3,12 @@
 // down to none but its own, and a table too large for the limit ends in one line; never in an
 // abort, never in a summary file. Under the same limit, column numbers far past any table cost
 // no more than the table: a run that sized anything by the number would fail for memory.
+#include "child_process.h"
 #include "cli_run.h"
+#include "support/case_name.h"
 #include "support/file_bytes.h"
 #include "support/scratch_folder.h"
+#include "support/table_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -5,22 +5,29 @@
 // may leave a file written in place half done, but then a whole copy of its old content stays
 // beside it. The signal comes from the process itself, in a child, so that the test lives on.
 #include "save_support.h"
+#include "support/case_name.h"
 #include "support/file_bytes.h"
 #include "support/scratch_folder.h"
 #include "support/table_fixture.h"
+#include "table/core/field_list.h"
 #include "table/save/posix/save_file_system.h"
 #include "table/save/summary_file.h"
 #include "table/summary/summary_file_bytes.h"
+#include "table/text/code_page.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace calvane {
 namespace {

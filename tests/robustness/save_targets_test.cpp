@@ -2,11 +2,14 @@
 // file, its access control list and attributes, links, descriptors, very long names. Each keeps
 // what the user had, or fails with one clear message and nothing changed.
 #include "save_support.h"
+#include "support/case_name.h"
 #include "support/file_bytes.h"
 #include "support/scratch_folder.h"
 #include "support/table_fixture.h"
+#include "table/core/field_list.h"
 #include "table/save/summary_file.h"
 #include "table/summary/summary_file_bytes.h"
+#include "table/text/code_page.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +26,9 @@
 #include <climits>
 #include <cstring>
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace calvane {
 namespace {

@@ -5,11 +5,13 @@
 #include "save_support.h"
 #include "support/file_bytes.h"
 #include "support/scratch_folder.h"
+#include "table/core/field_list.h"
 #include "table/core/run_cancelled.h"
 #include "table/core/table_error.h"
 #include "table/save/posix/save_file_system.h"
 #include "table/save/summary_file.h"
 #include "table/summary/summary_file_bytes.h"
+#include "table/text/code_page.h"
 
 #include <gtest/gtest.h>
 
@@ -18,15 +20,21 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <future>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace calvane {
 namespace {

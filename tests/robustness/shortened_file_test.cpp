@@ -1,15 +1,21 @@
 // A table file that another program changes while it is read. Shortened, it ends before the
 // length it had when it was opened: the run must fail with one clear message, whatever the lines
 // it did see seemed to say. Lengthened, the lines added are not part of the table asked for.
+#include "support/case_name.h"
 #include "support/file_bytes.h"
 #include "support/scratch_folder.h"
 #include "support/table_fixture.h"
+#include "table/core/field_list.h"
 #include "table/core/table_error.h"
 #include "table/process_csv_file.h"
+#include "table/table_options.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <string>
 
 namespace calvane {
 namespace {

@@ -13,6 +13,8 @@
 #endif
 
 #include <cerrno>
+#include <cstddef>
+#include <utility>
 
 namespace calvane::testing {
 

@@ -1,6 +1,7 @@
 #include "support/scratch_folder.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <random>
 #include <stdexcept>
 #include <system_error>

@@ -1,8 +1,11 @@
 #include "support/table_fixture.h"
 
+#include "table/core/field_list.h"
 #include "table/core/table_error.h"
+#include "table/parse/skipped_cells.h"
 #include "table/process_csv_file.h"
 #include "table/save/summary_file.h"
+#include "table/summary/lost_characters.h"
 #include "table/summary/summary_file_bytes.h"
 
 #include "support/file_bytes.h"
@@ -10,6 +13,8 @@
 #ifdef _WIN32
 #include <windows.h>
 #endif
+
+#include <vector>
 
 namespace calvane::testing {
 

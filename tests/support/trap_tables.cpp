@@ -1,5 +1,9 @@
 #include "support/trap_tables.h"
 
+#include "table/table_options.h"
+
+#include <algorithm>
+
 namespace calvane::testing {
 
 namespace {

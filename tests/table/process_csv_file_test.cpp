@@ -1,11 +1,19 @@
 #include "support/table_fixture.h"
 
+#include "support/case_name.h"
+#include "table/core/field_list.h"
 #include "table/core/table_error.h"
 #include "table/process_csv_file.h"
+#include "table/statistics/statistic.h"
+#include "table/table_options.h"
+#include "table/text/code_page.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>

@@ -2,12 +2,21 @@
 #include "support/table_fixture.h"
 #include "support/trap_tables.h"
 
+#include "support/case_name.h"
+#include "table/parse/skipped_cells.h"
 #include "table/run_audit.h"
+#include "table/statistics/statistic.h"
+#include "table/table_options.h"
 #include "table/text/code_page.h"
+#include "table/text/text_stream.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace calvane {
 namespace {

@@ -1,3 +1,4 @@
+#include "table/core/field_list.h"
 #include "table/core/run_cancelled.h"
 #include "table/core/table_error.h"
 #include "table/core/wide_text.h"
@@ -5,8 +6,10 @@
 #include "table/save/summary_file.h"
 #include "table/species/species_key.h"
 #include "table/summary/summary_file_bytes.h"
+#include "table/table_options.h"
 #include "table/text/code_page.h"
 
+#include "support/case_name.h"
 #include "support/file_bytes.h"
 #include "support/scratch_folder.h"
 #include "support/standard_input.h"
@@ -22,6 +25,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <thread>

@@ -2,6 +2,8 @@
 
 #include "table/save/posix/interrupting_signals.h"
 
+#include <signal.h>
+
 #include <atomic>
 
 namespace calvane {

@@ -4,8 +4,10 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <cstddef>
 #include <filesystem>
 #include <string_view>
+#include <system_error>
 
 namespace calvane {
 

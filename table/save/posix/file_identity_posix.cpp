@@ -3,6 +3,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
+#include <optional>
+#include <string>
+
 namespace calvane {
 
 std::optional<FileIdentity> identityOfInput(const std::string& path) {

@@ -1,5 +1,6 @@
 #include "table/save/posix/interrupting_signals.h"
 
+#include <cstddef>
 #include <utility>
 
 namespace calvane {

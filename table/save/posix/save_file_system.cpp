@@ -1,6 +1,7 @@
 #include "table/save/posix/save_file_system.h"
 
 #include <fcntl.h>
+#include <linux/falloc.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>

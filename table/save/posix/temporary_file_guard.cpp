@@ -2,9 +2,11 @@
 
 #include "table/save/posix/interrupting_signals.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <utility>
 
 namespace calvane {
 

@@ -6,6 +6,10 @@
 #include <io.h>
 #include <windows.h>
 
+#include <cstdint>
+#include <optional>
+#include <string>
+
 namespace calvane {
 
 namespace {

@@ -1,10 +1,13 @@
 #include "table/save/summary_file.h"
 
+#include "table/core/field_list.h"
 #include "table/core/run_cancelled.h"
 #include "table/core/table_error.h"
 #include "table/core/wide_text.h"
+#include "table/save/file_identity.h"
 #include "table/save/windows/console_interruptions.h"
 #include "table/summary/summary_file_bytes.h"
+#include "table/text/code_page.h"
 
 #include <windows.h>
 
@@ -12,8 +15,11 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <cwchar>
 #include <memory>
+#include <optional>
 #include <random>
+#include <string>
 #include <string_view>
 #include <utility>
 

@@ -2,13 +2,22 @@
 #include "support/standard_input.h"
 #include "support/table_fixture.h"
 
+#include "support/case_name.h"
+#include "table/core/field_list.h"
+#include "table/core/run_cancelled.h"
 #include "table/core/table_error.h"
 #include "table/process_csv_file.h"
+#include "table/table_options.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <string>
 #include <thread>
 
 namespace calvane {

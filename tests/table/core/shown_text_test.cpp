@@ -1,5 +1,6 @@
 #include "table/core/table_error.h"
 
+#include "support/case_name.h"
 #include "support/table_fixture.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,14 @@
 
 #include "support/table_fixture.h"
 
+#include "support/case_name.h"
 #include "table/run_audit.h"
 
 #include <gtest/gtest.h>
+
+#include <cstddef>
+#include <optional>
+#include <string>
 
 namespace calvane {
 namespace {

@@ -1,18 +1,29 @@
 #include "support/table_fixture.h"
 
+#include "support/case_name.h"
+#include "table/core/field_list.h"
 #include "table/process_csv_file.h"
 #include "table/save/summary_file.h"
 #include "table/statistics/statistic.h"
 #include "table/summary/summary_file_bytes.h"
 #include "table/summary/table_summary.h"
+#include "table/table_options.h"
+#include "table/text/code_page.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <filesystem>
 #include <fstream>
 #include <future>
 #include <iterator>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
 
 namespace calvane {
 namespace {

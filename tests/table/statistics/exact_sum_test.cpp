@@ -1,5 +1,7 @@
 #include "table/statistics/exact_sum.h"
 
+#include "table/statistics/nearest_double.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -79,7 +81,7 @@ TEST(ExactSumCounts, ManyNumbersAtTheTopOfTheWindowAreExact) {
     sum.add(1, 0, true);
     sum.add(largest, 52, true);
     sum.add(largest * 5, 31, true);
-    EXPECT_TRUE(sum.value().magnitude.isZero());
+    EXPECT_TRUE(sum.value().magnitude.is_zero());
 }
 
 // Numbers of every size, signs mixed, added and then taken away again in another order: an
@@ -103,8 +105,8 @@ TEST(ExactSumCounts, TakingEveryNumberAwayInAnotherOrderLeavesNothing) {
     for (double number : numbers)
         sum.addDouble(-number);
     const ExactSum::Value left = sum.value();
-    EXPECT_TRUE(left.magnitude.isZero())
-        << "2^" << left.exponent << " times a number of " << left.magnitude.bitLength() << " bits";
+    EXPECT_TRUE(left.magnitude.is_zero())
+        << "2^" << left.exponent << " times a number of " << bitLength(left.magnitude) << " bits";
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <ios>
 #include <limits>
 #include <random>
 #include <string>

@@ -12,6 +12,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace calvane {
@@ -26,28 +27,23 @@ struct Dyadic {
 Dyadic dyadicOf(double value) {
     int exponent = 0;
     const double fraction = std::frexp(std::fabs(value), &exponent);
-    return {BigNatural(static_cast<UInt128>(std::ldexp(fraction, 53))), exponent - 53L};
+    return {bigNatural(static_cast<UInt128>(std::ldexp(fraction, 53))), exponent - 53L};
 }
 
 Dyadic product(const Dyadic& left, const Dyadic& right) {
-    return {left.magnitude.times(right.magnitude), left.exponent + right.exponent};
+    return {left.magnitude * right.magnitude, left.exponent + right.exponent};
 }
 
 // Both as integers times 2 to the smaller exponent.
 std::pair<BigNatural, BigNatural> aligned(const Dyadic& left, const Dyadic& right) {
     const long lowest = std::min(left.exponent, right.exponent);
-    return {left.magnitude.shiftedLeft(static_cast<int>(left.exponent - lowest)),
-            right.magnitude.shiftedLeft(static_cast<int>(right.exponent - lowest))};
+    return {left.magnitude << (left.exponent - lowest),
+            right.magnitude << (right.exponent - lowest)};
 }
 
 bool atMost(const Dyadic& left, const Dyadic& right) {
     const auto [a, b] = aligned(left, right);
-    if (a.bitLength() != b.bitLength())
-        return a.bitLength() < b.bitLength();
-    for (long index = a.bitLength() - 1; index >= 0; --index)
-        if (a.bit(index) != b.bit(index))
-            return b.bit(index);
-    return true;
+    return a <= b;
 }
 
 // Halfway between two neighbouring doubles of one sign, exactly.
@@ -56,7 +52,7 @@ Dyadic midpoint(double low, double high) {
     const Dyadic b = dyadicOf(high);
     const auto [x, y] = aligned(a, b);
     // Neighbours differ by one binary order of magnitude at most: both fit 55 bits.
-    return {BigNatural(x.low128() + y.low128()), std::min(a.exponent, b.exponent) - 1};
+    return {x + y, std::min(a.exponent, b.exponent) - 1};
 }
 
 // Whether result is the double nearest to the exact sample standard deviation of the numbers:
@@ -74,10 +70,10 @@ Dyadic midpoint(double low, double high) {
     const ExactSum::Value b = sumOfSquares.value();
     const std::uint64_t n = numbers.size();
     // n·Σx² - (Σx)², never negative.
-    const auto [nb, aa] = aligned({b.magnitude.times(n), b.exponent},
+    const auto [nb, aa] = aligned({b.magnitude * n, b.exponent},
                                   product({a.magnitude, a.exponent}, {a.magnitude, a.exponent}));
-    const Dyadic scaledVariance{nb.minus(aa), std::min<long>(b.exponent, 2L * a.exponent)};
-    const Dyadic pairs{BigNatural(static_cast<UInt128>(n) * (n - 1)), 0};
+    const Dyadic scaledVariance{nb - aa, std::min<long>(b.exponent, 2L * a.exponent)};
+    const Dyadic pairs{bigNatural(static_cast<UInt128>(n) * (n - 1)), 0};
     const auto scaledSquare = [&](const Dyadic& value) {
         return product(product(value, value), pairs);
     };
@@ -210,6 +206,41 @@ INSTANTIATE_TEST_SUITE_P(
                        return numbers;
                    }}),
     testing::caseName<SpreadCase>);
+
+// Standard deviations at the ends of the range of doubles, written out: the same on every system
+// and whatever holds the large numbers of the exact steps.
+struct WrittenSpread {
+    std::string name;
+    std::vector<double> numbers;
+    double expected;
+};
+
+class WrittenSpreadTest : public ::testing::TestWithParam<WrittenSpread> {};
+
+TEST_P(WrittenSpreadTest, GivesTheWrittenValue) {
+    EXPECT_EQ(standardDeviationOf(GetParam().numbers), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RangeEnds, WrittenSpreadTest,
+    ::testing::Values(
+        WrittenSpread{"largest numbers",
+                      {largest, largest / 3, 1.6e308, 1e300, 1.7e308},
+                      0x1.c6c912f23b758p+1022},
+        WrittenSpread{"largest and zero", {largest, 0.0}, 0x1.6a09e667f3bccp+1023},
+        WrittenSpread{"largest of both signs and the smallest",
+                      {-largest, smallest, largest},
+                      0x1.fffffffffffffp+1023},
+        WrittenSpread{
+            "beyond the largest", {largest, -largest}, std::numeric_limits<double>::infinity()},
+        WrittenSpread{"largest twice", {largest, largest}, 0.0},
+        WrittenSpread{"smallest and three times it", {smallest, 3 * smallest}, smallest},
+        WrittenSpread{"smallest of both signs", {smallest, -smallest}, smallest},
+        WrittenSpread{"smallest normal of both signs",
+                      {smallestNormal, -smallestNormal, smallest},
+                      smallestNormal},
+        WrittenSpread{"both ends and a middle", {1e-300, 1e300, 2.0}, 0x1.b966be8dc6acbp+995}),
+    testing::caseName<WrittenSpread>);
 
 // Rounding depends on the last bits of the root only in one set in a thousand or so: many small
 // sets, of sizes that take every path, meet such cases.

@@ -1,9 +1,15 @@
 #include "support/table_fixture.h"
 
+#include "support/case_name.h"
 #include "table/process_csv_file.h"
+#include "table/statistics/statistic.h"
+#include "table/table_options.h"
+#include "table/text/code_page.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
 #include <vector>
 

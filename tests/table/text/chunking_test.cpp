@@ -2,17 +2,26 @@
 #include "support/standard_input.h"
 #include "support/table_fixture.h"
 
+#include "table/core/field_list.h"
 #include "table/core/table_error.h"
+#include "table/parse/skipped_cells.h"
 #include "table/process_csv_file.h"
+#include "table/run_audit.h"
+#include "table/summary/lost_characters.h"
 #include "table/summary/summary_file_bytes.h"
+#include "table/table_options.h"
+#include "table/text/code_page.h"
 #include "table/text/line_chunker.h"
 #include "table/text/text_stream.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <random>
+#include <string>
 #include <string_view>
 #include <vector>
 

@@ -6,6 +6,9 @@
 
 #include "support/table_fixture.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <string>
 #include <vector>
 
