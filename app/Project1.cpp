@@ -7,6 +7,7 @@
 #include "window/run/format_settings.h"
 
 #include <QIcon>
+#include <QString>
 
 #include <clocale>
 #include <csignal>

@@ -6,7 +6,10 @@
 #include "table/summary/lost_characters.h"
 #include "table/text/text_stream.h"
 
+#include <nlohmann/detail/json_pointer.hpp>
+#include <nlohmann/detail/json_ref.hpp>
 #include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <cstddef>
 #include <cstdint>

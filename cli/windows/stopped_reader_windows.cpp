@@ -3,6 +3,11 @@
 #include "cli/windows/standard_output_buffer.h"
 #include "table/core/table_error.h"
 
+#include <windows.h>
+
+#include <streambuf>
+#include <string>
+
 namespace calvane {
 
 // Only standard output's own buffer knows the system's code for the write that failed.

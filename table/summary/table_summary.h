@@ -5,6 +5,7 @@
 #include "table/statistics/statistic.h"
 #include "table/summary/summary_table.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <utility>

@@ -1,6 +1,7 @@
 #include "cli/warning_advice.h"
 
 #include "table/parse/skipped_cells.h"
+#include "table/statistics/statistic.h"
 #include "table/text/code_page.h"
 
 #include "support/case_name.h"

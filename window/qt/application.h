@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QApplication>
+#include <QChildEvent>
+#include <QObject>
 #include <QString>
 #include <QTranslator>
 

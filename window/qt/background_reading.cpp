@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <Qt>
 
 #include <array>
 #include <cstddef>

@@ -4,12 +4,12 @@
 #include "table/summary/table_summary.h"
 #include "table/table_options.h"
 
+#include <QWidget>
+
 #include <atomic>
 #include <functional>
 #include <optional>
 #include <string>
-
-class QWidget;
 
 namespace calvane {
 

@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QObject>
 #include <QString>
+#include <QWidget>
 
 namespace calvane {
 

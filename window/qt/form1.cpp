@@ -16,6 +16,7 @@
 #include <QRect>
 #include <QScreen>
 #include <QString>
+#include <Qt>
 
 TForm1* Form1 = nullptr;
 

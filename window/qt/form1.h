@@ -1,9 +1,11 @@
 #pragma once
 
-#include <QWidget>
+#include "window/qt/file_dialog.h"
 
-class QCheckBox;
-class QLabel;
+#include <QCheckBox>
+#include <QLabel>
+#include <QObject>
+#include <QWidget>
 
 namespace calvane {
 class TButton;

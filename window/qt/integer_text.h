@@ -4,6 +4,9 @@
 
 #include <QStringView>
 
+#include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace calvane {

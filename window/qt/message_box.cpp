@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QRect>
 #include <QScreen>
+#include <Qt>
 
 #include <string>
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QMessageBox>
+#include <QObject>
 #include <QString>
+#include <QWidget>
 
 namespace calvane {
 

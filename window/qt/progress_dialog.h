@@ -1,15 +1,19 @@
 #pragma once
 
+#include "window/qt/form1.h"
 #include "window/run/background_reading.h"
 #include "window/run/progress_dialog_state.h"
 
 #include <QDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QObject>
 #include <QString>
+#include <QWidget>
 
 #include <cstdint>
 #include <optional>
 
-class QLabel;
 class QProgressBar;
 class QPushButton;
 

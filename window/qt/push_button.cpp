@@ -2,6 +2,7 @@
 
 #include <QFlags>
 #include <QKeyEvent>
+#include <Qt>
 
 namespace calvane {
 

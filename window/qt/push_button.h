@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QObject>
 #include <QPushButton>
+#include <QString>
+#include <QWidget>
 
 namespace calvane {
 

@@ -5,6 +5,7 @@
 #include "table/summary/table_summary.h"
 #include "table/table_options.h"
 #include "table/text/code_page.h"
+#include "window/qt/form1.h"
 #include "window/run/run_flow.h"
 
 #include <cstdint>

@@ -5,6 +5,7 @@
 #include "window/run/format_settings.h"
 
 #include <QApplication>
+#include <QConstOverload>
 #include <QFlags>
 #include <QKeyEvent>
 #include <QList>

@@ -2,7 +2,11 @@
 
 #include "window/run/number_box.h"
 
+#include <QAction>
 #include <QLineEdit>
+#include <QObject>
+#include <QWidget>
+#include <Qt>
 
 #include <cstdint>
 #include <string>

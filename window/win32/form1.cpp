@@ -14,6 +14,7 @@
 #include "window/win32/windows_run_front.h"
 
 #include <commctrl.h>
+#include <string.h>
 
 #include <cwchar>
 #include <exception>

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "window/win32/background_reading.h"
 #include "window/win32/file_dialog.h"
 #include "window/win32/spin_edit.h"
+// IWYU pragma: no_include "window/win32/windows_run_front.h"
 
 #include <windows.h>
 

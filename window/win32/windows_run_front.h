@@ -6,6 +6,7 @@
 #include "table/table_options.h"
 #include "table/text/code_page.h"
 #include "window/run/run_flow.h"
+#include "window/win32/form1.h"
 
 #include <cstdint>
 #include <optional>

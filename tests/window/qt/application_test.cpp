@@ -9,6 +9,8 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTest>
+#include <QTestData>
 #include <QTimer>
 #include <QWidget>
 #include <QtTest>

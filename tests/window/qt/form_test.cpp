@@ -15,7 +15,9 @@
 #include <QRect>
 #include <QScreen>
 #include <QString>
+#include <QTest>
 #include <QWidget>
+#include <Qt>
 #include <QtTest>
 
 class FormTest : public QObject {

@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 #include <QWidget>
 #include <QtTest>
 

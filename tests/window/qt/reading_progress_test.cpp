@@ -16,10 +16,12 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QConstOverload>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
 #include <QIODevice>
+#include <QIODeviceBase>
 #include <QLabel>
 #include <QList>
 #include <QObject>
@@ -30,8 +32,11 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTestData>
 #include <QTimer>
 #include <QWidget>
+#include <Qt>
 #include <QtTest>
 
 #include <fcntl.h>

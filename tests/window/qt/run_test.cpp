@@ -20,12 +20,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
+#include <QIODeviceBase>
 #include <QList>
+#include <QMetaType>
 #include <QObject>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTestData>
+#include <Qt>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(calvane::testing::RunCase)

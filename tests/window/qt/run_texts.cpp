@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QIODevice>
+#include <QIODeviceBase>
+#include <QTest>
 #include <QtTest>
 
 namespace runTexts {

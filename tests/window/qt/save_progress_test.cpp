@@ -8,6 +8,7 @@
 #include "run_texts.h"
 
 #include "table/core/table_error.h"
+#include "table/table_options.h"
 #include "window/qt/application.h"
 #include "window/qt/form1.h"
 #include "window/qt/progress_dialog.h"
@@ -15,11 +16,24 @@
 #include "window/qt/spin_edit.h"
 #include "window/run/format_settings.h"
 
+#include <QApplication>
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QIODevice>
+#include <QIODeviceBase>
 #include <QLabel>
+#include <QList>
+#include <QObject>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QString>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <Qt>
 #include <QtTest>
 
 #include <fcntl.h>
@@ -31,6 +45,9 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <functional>
+#include <optional>
+#include <string>
 #include <thread>
 
 namespace {

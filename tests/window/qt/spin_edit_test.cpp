@@ -11,12 +11,16 @@
 #include <QObject>
 #include <QPoint>
 #include <QString>
+#include <QTest>
+#include <QTestData>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <Qt>
 #include <QtTest>
 
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <optional>
 

@@ -2,6 +2,7 @@
 // button, its messages, its boxes' start values and limits, the save dialog's first name.
 
 #include "window/run/form_design.h"
+#include "window/run/number_box.h"
 #include "window/run/run_flow.h"
 
 #include "support/case_name.h"

@@ -2,6 +2,7 @@
 
 #include "window/run/warning_advice.h"
 
+#include "table/statistics/statistic.h"
 #include "table/text/code_page.h"
 
 #include "support/case_name.h"

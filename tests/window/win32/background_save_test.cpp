@@ -8,9 +8,11 @@
 
 #include "table/core/wide_text.h"
 #include "table/process_csv_file.h"
+#include "table/save/file_identity.h"
 #include "table/save/summary_file.h"
 #include "table/summary/table_summary.h"
 #include "table/table_options.h"
+#include "table/text/code_page.h"
 #include "window/run/format_settings.h"
 #include "window/win32/form1.h"
 #include "window/win32/progress_dialog.h"
@@ -22,6 +24,9 @@
 #include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
+
+#include <string.h>
+#include <windows.h>
 
 #include <atomic>
 #include <chrono>

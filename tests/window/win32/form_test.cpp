@@ -12,8 +12,11 @@
 #include <gtest/gtest.h>
 
 #include <commctrl.h>
+#include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <memory>

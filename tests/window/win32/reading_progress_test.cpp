@@ -19,6 +19,8 @@
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
+#include <string.h>
+#include <windows.h>
 
 #include <atomic>
 #include <chrono>

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
