@@ -2,7 +2,9 @@
 
 #include "table/core/table_error.h"
 #include "table/core/utf.h"
+#include "table/parse/column_names.h"
 #include "table/parse/decimal_separator.h"
+#include "table/parse/line_codec.h"
 #include "table/statistics/statistic.h"
 #include "table/text/code_page.h"
 
@@ -26,8 +28,11 @@ const char* const usage =
     "ENTREE est le chemin du fichier, ou - pour l'entrée standard.\n"
     "\n"
     "Options :\n"
-    "  -s N, --species-column N          numéro de la colonne de l'espèce (défaut : 5)\n"
-    "  -m N, --first-measure-column N    numéro de la première colonne des mesures (défaut : 22)\n"
+    "  -s COL, --species-column COL      colonne de l'espèce, par son numéro ou par son nom\n"
+    "                                    dans l'en-tête (défaut : 5)\n"
+    "  -m COL, --first-measure-column COL\n"
+    "                                    première colonne des mesures, par son numéro ou par\n"
+    "                                    son nom dans l'en-tête (défaut : 22)\n"
     "  -d C, --decimal-separator C       séparateur décimal, un caractère\n"
     "                                    (défaut : celui de la langue de l'utilisateur, ou le\n"
     "                                    point quand la page de code ne l'a pas)\n"
@@ -54,6 +59,11 @@ std::string quoted(const std::string& text) {
     return "« " + shownText(text) + " »";
 }
 
+std::string wrongValue(const std::string& option, const std::string& text,
+                       const std::string& expected) {
+    return "valeur incorrecte pour " + option + " : " + quoted(text) + " (" + expected + ")";
+}
+
 std::int64_t columnNumber(const std::string& option, const std::string& text) {
     std::int64_t number = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
@@ -61,14 +71,29 @@ std::int64_t columnNumber(const std::string& option, const std::string& text) {
     // A number of digits too large for the run, which a negative one is not: it is told the
     // largest it could be.
     if (error == std::errc::result_out_of_range && whole && !text.starts_with('-'))
-        throw UsageError{"valeur incorrecte pour " + option + " : " + quoted(text) +
-                         " (un nombre entier de 1 à " +
-                         std::to_string(std::numeric_limits<std::int64_t>::max()) +
-                         " est attendu)"};
+        throw UsageError{wrongValue(option, text,
+                                    "un nombre entier de 1 à " +
+                                        std::to_string(std::numeric_limits<std::int64_t>::max()) +
+                                        " est attendu")};
     if (error != std::errc() || !whole || number < 1)
-        throw UsageError{"valeur incorrecte pour " + option + " : " + quoted(text) +
-                         " (un nombre entier à partir de 1 est attendu)"};
+        throw UsageError{wrongValue(option, text, "un nombre entier à partir de 1 est attendu")};
     return number;
+}
+
+// A column by its number or by its name in the header. What starts as a number does (a digit or
+// a sign), or holds nothing but blanks, is taken for a number, so a mistyped number is told as
+// one; a column whose name starts so is given by its number.
+void chooseColumn(const std::string& option, const std::string& text, std::int64_t& number,
+                  std::string& name, std::string& optionNamed) {
+    const std::string_view trimmed = trimText(text);
+    if (trimmed.empty() || (trimmed[0] >= '0' && trimmed[0] <= '9') || trimmed[0] == '+' ||
+        trimmed[0] == '-') {
+        number = columnNumber(option, text);
+        name.clear();
+        return;
+    }
+    name = text;
+    optionNamed = option;
 }
 
 std::string codePageName(CodePage codePage) {
@@ -90,11 +115,11 @@ char32_t decimalSeparator(const std::string& option, const std::string& text, Co
     if (fault == DecimalSeparatorFault::None)
         return *character;
     if (fault == DecimalSeparatorFault::NotInCodePage)
-        throw UsageError{"valeur incorrecte pour " + option + " : " + quoted(text) +
-                         " (ce caractère n'existe pas dans la page de code " +
-                         codePageName(codePage) + ")"};
-    throw UsageError{"valeur incorrecte pour " + option + " : " + quoted(text) +
-                     " (un seul caractère, ni chiffre, ni signe, ni E, est attendu)"};
+        throw UsageError{
+            wrongValue(option, text,
+                       "ce caractère n'existe pas dans la page de code " + codePageName(codePage))};
+    throw UsageError{
+        wrongValue(option, text, "un seul caractère, ni chiffre, ni signe, ni E, est attendu")};
 }
 
 CodePage codePage(const std::string& option, const std::string& text) {
@@ -104,8 +129,7 @@ CodePage codePage(const std::string& option, const std::string& text) {
     if (error == std::errc() && end == text.data() + text.size())
         page = codePageFromNumber(number);
     if (!page)
-        throw UsageError{"valeur incorrecte pour " + option + " : " + quoted(text) +
-                         " (1252 ou 65001 est attendu)"};
+        throw UsageError{wrongValue(option, text, "1252 ou 65001 est attendu")};
     return *page;
 }
 
@@ -131,9 +155,9 @@ std::vector<Statistic> statisticList(const std::string& option, const std::strin
         const auto known =
             std::ranges::find(statisticNames, name, &std::pair<std::string_view, Statistic>::first);
         if (known == std::end(statisticNames))
-            throw UsageError{"valeur incorrecte pour " + option + " : " + quoted(text) +
-                             " (une liste de n, min, max, mean, sd, median, q1, q3 séparés par "
-                             "des virgules, ou all, est attendue)"};
+            throw UsageError{wrongValue(option, text,
+                                        "une liste de n, min, max, mean, sd, median, q1, q3 "
+                                        "séparés par des virgules, ou all, est attendue")};
         statistics.push_back(known->second);
         if (comma == std::string::npos)
             return statistics;
@@ -152,11 +176,13 @@ struct ValueOption {
 constexpr ValueOption valueOptions[] = {
     {"-s", "--species-column",
      [](Arguments& parsed, const std::string& name, const std::string& value) {
-         parsed.options.speciesColumn = columnNumber(name, value);
+         chooseColumn(name, value, parsed.options.speciesColumn, parsed.options.speciesColumnName,
+                      parsed.speciesColumnOption);
      }},
     {"-m", "--first-measure-column",
      [](Arguments& parsed, const std::string& name, const std::string& value) {
-         parsed.options.firstMeasureColumn = columnNumber(name, value);
+         chooseColumn(name, value, parsed.options.firstMeasureColumn,
+                      parsed.options.firstMeasureColumnName, parsed.firstMeasureColumnOption);
      }},
     {"-d", "--decimal-separator",
      [](Arguments& parsed, const std::string& name, const std::string& value) {
@@ -180,6 +206,13 @@ constexpr ValueOption valueOptions[] = {
 };
 
 } // namespace
+
+UsageError columnNameUsageError(const Arguments& parsed, const ColumnNameError& error) {
+    const std::string& option = error.role() == ColumnRole::Species
+                                    ? parsed.speciesColumnOption
+                                    : parsed.firstMeasureColumnOption;
+    return {wrongValue(option, error.name(), error.explanation())};
+}
 
 Arguments parseArguments(std::span<const std::string> args, const TableOptions& defaults) {
     Arguments parsed;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "table/parse/column_names.h"
 #include "table/table_options.h"
 
 #include <optional>
@@ -20,6 +21,10 @@ struct Arguments {
     TableOptions options;
     // The -d option as given: it is checked against the code page once every option is read.
     std::optional<std::pair<std::string, std::string>> decimalSeparator;
+    // The options, as the user spelled them, that named the species and first measure columns
+    // (options.speciesColumnName and firstMeasureColumnName), for the messages.
+    std::string speciesColumnOption;
+    std::string firstMeasureColumnOption;
     std::optional<std::string> input;
     std::optional<std::string> output;
     bool help = false;
@@ -35,5 +40,9 @@ struct UsageError {
 
 // Reads the words after the program name over defaults, the user's locale; throws UsageError.
 Arguments parseArguments(std::span<const std::string> args, const TableOptions& defaults);
+
+// The usage error of a column name, from the arguments, that the table's header does not hold
+// once.
+UsageError columnNameUsageError(const Arguments& parsed, const ColumnNameError& error);
 
 } // namespace calvane

@@ -7,6 +7,7 @@
 #include "cli/stopped_reader.h"
 #include "cli/warning_advice.h"
 #include "table/core/table_error.h"
+#include "table/parse/column_names.h"
 #include "table/process_csv_file.h"
 #include "table/run_audit.h"
 #include "table/save/file_identity.h"
@@ -38,6 +39,11 @@ namespace {
 
 // CALVANE_VERSION comes from the project version in the top CMakeLists.txt.
 constexpr const char* version = "calvane-cli " CALVANE_VERSION;
+
+int usageFailure(std::ostream& err, const UsageError& error) {
+    err << "calvane-cli : " << error.message << "\n\n" << usage;
+    return 2;
+}
 
 int failure(std::ostream& err, const std::string& message) {
     err << "Erreur : " << message << '\n';
@@ -71,8 +77,7 @@ int runCli(std::span<const std::string> args, const TableOptions& defaults, std:
     try {
         arguments = parseArguments(args, defaults);
     } catch (const UsageError& error) {
-        err << "calvane-cli : " << error.message << "\n\n" << usage;
-        return 2;
+        return usageFailure(err, error);
     }
     if (arguments.help) {
         out << usage;
@@ -147,6 +152,8 @@ int runCli(std::span<const std::string> args, const TableOptions& defaults, std:
             else
                 err << reportJson(audit, warnings) << '\n';
         }
+    } catch (const ColumnNameError& error) {
+        return usageFailure(err, columnNameUsageError(arguments, error));
     } catch (const TableError& error) {
         return failure(err, error.fullText());
     } catch (const std::bad_alloc&) {

@@ -7,6 +7,7 @@
 #include "table/core/worker_pool.h"
 #include "table/parse/chunk_parser.h"
 #include "table/parse/chunk_result.h"
+#include "table/parse/column_names.h"
 #include "table/parse/decimal_separator.h"
 #include "table/parse/foreign_separator.h"
 #include "table/parse/line_codec.h"
@@ -177,16 +178,22 @@ class TableRun {
         if (m_layout.encoding == TextEncoding::LenientUtf8)
             m_malformedUtf8.add(1, malformedUtf8Sequences(header));
         m_layout.turkicCase = m_options.turkicCase;
-        m_layout.speciesIndex = m_options.speciesColumn < 1 ? -1 : m_options.speciesColumn - 1;
+        LineSplitter splitter;
+        if (hasHeader)
+            splitter.split(header);
+        m_speciesColumn = chosenColumn(m_options.speciesColumn, m_options.speciesColumnName,
+                                       ColumnRole::Species, splitter);
+        m_firstMeasureColumn =
+            chosenColumn(m_options.firstMeasureColumn, m_options.firstMeasureColumnName,
+                         ColumnRole::FirstMeasure, splitter);
+        m_layout.speciesIndex = m_speciesColumn < 1 ? -1 : m_speciesColumn - 1;
         m_looksLikeUtf16 = m_stream.looksLikeUtf16();
         if (!hasHeader) {
             m_failure = listIndexOutOfBoundsMessage(0);
             m_failureDetails = headerFindings();
-        } else if (m_options.firstMeasureColumn < 1) {
-            m_failure = columnOutOfBoundsMessage(m_options.firstMeasureColumn);
+        } else if (m_firstMeasureColumn < 1) {
+            m_failure = columnOutOfBoundsMessage(m_firstMeasureColumn);
         } else {
-            LineSplitter splitter;
-            splitter.split(header);
             // An open quotation mark shifts the measure names as it shifts a line's cells.
             if (const auto& open = splitter.openQuote())
                 m_openQuotes.add(1, open->field + 1, textToUtf8(open->cell, m_layout.encoding));
@@ -197,13 +204,25 @@ class TableRun {
                 m_speciesColumnName =
                     textToUtf8(splitter.fields()[static_cast<std::size_t>(m_layout.speciesIndex)],
                                m_layout.encoding);
-            m_layout.firstMeasureIndex = static_cast<std::size_t>(m_options.firstMeasureColumn - 1);
+            m_layout.firstMeasureIndex = static_cast<std::size_t>(m_firstMeasureColumn - 1);
             for (std::size_t i = m_layout.firstMeasureIndex; i < m_layout.headerFieldCount; ++i)
                 m_measureNames.push_back(textToUtf8(splitter.fields()[i], m_layout.encoding));
         }
         m_statistics.emplace(m_layout.measureCount(), m_options.statistics, shardsFor(m_threads));
         m_otherCells.resize(m_layout.measureCount());
         m_readingLines = !m_failure && !m_chunker.textEnded();
+    }
+
+    // The column numbered as the user chose, or the header's column of the name chosen.
+    std::int64_t chosenColumn(std::int64_t number, const std::string& name, ColumnRole role,
+                              const LineSplitter& header) const {
+        if (name.empty())
+            return number;
+        FieldList names;
+        for (const std::string_view field : header.fields())
+            names.push_back(textToUtf8(field, m_layout.encoding));
+        return static_cast<std::int64_t>(
+            columnNumberNamed(names, name, m_options.turkicCase, role));
     }
 
     bool cancelled() const {
@@ -247,7 +266,7 @@ class TableRun {
         }
         m_lines += result.lineSpecies.size();
         if (result.missingSpeciesField) {
-            m_failure = columnOutOfBoundsMessage(m_options.speciesColumn);
+            m_failure = columnOutOfBoundsMessage(m_speciesColumn);
             m_failureDetails = missingSpeciesDetails(result.missingSpeciesLineFields);
             m_readingLines = false;
         } else if (result.textEnded) {
@@ -419,7 +438,7 @@ class TableRun {
     // kept (the header is line 1), then the header's findings.
     std::vector<std::string> missingSpeciesDetails(std::uint64_t lineFields) const {
         std::vector<std::string> details{
-            missingSpeciesFieldMessage(m_lines + 2, m_options.speciesColumn, lineFields)};
+            missingSpeciesFieldMessage(m_lines + 2, m_speciesColumn, lineFields)};
         for (std::string& finding : headerFindings())
             details.push_back(std::move(finding));
         return details;
@@ -429,9 +448,9 @@ class TableRun {
         RunAudit audit;
         noteHeaderFindings(audit);
         audit.headerColumns = m_layout.headerFieldCount;
-        audit.firstMeasureColumn = m_options.firstMeasureColumn;
+        audit.firstMeasureColumn = m_firstMeasureColumn;
         audit.specieslessLines = m_specieslessLines;
-        audit.speciesColumn = m_options.speciesColumn;
+        audit.speciesColumn = m_speciesColumn;
         audit.speciesColumnName = m_speciesColumnName;
         audit.numericSpecies =
             namesAreNumbers(m_statistics->speciesNames(), m_options.decimalSeparator);
@@ -489,6 +508,9 @@ class TableRun {
     PieceSizes m_pieceSizes;
     LineChunker m_chunker;
     DataLayout m_layout;
+    // The species column's and the first measure column's numbers, chosen by number or by name.
+    std::int64_t m_speciesColumn = 0;
+    std::int64_t m_firstMeasureColumn = 0;
     SpeciesRegistry m_registry;
     FieldList m_measureNames;
     std::optional<SpeciesStatistics> m_statistics;

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace calvane {
@@ -19,6 +20,10 @@ struct TableOptions {
     // 1-based column numbers; below 1 fails as a list index out of bounds would.
     std::int64_t speciesColumn = 5;
     std::int64_t firstMeasureColumn = 22;
+    // When not empty, the column of the header that has this name instead, as species are
+    // compared (see columnNumberNamed); set by the front end from what the user typed.
+    std::string speciesColumnName;
+    std::string firstMeasureColumnName;
     // Read in cells and written in number texts.
     char32_t decimalSeparator = U',';
     // Decodes input without a byte-order mark and encodes the summary file.

@@ -113,6 +113,116 @@ TEST_F(CliTest, WritesTheStatisticsAskedInTheOrderAsked) {
               "\"Abies (3e quartile)\";3\r\n");
 }
 
+// -s and -m by the header's names, matched as species are, give what their numbers give.
+struct NamedColumnsCase {
+    std::string name;
+    std::vector<std::string> columns;
+};
+
+class NamedColumnsTest : public CliTest, public ::testing::WithParamInterface<NamedColumnsCase> {};
+
+TEST_P(NamedColumnsTest, SummariseAsTheColumnsNumbers) {
+    const std::string input = write("in.csv", exampleTable).string();
+    std::vector<std::string> args = GetParam().columns;
+    args.insert(args.end(), {"-d", ",", input});
+    const CliResult result = run(args);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, exampleSummary);
+    EXPECT_EQ(result.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, NamedColumnsTest,
+    ::testing::Values(NamedColumnsCase{"Both", {"-s", "Taxon", "-m", "Longueur"}},
+                      NamedColumnsCase{"LetterCase", {"-s", "TAXON", "-m", "longueur"}},
+                      NamedColumnsCase{"Trimmed", {"--species-column= Taxon ", "-m", "Longueur\t"}},
+                      NamedColumnsCase{"Attached", {"-sTaxon", "--first-measure-column=4"}},
+                      NamedColumnsCase{"NumberAfterName", {"-s", "Lieu", "-s", "2", "-m", "4"}},
+                      NamedColumnsCase{"NameAfterNumber", {"-s", "3", "-s", "taxon", "-m", "4"}}),
+    testing::caseName<NamedColumnsCase>);
+
+TEST_F(CliTest, NamesAWindows1252HeaderInUtf8) {
+    const std::string input = write("in.csv", "Esp\xE8"
+                                              "ce;Masse\r\nPic;2\r\npic;4\r\n")
+                                  .string();
+    EXPECT_EQ(run({"-s", "ESPÈCE", "-m", "masse", "-d", ",", input}).out,
+              "Espece;Masse\r\n\"Pic (Minimum)\";2\r\n\"Pic (Maximum)\";4\r\n"
+              "\"Pic (Moyenne)\";3\r\n");
+}
+
+// A name the header does not hold once is the user's mistake: told as a usage error once the
+// header is read, with the columns that came close, and nothing written.
+struct ColumnNameCase {
+    std::string name;
+    std::string table;
+    std::vector<std::string> columns;
+    std::string firstLine;
+};
+
+class ColumnNameUsageTest : public CliTest, public ::testing::WithParamInterface<ColumnNameCase> {};
+
+TEST_P(ColumnNameUsageTest, ListsTheColumnsThatCameClose) {
+    const std::string input = write("in.csv", GetParam().table).string();
+    const std::string output = path("out.csv").string();
+    std::vector<std::string> args = GetParam().columns;
+    args.insert(args.end(), {"-o", output, input});
+    const CliResult result = run(args);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err.substr(0, result.err.find('\n')), GetParam().firstLine);
+    EXPECT_NE(result.err.find("\nUsage : calvane-cli [options] ENTREE\n"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(output));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Mistakes, ColumnNameUsageTest,
+    ::testing::Values(
+        ColumnNameCase{"SpeciesMissing",
+                       exampleTable,
+                       {"-s", "Taxons", "-m", "4"},
+                       "calvane-cli : valeur incorrecte pour -s : « Taxons » (aucune colonne de "
+                       "l'en-tête ne porte ce nom ; colonnes proches : 2 « Taxon »)"},
+        ColumnNameCase{"MeasureMissingNothingClose",
+                       exampleTable,
+                       {"-s", "2", "--first-measure-column=Poids"},
+                       "calvane-cli : valeur incorrecte pour --first-measure-column : « Poids » "
+                       "(aucune colonne de l'en-tête ne porte ce nom)"},
+        ColumnNameCase{"HeldInLongerNames",
+                       exampleTable,
+                       {"-s", "2", "-m", "l"},
+                       "calvane-cli : valeur incorrecte pour -m : « l » (aucune colonne de "
+                       "l'en-tête ne porte ce nom ; colonnes proches : 3 « Lieu », 4 « Longueur "
+                       "», 5 « Largeur aile »)"},
+        ColumnNameCase{"Repeated",
+                       "Espece;Taille;TAILLE\r\nA;1;2\r\n",
+                       {"-s", "1", "-m", "taille"},
+                       "calvane-cli : valeur incorrecte pour -m : « taille » (plusieurs colonnes "
+                       "de l'en-tête portent ce nom : 2 « Taille », 3 « TAILLE » ; donnez son "
+                       "numéro)"},
+        ColumnNameCase{"ShownOnOneLine",
+                       "Espece\x7F;Taille\r\nA;1\r\n",
+                       {"--species-column", "Espece\n", "-m", "2"},
+                       "calvane-cli : valeur incorrecte pour --species-column : « Espece\\n » "
+                       "(aucune colonne de l'en-tête ne porte ce nom ; colonnes proches : 1 "
+                       "« Espece\\x7F »)"},
+        ColumnNameCase{"EmptyTable",
+                       "",
+                       {"-s", "Espece"},
+                       "calvane-cli : valeur incorrecte pour -s : « Espece » (aucune colonne de "
+                       "l'en-tête ne porte ce nom)"}),
+    testing::caseName<ColumnNameCase>);
+
+// A column chosen by name is past the end of a short line as one chosen by number is.
+TEST_F(CliTest, ANamedColumnPastAShortLineFailsTheRun) {
+    const std::string input = write("in.csv", "h;e;m\r\n1;A;1\r\n1\r\n").string();
+    const CliResult result = run({"-s", "E", "-m", "M", input});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err,
+              "Erreur : Index de liste hors limites (1)\n"
+              "ligne 3 : la colonne 2 de l'espèce est demandée, la ligne a 1 colonne\n");
+}
+
 TEST_F(CliTest, TakesTheDecimalSeparatorFromTheUsersLocale) {
     const std::string input = write("in.csv", "h;e;m\r\n1;A;2.5\r\n2;A;2,5\r\n").string();
     const CliResult result = run({"-s2", "-m3", input});
@@ -602,7 +712,7 @@ TEST_F(CliTest, AnswersHelpAndVersion) {
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.substr(0, help.out.find('\n')), "Usage : calvane-cli [options] ENTREE");
     for (const char* option :
-         {"--species-column N", "--first-measure-column N", "--decimal-separator C",
+         {"--species-column COL", "--first-measure-column COL", "--decimal-separator C",
           "--code-page CP", "--output FICHIER", "--quiet"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     EXPECT_EQ(help.err, "");

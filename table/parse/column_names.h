@@ -1,0 +1,56 @@
+#pragma once
+
+#include "table/core/field_list.h"
+#include "table/core/table_error.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace calvane {
+
+// What a column named by the user is for, so that a front end can say which of its choices
+// named it.
+enum class ColumnRole { Species, FirstMeasure };
+
+// A column of the header: its 1-based number and its name.
+struct HeaderColumn {
+    std::size_t number;
+    std::string name;
+
+    bool operator==(const HeaderColumn&) const = default;
+};
+
+// A name that the header holds nowhere, or more than once: the user chose it, so it is a
+// mistake in the run's settings rather than in the table. close holds, in header order, the
+// columns that came close, or those that hold the name when it is held more than once.
+class ColumnNameError : public TableError {
+  public:
+    enum class Fault { Missing, Repeated };
+
+    ColumnNameError(ColumnRole role, std::string name, Fault fault,
+                    std::vector<HeaderColumn> close);
+
+    ColumnRole role() const { return m_role; }
+    const std::string& name() const { return m_name; }
+    Fault fault() const { return m_fault; }
+    const std::vector<HeaderColumn>& close() const { return m_close; }
+    // Why the name does not serve, in French, with the columns that came close and their
+    // numbers: « aucune colonne de l'en-tête ne porte ce nom ; colonnes proches : 2 « Espèce » ».
+    std::string explanation() const;
+
+  private:
+    ColumnRole m_role;
+    std::string m_name;
+    Fault m_fault;
+    std::vector<HeaderColumn> m_close;
+};
+
+// The 1-based number of the one column of header (UTF-8 names, trimmed) named name, compared as
+// species are: name trimmed, letter case ignored (turkicCase as for species). Throws
+// ColumnNameError, naming role, when no column or more than one has that name.
+std::size_t columnNumberNamed(const FieldList& header, std::string_view name, bool turkicCase,
+                              ColumnRole role);
+
+} // namespace calvane
