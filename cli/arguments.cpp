@@ -33,6 +33,9 @@ const char* const usage =
     "  -m COL, --first-measure-column COL\n"
     "                                    première colonne des mesures, par son numéro ou par\n"
     "                                    son nom dans l'en-tête (défaut : 22)\n"
+    "      --measures LISTE              les colonnes des mesures, dans l'ordre de la liste\n"
+    "                                    séparée par des virgules : numéros, plages A-B et\n"
+    "                                    noms ; ne se combine pas avec -m\n"
     "  -d C, --decimal-separator C       séparateur décimal, un caractère\n"
     "                                    (défaut : celui de la langue de l'utilisateur, ou le\n"
     "                                    point quand la page de code ne l'a pas)\n"
@@ -83,17 +86,60 @@ std::int64_t columnNumber(const std::string& option, const std::string& text) {
 // A column by its number or by its name in the header. What starts as a number does (a digit or
 // a sign), or holds nothing but blanks, is taken for a number, so a mistyped number is told as
 // one; a column whose name starts so is given by its number.
+bool startsAsNumber(std::string_view trimmed) {
+    return trimmed.empty() || (trimmed[0] >= '0' && trimmed[0] <= '9') || trimmed[0] == '+' ||
+           trimmed[0] == '-';
+}
+
 void chooseColumn(const std::string& option, const std::string& text, std::int64_t& number,
-                  std::string& name, std::string& optionNamed) {
-    const std::string_view trimmed = trimText(text);
-    if (trimmed.empty() || (trimmed[0] >= '0' && trimmed[0] <= '9') || trimmed[0] == '+' ||
-        trimmed[0] == '-') {
+                  std::string& name) {
+    if (startsAsNumber(trimText(text))) {
         number = columnNumber(option, text);
         name.clear();
         return;
     }
     name = text;
-    optionNamed = option;
+}
+
+std::optional<std::int64_t> wholeNumber(std::string_view text) {
+    std::int64_t number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc() || end != text.data() + text.size() || number < 1)
+        return std::nullopt;
+    return number;
+}
+
+// Items separated by commas, each a number, a range A-B or a name, as chooseColumn tells them
+// apart.
+std::vector<ColumnChoice> columnList(const std::string& option, const std::string& text) {
+    std::vector<ColumnChoice> choices;
+    for (std::size_t start = 0;;) {
+        const std::size_t comma = text.find(',', start);
+        const std::string item = text.substr(start, comma - start);
+        const std::string_view trimmed = trimText(item);
+        const auto fault = [&] {
+            return UsageError{wrongValue(option, text,
+                                         quoted(item) + " n'est ni un numéro à partir de 1, ni "
+                                                        "une plage A-B où A ne dépasse pas B, "
+                                                        "ni un nom de colonne")};
+        };
+        if (trimmed.empty())
+            throw fault();
+        if (startsAsNumber(trimmed)) {
+            const std::size_t dash = trimmed.find('-', 1);
+            const std::optional<std::int64_t> first = wholeNumber(trimmed.substr(0, dash));
+            const std::optional<std::int64_t> last =
+                dash == std::string_view::npos ? first : wholeNumber(trimmed.substr(dash + 1));
+            if (!first || !last || *first > *last)
+                throw fault();
+            choices.push_back({*first, *last, {}});
+        } else {
+            choices.push_back({0, 0, item});
+        }
+        if (comma == std::string::npos)
+            return choices;
+        start = comma + 1;
+    }
 }
 
 std::string codePageName(CodePage codePage) {
@@ -176,13 +222,19 @@ struct ValueOption {
 constexpr ValueOption valueOptions[] = {
     {"-s", "--species-column",
      [](Arguments& parsed, const std::string& name, const std::string& value) {
-         chooseColumn(name, value, parsed.options.speciesColumn, parsed.options.speciesColumnName,
-                      parsed.speciesColumnOption);
+         chooseColumn(name, value, parsed.options.speciesColumn, parsed.options.speciesColumnName);
+         parsed.speciesColumnOption = name;
      }},
     {"-m", "--first-measure-column",
      [](Arguments& parsed, const std::string& name, const std::string& value) {
          chooseColumn(name, value, parsed.options.firstMeasureColumn,
-                      parsed.options.firstMeasureColumnName, parsed.firstMeasureColumnOption);
+                      parsed.options.firstMeasureColumnName);
+         parsed.firstMeasureColumnOption = name;
+     }},
+    {nullptr, "--measures",
+     [](Arguments& parsed, const std::string& name, const std::string& value) {
+         parsed.options.measureColumns = columnList(name, value);
+         parsed.measures = value;
      }},
     {"-d", "--decimal-separator",
      [](Arguments& parsed, const std::string& name, const std::string& value) {
@@ -208,6 +260,9 @@ constexpr ValueOption valueOptions[] = {
 } // namespace
 
 UsageError columnNameUsageError(const Arguments& parsed, const ColumnNameError& error) {
+    if (error.role() == ColumnRole::Measures)
+        return {wrongValue("--measures", parsed.measures,
+                           quoted(error.name()) + " : " + error.explanation())};
     const std::string& option = error.role() == ColumnRole::Species
                                     ? parsed.speciesColumnOption
                                     : parsed.firstMeasureColumnOption;
@@ -285,6 +340,9 @@ Arguments parseArguments(std::span<const std::string> args, const TableOptions& 
         parsed.options.decimalSeparator =
             decimalSeparator(parsed.decimalSeparator->first, parsed.decimalSeparator->second,
                              parsed.options.codePage);
+    if (!parsed.options.measureColumns.empty() && !parsed.firstMeasureColumnOption.empty())
+        throw UsageError{"--measures et " + parsed.firstMeasureColumnOption +
+                         " ne se combinent pas : --measures donne toutes les mesures"};
     if (!parsed.input && !parsed.help && !parsed.version)
         throw UsageError{"aucun fichier d'entrée"};
     return parsed;

@@ -21,10 +21,12 @@ struct Arguments {
     TableOptions options;
     // The -d option as given: it is checked against the code page once every option is read.
     std::optional<std::pair<std::string, std::string>> decimalSeparator;
-    // The options, as the user spelled them, that named the species and first measure columns
-    // (options.speciesColumnName and firstMeasureColumnName), for the messages.
+    // The options, as the user spelled them, that chose the species and first measure columns,
+    // for the messages; empty when not given.
     std::string speciesColumnOption;
     std::string firstMeasureColumnOption;
+    // The --measures list as given (options.measureColumns), for the messages.
+    std::string measures;
     std::optional<std::string> input;
     std::optional<std::string> output;
     bool help = false;

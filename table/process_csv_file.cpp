@@ -191,26 +191,38 @@ class TableRun {
         if (!hasHeader) {
             m_failure = listIndexOutOfBoundsMessage(0);
             m_failureDetails = headerFindings();
-        } else if (m_firstMeasureColumn < 1) {
+        } else if (m_options.measureColumns.empty() && m_firstMeasureColumn < 1) {
             m_failure = columnOutOfBoundsMessage(m_firstMeasureColumn);
         } else {
             // An open quotation mark shifts the measure names as it shifts a line's cells.
             if (const auto& open = splitter.openQuote())
                 m_openQuotes.add(1, open->field + 1, textToUtf8(open->cell, m_layout.encoding));
-            m_layout.headerFieldCount = splitter.fields().size();
+            m_headerColumns = splitter.fields().size();
             m_foreignSeparator = foreignSeparator(header);
             if (m_layout.speciesIndex >= 0 &&
-                static_cast<std::size_t>(m_layout.speciesIndex) < m_layout.headerFieldCount)
+                static_cast<std::size_t>(m_layout.speciesIndex) < m_headerColumns)
                 m_speciesColumnName =
                     textToUtf8(splitter.fields()[static_cast<std::size_t>(m_layout.speciesIndex)],
                                m_layout.encoding);
-            m_layout.firstMeasureIndex = static_cast<std::size_t>(m_firstMeasureColumn - 1);
-            for (std::size_t i = m_layout.firstMeasureIndex; i < m_layout.headerFieldCount; ++i)
-                m_measureNames.push_back(textToUtf8(splitter.fields()[i], m_layout.encoding));
+            if (m_options.measureColumns.empty()) {
+                m_layout.headerFieldCount = m_headerColumns;
+                m_layout.firstMeasureIndex = static_cast<std::size_t>(m_firstMeasureColumn - 1);
+                for (std::size_t i = m_layout.firstMeasureIndex; i < m_layout.headerFieldCount; ++i)
+                    m_measureNames.push_back(textToUtf8(splitter.fields()[i], m_layout.encoding));
+            } else {
+                chooseMeasures(splitter);
+            }
         }
         m_statistics.emplace(m_layout.measureCount(), m_options.statistics, shardsFor(m_threads));
         m_otherCells.resize(m_layout.measureCount());
         m_readingLines = !m_failure && !m_chunker.textEnded();
+    }
+
+    FieldList headerNames(const LineSplitter& header) const {
+        FieldList names;
+        for (const std::string_view field : header.fields())
+            names.push_back(textToUtf8(field, m_layout.encoding));
+        return names;
     }
 
     // The column numbered as the user chose, or the header's column of the name chosen.
@@ -218,11 +230,32 @@ class TableRun {
                               const LineSplitter& header) const {
         if (name.empty())
             return number;
-        FieldList names;
-        for (const std::string_view field : header.fields())
-            names.push_back(textToUtf8(field, m_layout.encoding));
         return static_cast<std::int64_t>(
-            columnNumberNamed(names, name, m_options.turkicCase, role));
+            columnNumberNamed(headerNames(header), name, m_options.turkicCase, role));
+    }
+
+    // The measures as listed, in the list's order; a column past the header fails the run.
+    void chooseMeasures(const LineSplitter& header) {
+        const FieldList names = headerNames(header);
+        const std::vector<std::int64_t> numbers =
+            chosenColumnNumbers(names, m_options.measureColumns, m_options.turkicCase);
+        for (const std::int64_t number : numbers)
+            if (static_cast<std::size_t>(number) > names.size()) {
+                m_failure = columnOutOfBoundsMessage(number);
+                return;
+            }
+        const auto [first, last] = std::ranges::minmax(numbers);
+        m_layout.firstMeasureIndex = static_cast<std::size_t>(first - 1);
+        m_layout.headerFieldCount = static_cast<std::size_t>(last);
+        m_layout.measureOfField.assign(static_cast<std::size_t>(last - first + 1),
+                                       DataLayout::notMeasure);
+        m_layout.chosenMeasureCount = numbers.size();
+        for (std::size_t measure = 0; measure < numbers.size(); ++measure) {
+            const auto index = static_cast<std::size_t>(numbers[measure] - 1);
+            m_layout.measureOfField[index - m_layout.firstMeasureIndex] =
+                static_cast<std::uint32_t>(measure);
+            m_measureNames.push_back(names[index]);
+        }
     }
 
     bool cancelled() const {
@@ -447,8 +480,9 @@ class TableRun {
     RunAudit finishedAudit() const {
         RunAudit audit;
         noteHeaderFindings(audit);
-        audit.headerColumns = m_layout.headerFieldCount;
-        audit.firstMeasureColumn = m_firstMeasureColumn;
+        audit.headerColumns = m_headerColumns;
+        // Measures chosen by a list are all in the header, or the run has failed.
+        audit.firstMeasureColumn = m_options.measureColumns.empty() ? m_firstMeasureColumn : 0;
         audit.specieslessLines = m_specieslessLines;
         audit.speciesColumn = m_speciesColumn;
         audit.speciesColumnName = m_speciesColumnName;
@@ -511,6 +545,8 @@ class TableRun {
     // The species column's and the first measure column's numbers, chosen by number or by name.
     std::int64_t m_speciesColumn = 0;
     std::int64_t m_firstMeasureColumn = 0;
+    // The header's fields.
+    std::size_t m_headerColumns = 0;
     SpeciesRegistry m_registry;
     FieldList m_measureNames;
     std::optional<SpeciesStatistics> m_statistics;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "table/core/run_cancelled.h"
+#include "table/parse/column_names.h"
 #include "table/statistics/statistic.h"
 #include "table/text/code_page.h"
 
@@ -24,6 +25,9 @@ struct TableOptions {
     // compared (see columnNumberNamed); set by the front end from what the user typed.
     std::string speciesColumnName;
     std::string firstMeasureColumnName;
+    // When not empty, the measures are the columns of this list, in its order, and the first
+    // measure column is not used.
+    std::vector<ColumnChoice> measureColumns;
     // Read in cells and written in number texts.
     char32_t decimalSeparator = U',';
     // Decodes input without a byte-order mark and encodes the summary file.

@@ -1,6 +1,7 @@
 #include "table/parse/chunk_parser.h"
 
 #include "table/core/utf.h"
+#include "table/parse/chosen_measures.h"
 #include "table/parse/number_syntax.h"
 #include "table/parse/skipped_cells.h"
 #include "table/parse/special_byte_finder.h"
@@ -40,7 +41,7 @@ void ChunkParser::parse(std::string_view chunk, bool validate, bool readLines, b
     const TextHash spellingHash = m_spellingHash;
     // Only the species field and the measure fields are looked at; the unsigned difference
     // puts fields before the first measure out of range too.
-    const std::size_t measureCount = m_layout.measureCount();
+    const std::size_t measureCount = m_layout.measureRange();
     // inPiece: the field lies in the piece itself, not in the splitter's copy of a line.
     const auto takeField = [&](std::size_t index, std::string_view field, bool inPiece)
         __attribute__((always_inline)) {
@@ -177,6 +178,8 @@ void ChunkParser::parse(std::string_view chunk, bool validate, bool readLines, b
         result.utf8Shape = utf8Shape(between(chunk.data(), tableEnd));
     if (m_layout.encoding == TextEncoding::LenientUtf8 && finder.sawHighByte())
         countMalformedUtf8(between(chunk.data(), tableEnd), result);
+    if (!m_layout.measureOfField.empty())
+        keepChosenMeasures(m_layout, result);
 }
 
 void ChunkParser::countMalformedUtf8(std::string_view table, ChunkResult& result) const {
@@ -197,8 +200,8 @@ void ChunkParser::countMalformedUtf8(std::string_view table, ChunkResult& result
 void ChunkParser::summariseOtherCells(ChunkResult& result) {
     if (m_otherCells.empty())
         return;
-    result.otherColumns.resize(m_layout.measureCount());
-    m_lastOtherText.resize(m_layout.measureCount());
+    result.otherColumns.resize(m_layout.measureRange());
+    m_lastOtherText.resize(m_layout.measureRange());
     const std::string_view otherSeparator = m_layout.otherDecimalSeparator;
     for (const OtherCell& cell : m_otherCells) {
         // Without the other separator, a cell reads the same under both: no need to try.

@@ -30,8 +30,20 @@ struct DataLayout {
     TextEncoding encoding = TextEncoding::Windows1252;
     bool turkicCase = false;
 
-    std::size_t measureCount() const {
+    // When the measures are chosen one by one: for each field from firstMeasureIndex to
+    // headerFieldCount, the number of its measure, or notMeasure. Empty when every field there
+    // is a measure, in order. Every field of that range is read as a measure, and the others
+    // are dropped once the piece is read, so that reading the range costs what it always has.
+    static constexpr std::uint32_t notMeasure = UINT32_MAX;
+    std::vector<std::uint32_t> measureOfField;
+    std::size_t chosenMeasureCount = 0;
+
+    // The fields from the first measure to headerFieldCount.
+    std::size_t measureRange() const {
         return headerFieldCount > firstMeasureIndex ? headerFieldCount - firstMeasureIndex : 0;
+    }
+    std::size_t measureCount() const {
+        return measureOfField.empty() ? measureRange() : chosenMeasureCount;
     }
 };
 

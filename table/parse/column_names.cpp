@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <unordered_set>
 #include <utility>
 
 namespace calvane {
@@ -84,6 +85,8 @@ ColumnNameError::ColumnNameError(ColumnRole role, std::string name, Fault fault,
       m_role(role), m_name(std::move(name)), m_fault(fault), m_close(std::move(close)) {}
 
 std::string ColumnNameError::explanation() const {
+    if (m_fault == Fault::ChosenTwice)
+        return "la colonne " + columnList(m_close) + " est déjà dans la liste";
     if (m_fault == Fault::Repeated)
         return "plusieurs colonnes de l'en-tête portent ce nom : " + columnList(m_close) +
                " ; donnez son numéro";
@@ -113,6 +116,36 @@ std::size_t columnNumberNamed(const FieldList& header, std::string_view name, bo
     named.resize(std::min(named.size(), maxCloseColumns));
     throw ColumnNameError(role, std::string(name), ColumnNameError::Fault::Repeated,
                           std::move(named));
+}
+
+std::vector<std::int64_t> chosenColumnNumbers(const FieldList& header,
+                                              const std::vector<ColumnChoice>& choices,
+                                              bool turkicCase) {
+    std::vector<std::int64_t> numbers;
+    std::unordered_set<std::int64_t> listed;
+    for (const ColumnChoice& choice : choices) {
+        const auto add = [&](std::int64_t number, const std::string& item) {
+            if (!listed.insert(number).second) {
+                const auto index = static_cast<std::size_t>(number - 1);
+                throw ColumnNameError(ColumnRole::Measures, item,
+                                      ColumnNameError::Fault::ChosenTwice,
+                                      {{index + 1, index < header.size() ? header[index] : ""}});
+            }
+            numbers.push_back(number);
+        };
+        if (!choice.name.empty()) {
+            add(static_cast<std::int64_t>(
+                    columnNumberNamed(header, choice.name, turkicCase, ColumnRole::Measures)),
+                choice.name);
+            continue;
+        }
+        // The first number past the header is enough for the run to report it.
+        const std::int64_t stop = std::min(
+            choice.last, std::max(choice.first, static_cast<std::int64_t>(header.size()) + 1));
+        for (std::int64_t number = choice.first; number <= stop; ++number)
+            add(number, std::to_string(number));
+    }
+    return numbers;
 }
 
 } // namespace calvane

@@ -4,6 +4,7 @@
 #include "table/core/table_error.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,7 +13,17 @@ namespace calvane {
 
 // What a column named by the user is for, so that a front end can say which of its choices
 // named it.
-enum class ColumnRole { Species, FirstMeasure };
+enum class ColumnRole { Species, FirstMeasure, Measures };
+
+// One item of a list of columns: the columns numbered first to last (1-based, first <= last),
+// or, when name is not empty, the header's column of that name.
+struct ColumnChoice {
+    std::int64_t first = 0;
+    std::int64_t last = 0;
+    std::string name;
+
+    bool operator==(const ColumnChoice&) const = default;
+};
 
 // A column of the header: its 1-based number and its name.
 struct HeaderColumn {
@@ -27,7 +38,9 @@ struct HeaderColumn {
 // columns that came close, or those that hold the name when it is held more than once.
 class ColumnNameError : public TableError {
   public:
-    enum class Fault { Missing, Repeated };
+    // Missing, Repeated: the header holds the name nowhere, or more than once; ChosenTwice: the
+    // list names the one column in close twice.
+    enum class Fault { Missing, Repeated, ChosenTwice };
 
     ColumnNameError(ColumnRole role, std::string name, Fault fault,
                     std::vector<HeaderColumn> close);
@@ -52,5 +65,13 @@ class ColumnNameError : public TableError {
 // ColumnNameError, naming role, when no column or more than one has that name.
 std::size_t columnNumberNamed(const FieldList& header, std::string_view name, bool turkicCase,
                               ColumnRole role);
+
+// The 1-based numbers of the columns that choices list, in their order, the names found as
+// columnNumberNamed finds them (ColumnRole::Measures). Numbers past the header are kept. Throws
+// ColumnNameError for a name not held once, and for a column listed twice; name is then the
+// item of the second.
+std::vector<std::int64_t> chosenColumnNumbers(const FieldList& header,
+                                              const std::vector<ColumnChoice>& choices,
+                                              bool turkicCase);
 
 } // namespace calvane

@@ -4,6 +4,7 @@
 #include "support/pipe_feeder.h"
 #include "support/table_fixture.h"
 #include "table/core/table_error.h"
+#include "table/parse/column_names.h"
 #include "table/table_options.h"
 
 #include <fcntl.h>
@@ -205,6 +206,21 @@ INSTANTIATE_TEST_SUITE_P(
                        "calvane-cli : valeur incorrecte pour --species-column : « Espece\\n » "
                        "(aucune colonne de l'en-tête ne porte ce nom ; colonnes proches : 1 "
                        "« Espece\\x7F »)"},
+        ColumnNameCase{"ListedNameMissing",
+                       exampleTable,
+                       {"-s", "2", "--measures", "4,Poids"},
+                       "calvane-cli : valeur incorrecte pour --measures : « 4,Poids » (« Poids » "
+                       ": aucune colonne de l'en-tête ne porte ce nom)"},
+        ColumnNameCase{"ListedTwiceByNumber",
+                       exampleTable,
+                       {"-s", "2", "--measures", "3-5,4"},
+                       "calvane-cli : valeur incorrecte pour --measures : « 3-5,4 » (« 4 » : la "
+                       "colonne 4 « Longueur » est déjà dans la liste)"},
+        ColumnNameCase{"ListedTwiceByName",
+                       exampleTable,
+                       {"-s", "2", "--measures", "Longueur,LONGUEUR"},
+                       "calvane-cli : valeur incorrecte pour --measures : « Longueur,LONGUEUR » "
+                       "(« LONGUEUR » : la colonne 4 « Longueur » est déjà dans la liste)"},
         ColumnNameCase{"EmptyTable",
                        "",
                        {"-s", "Espece"},
@@ -221,6 +237,64 @@ TEST_F(CliTest, ANamedColumnPastAShortLineFailsTheRun) {
     EXPECT_EQ(result.err,
               "Erreur : Index de liste hors limites (1)\n"
               "ligne 3 : la colonne 2 de l'espèce est demandée, la ligne a 1 colonne\n");
+}
+
+// --measures: exactly the columns listed, in the list's order, by numbers, ranges and names,
+// on 1 to 4 threads.
+struct MeasureListCase {
+    std::string name;
+    std::string list;
+    std::string header; // of the summary
+    std::string pinus;  // the numbers of its first row
+};
+
+class MeasureListTest : public CliTest, public ::testing::WithParamInterface<MeasureListCase> {};
+
+TEST_P(MeasureListTest, SummarisesTheColumnsListedInTheirOrder) {
+    const std::string input = write("in.csv", exampleTable).string();
+    for (const unsigned threads : {1U, 2U, 3U, 4U}) {
+        TableOptions defaults;
+        defaults.decimalSeparator = U'.';
+        defaults.threads = threads;
+        // Pieces of a line or two, so that the threads share the table.
+        defaults.chunkBytes = 16;
+        std::ostringstream out, err;
+        const std::vector<std::string> args{"-s", "2", "-d", ",", "--measures", GetParam().list,
+                                            input};
+        EXPECT_EQ(runCli(args, defaults, out, err, false), 0) << threads;
+        const std::string summary = out.str();
+        EXPECT_EQ(summary.substr(0, summary.find("\r\n", summary.find("\r\n") + 2)),
+                  GetParam().header + "\r\n\"Pinus (Minimum)\";" + GetParam().pinus)
+            << threads;
+        EXPECT_EQ(err.str(), "") << threads;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, MeasureListTest,
+    ::testing::Values(
+        MeasureListCase{"OneNumber", "5", "Espece;\"Largeur aile\"", "2"},
+        MeasureListCase{"Reversed", "5,4", "Espece;\"Largeur aile\";Longueur", "2;4,9"},
+        MeasureListCase{"Range", "4-5", "Espece;Longueur;\"Largeur aile\"", "4,9;2"},
+        MeasureListCase{"OneColumnRange", "4-4", "Espece;Longueur", "4,9"},
+        MeasureListCase{"NamesAndNumbers", "largeur aile, 1", "Espece;\"Largeur aile\";Id", "2;1"},
+        MeasureListCase{"ColumnsApartFromEachOther", "1,5,4", "Espece;Id;\"Largeur aile\";Longueur",
+                        "1;2;4,9"},
+        MeasureListCase{"RangeAndName", "1-1,Longueur", "Espece;Id;Longueur", "1;4,9"}),
+    testing::caseName<MeasureListCase>);
+
+// A list that the header refutes once it is read fails as a column number past it does.
+TEST_F(CliTest, AMeasureListPastTheHeaderFailsAsAColumnNumberDoes) {
+    const std::string input = write("in.csv", exampleTable).string();
+    // The list, and the index of its first column past the header (its number - 1).
+    for (const auto& [list, index] : {std::pair<std::string, std::string>{"6", "5"},
+                                      {"4,7-9", "6"},
+                                      {"5-4611686018427387904", "5"}}) {
+        const CliResult result = run({"-s", "2", "--measures", list, input});
+        EXPECT_EQ(result.status, 1) << list;
+        EXPECT_EQ(result.out, "") << list;
+        EXPECT_EQ(result.err, "Erreur : Index de liste hors limites (" + index + ")\n") << list;
+    }
 }
 
 TEST_F(CliTest, TakesTheDecimalSeparatorFromTheUsersLocale) {
@@ -387,6 +461,14 @@ struct UsageCase {
     std::string firstLine;
 };
 
+// The first line of the usage error of a --measures list with an item that is neither a number,
+// a range nor a name.
+std::string badMeasureItem(const std::string& list, const std::string& item) {
+    return "calvane-cli : valeur incorrecte pour --measures : « " + list + " » (« " + item +
+           " » n'est ni un numéro à partir de 1, ni une plage A-B où A ne dépasse pas B, ni un "
+           "nom de colonne)";
+}
+
 class UsageTest : public CliTest, public ::testing::WithParamInterface<UsageCase> {};
 
 TEST_P(UsageTest, ExplainsAndShowsTheUsage) {
@@ -501,6 +583,26 @@ INSTANTIATE_TEST_SUITE_P(
                   {"-c", "1250", "in.csv"},
                   "calvane-cli : valeur incorrecte pour -c : « 1250 » (1252 ou 65001 est "
                   "attendu)"},
+        UsageCase{
+            "MeasuresReversedRange", {"--measures", "5-3", "in.csv"}, badMeasureItem("5-3", "5-3")},
+        UsageCase{"MeasuresZero", {"--measures=0", "in.csv"}, badMeasureItem("0", "0")},
+        UsageCase{"MeasuresEmpty", {"--measures", "", "in.csv"}, badMeasureItem("", "")},
+        UsageCase{
+            "MeasuresEmptyItem", {"--measures", "3,,4", "in.csv"}, badMeasureItem("3,,4", "")},
+        UsageCase{"MeasuresOnlyAComma", {"--measures", ",", "in.csv"}, badMeasureItem(",", "")},
+        UsageCase{"MeasuresHugeNumber",
+                  {"--measures", "9223372036854775808", "in.csv"},
+                  badMeasureItem("9223372036854775808", "9223372036854775808")},
+        UsageCase{
+            "MeasuresOpenRange", {"--measures", "2,4-", "in.csv"}, badMeasureItem("2,4-", "4-")},
+        UsageCase{"MeasuresSign", {"--measures", "+3", "in.csv"}, badMeasureItem("+3", "+3")},
+        UsageCase{"MeasuresWithFirstMeasureColumn",
+                  {"--first-measure-column=4", "--measures", "5", "in.csv"},
+                  "calvane-cli : --measures et --first-measure-column ne se combinent pas : "
+                  "--measures donne toutes les mesures"},
+        UsageCase{"MeasuresWithoutList",
+                  {"in.csv", "--measures"},
+                  "calvane-cli : l'option --measures attend une valeur"},
         UsageCase{"TwoInputs",
                   {"a.csv", "b.csv"},
                   "calvane-cli : un seul fichier d'entrée est attendu : « "

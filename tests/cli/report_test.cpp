@@ -2,6 +2,7 @@
 // --report, on standard error; standard output and the exit status stay those of the run.
 #include "cli/run_cli.h"
 
+#include "table/parse/column_names.h"
 #include "table/table_options.h"
 
 #include "support/case_name.h"
@@ -151,6 +152,29 @@ TEST_F(ReportTest, WritesTheReportAsOneJsonObject) {
     EXPECT_EQ(report["warnings"][0]["kind"], "decimal-separator");
     EXPECT_EQ(report["warnings"][0]["column"], 0);
     EXPECT_EQ(report["warnings"][0]["message"].get<std::string>() + "\n", decimalWarning);
+}
+
+// The report's columns, and the warnings' column numbers, are the measures as listed.
+TEST_F(ReportTest, ReportsTheListedMeasuresInTheirOrder) {
+    const std::string input = write("in.csv", frenchTable).string();
+    const std::vector<std::string> args{
+        "-s", "2", "--measures",    "aile,3", "-q",
+        "-d", ".", "--report=json", "-o",     path("out.csv").string(),
+        input};
+    std::ostringstream out, err;
+    EXPECT_EQ(runCli(args, TableOptions{}, out, err), 0);
+    const nlohmann::json report = nlohmann::json::parse(err.str());
+    ASSERT_EQ(report["columns"].size(), 2u);
+    EXPECT_EQ(report["columns"][0]["name"], "Aile");
+    EXPECT_EQ(report["columns"][0]["otherExamples"], nlohmann::json::parse(R"(["NA", "?"])"));
+    EXPECT_EQ(report["columns"][1]["name"], "Masse (g)");
+    EXPECT_EQ(report["columns"][1]["decimalLike"], 2);
+    ASSERT_EQ(report["warnings"].size(), 1u);
+    EXPECT_EQ(report["warnings"][0]["column"], 1);
+    EXPECT_EQ(read(path("out.csv").string()),
+              "Espece;Aile;\"Masse (g)\"\r\n"
+              "\"Merle (Minimum)\";;20\r\n\"Merle (Maximum)\";;20\r\n\"Merle (Moyenne)\";;20\r\n"
+              "\"Grive (Minimum)\";61;\r\n\"Grive (Maximum)\";61;\r\n\"Grive (Moyenne)\";61;\r\n");
 }
 
 TEST_F(ReportTest, PutsTheLocaleFallbackIntoTheJsonWarnings) {

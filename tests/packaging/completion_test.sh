@@ -64,6 +64,7 @@ option_values)
     expect 'calvane-cli -d ' , .
     expect 'calvane-cli -s '
     expect 'calvane-cli --first-measure-column '
+    expect 'calvane-cli --measures '
     ;;
 files)
     # The input table and -o complete to files and folders, names with blanks included.

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -75,6 +77,25 @@ INSTANTIATE_TEST_SUITE_P(
                  Fault::Missing,
                  {{6, "Aile (mm)"}, {7, "Bec (mm)"}}}),
     testing::caseName<NameCase>);
+
+TEST(ColumnNameTest, ListsChosenColumnsInTheirOrder) {
+    EXPECT_EQ(chosenColumnNumbers(header, {{8, 8, {}}, {2, 3, {}}, {0, 0, "aile (MM)"}}, false),
+              (std::vector<std::int64_t>{8, 2, 3, 6}));
+    // A range is followed only to the first number past the header.
+    EXPECT_EQ(chosenColumnNumbers(header, {{9, INT64_MAX, {}}}, false),
+              (std::vector<std::int64_t>{9, 10, 11}));
+    EXPECT_EQ(chosenColumnNumbers(header, {{40, 50, {}}}, false), (std::vector<std::int64_t>{40}));
+    try {
+        chosenColumnNumbers(header, {{1, 4, {}}, {0, 0, "espèce"}}, false);
+        FAIL() << "listed a column twice";
+    } catch (const ColumnNameError& error) {
+        EXPECT_EQ(error.role(), ColumnRole::Measures);
+        EXPECT_EQ(error.name(), "espèce");
+        EXPECT_EQ(error.fault(), Fault::ChosenTwice);
+        EXPECT_EQ(error.close(), (std::vector<HeaderColumn>{{4, "Espèce"}}));
+        EXPECT_EQ(error.explanation(), "la colonne 4 « Espèce » est déjà dans la liste");
+    }
+}
 
 TEST(ColumnNameTest, TurkicCasePairsTheDottedCapitalI) {
     const FieldList turkish{"İsim", "Boy"};

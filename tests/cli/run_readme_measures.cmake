@@ -1,0 +1,21 @@
+# Runs the README's --measures example and compares the summary's header with the line the
+# README shows after that command.
+set(shown_command [[calvane-cli -d , --measures "masse (g),22-23" examples/releves-baguage.csv]])
+file(READ ${README} readme)
+string(FIND "${readme}" "${shown_command}" at)
+if(at EQUAL -1)
+    message(FATAL_ERROR "${README} does not show the command ${shown_command}")
+endif()
+string(SUBSTRING "${readme}" ${at} -1 shown)
+string(REGEX MATCH "\n([^\n]*)" shown "${shown}")
+set(expected "${CMAKE_MATCH_1}")
+execute_process(COMMAND ${EMULATOR} ${CLI} -d , --measures "masse (g),22-23" -o ${OUTPUT}
+                        ${INPUT} RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "calvane-cli exited with ${status}")
+endif()
+file(READ ${OUTPUT} summary)
+string(REGEX MATCH "^[^\r\n]*" written "${summary}")
+if(NOT written STREQUAL expected)
+    message(FATAL_ERROR "The summary starts with\n${written}\nand the README shows\n${expected}")
+endif()
