@@ -2,7 +2,8 @@
 // number reader: for any bytes, every data line gives the same species and the same cells in
 // the same order, and the piece stops where a line lacks its species field or U+0000 ends the
 // text. The two must never disagree, whatever the quoting, spacing or decimal separator, and
-// whether the parser looks up each line's species at once or only once it has read the next.
+// whether the parser looks up each line's species at once or only once it has read the next, and
+// whether the measures are a range or chosen one by one.
 #include "table/core/field_list.h"
 #include "table/parse/chunk_parser.h"
 #include "table/parse/chunk_result.h"
@@ -45,6 +46,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     layout.headerFieldCount = provider.ConsumeIntegralInRange<std::size_t>(0, 12);
     constexpr const char* separators[] = {",", ".", ";", " ", "\"", "\xB7"};
     layout.decimalSeparator = provider.PickValueInArray(separators);
+    // Measures chosen one by one: some fields of the range, numbered from its last field back.
+    if (provider.ConsumeBool()) {
+        layout.measureOfField.assign(layout.measureRange(), calvane::DataLayout::notMeasure);
+        for (std::size_t offset = layout.measureOfField.size(); offset-- > 0;)
+            if (provider.ConsumeBool())
+                layout.measureOfField[offset] =
+                    static_cast<std::uint32_t>(layout.chosenMeasureCount++);
+    }
     // Lines named as soon as they are read, or only once the next one is, as with a large table.
     const std::size_t namedAtOnce =
         provider.ConsumeBool() ? 0 : calvane::ChunkParser::spellingsInCache;
@@ -87,8 +96,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 double value;
                 if (!calvane::readCellNumber(fields[field], layout.decimalSeparator, value))
                     continue;
+                const std::size_t offset = field - layout.firstMeasureIndex;
+                const std::size_t measure =
+                    layout.measureOfField.empty() ? offset : layout.measureOfField[offset];
+                if (measure == calvane::DataLayout::notMeasure)
+                    continue;
                 check(cell < result.lineCellsEnd[line]);
-                check(result.cellMeasures[cell] == field - layout.firstMeasureIndex);
+                check(result.cellMeasures[cell] == measure);
                 check(sameBits(result.cellValues[cell], value));
                 ++cell;
             }
