@@ -67,30 +67,43 @@ std::string wrongValue(const std::string& option, const std::string& text,
     return "valeur incorrecte pour " + option + " : " + quoted(text) + " (" + expected + ")";
 }
 
-std::int64_t columnNumber(const std::string& option, const std::string& text) {
+std::optional<std::int64_t> wholeNumber(std::string_view text) {
     std::int64_t number = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    const bool whole = end == text.data() + text.size();
-    // A number of digits too large for the run, which a negative one is not: it is told the
-    // largest it could be.
-    if (error == std::errc::result_out_of_range && whole && !text.starts_with('-'))
+    if (error != std::errc() || end != text.data() + text.size() || number < 1)
+        return std::nullopt;
+    return number;
+}
+
+// A number of digits too large for the run, which a negative one is not.
+bool tooLargeNumber(std::string_view text) {
+    std::int64_t number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    return error == std::errc::result_out_of_range && end == text.data() + text.size() &&
+           !text.starts_with('-');
+}
+
+std::int64_t columnNumber(const std::string& option, const std::string& text) {
+    if (const std::optional<std::int64_t> number = wholeNumber(text))
+        return *number;
+    // A number too large is told the largest it could be.
+    if (tooLargeNumber(text))
         throw UsageError{wrongValue(option, text,
                                     "un nombre entier de 1 à " +
                                         std::to_string(std::numeric_limits<std::int64_t>::max()) +
                                         " est attendu")};
-    if (error != std::errc() || !whole || number < 1)
-        throw UsageError{wrongValue(option, text, "un nombre entier à partir de 1 est attendu")};
-    return number;
+    throw UsageError{wrongValue(option, text, "un nombre entier à partir de 1 est attendu")};
 }
 
-// A column by its number or by its name in the header. What starts as a number does (a digit or
-// a sign), or holds nothing but blanks, is taken for a number, so a mistyped number is told as
-// one; a column whose name starts so is given by its number.
+// What starts as a number does (a digit or a sign), or holds nothing but blanks, is taken for a
+// column's number, so that a mistyped number is told as one; anything else is a column's name.
+// A column whose name starts so is given by its number.
 bool startsAsNumber(std::string_view trimmed) {
     return trimmed.empty() || (trimmed[0] >= '0' && trimmed[0] <= '9') || trimmed[0] == '+' ||
            trimmed[0] == '-';
 }
 
+// A column by its number or by its name in the header.
 void chooseColumn(const std::string& option, const std::string& text, std::int64_t& number,
                   std::string& name) {
     if (startsAsNumber(trimText(text))) {
@@ -99,14 +112,6 @@ void chooseColumn(const std::string& option, const std::string& text, std::int64
         return;
     }
     name = text;
-}
-
-std::optional<std::int64_t> wholeNumber(std::string_view text) {
-    std::int64_t number = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (error != std::errc() || end != text.data() + text.size() || number < 1)
-        return std::nullopt;
-    return number;
 }
 
 // Items separated by commas, each a number, a range A-B or a name, as chooseColumn tells them
