@@ -9,6 +9,7 @@
 #include "table/text/code_page.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
@@ -39,6 +40,8 @@ const char* const usage =
     "  -d C, --decimal-separator C       séparateur décimal, un caractère\n"
     "                                    (défaut : celui de la langue de l'utilisateur, ou le\n"
     "                                    point quand la page de code ne l'a pas)\n"
+    "      --separator C                 séparateur des champs, un caractère ASCII ou tab\n"
+    "                                    (défaut : ;), pour le tableau et pour le résumé\n"
     "  -c CP, --code-page CP             page de code des fichiers sans marque d'ordre des\n"
     "                                    octets et du résumé : 1252 (défaut) ou 65001 (UTF-8)\n"
     "  -o FICHIER, --output FICHIER      fichier du résumé, - pour la sortie standard\n"
@@ -145,6 +148,20 @@ std::vector<ColumnChoice> columnList(const std::string& option, const std::strin
             return choices;
         start = comma + 1;
     }
+}
+
+// A separator the line codec can take in place of the semicolon: one ASCII character that no
+// name or number starts with and that is not the quotation mark, or "tab".
+char fieldSeparator(const std::string& option, const std::string& text) {
+    if (text == "tab")
+        return '\t';
+    const bool serves = text.size() == 1 && text[0] >= ' ' && text[0] <= '~' &&
+                        std::isalnum(static_cast<unsigned char>(text[0])) == 0 && text[0] != '"';
+    if (!serves)
+        throw UsageError{wrongValue(option, text,
+                                    "un seul caractère ASCII, ni lettre, ni chiffre, ni "
+                                    "guillemet, ou tab, est attendu")};
+    return text[0];
 }
 
 std::string codePageName(CodePage codePage) {
@@ -256,6 +273,11 @@ constexpr ValueOption valueOptions[] = {
                               " : « » (un nom de fichier est attendu)"};
          parsed.output = value;
      }},
+    {nullptr, "--separator",
+     [](Arguments& parsed, const std::string& name, const std::string& value) {
+         parsed.options.fieldSeparator = fieldSeparator(name, value);
+         parsed.separator = value;
+     }},
     {nullptr, "--stats",
      [](Arguments& parsed, const std::string& name, const std::string& value) {
          parsed.options.statistics = statisticList(name, value);
@@ -272,6 +294,17 @@ UsageError columnNameUsageError(const Arguments& parsed, const ColumnNameError& 
                                     ? parsed.speciesColumnOption
                                     : parsed.firstMeasureColumnOption;
     return {wrongValue(option, error.name(), error.explanation())};
+}
+
+std::optional<UsageError> separatorClash(const Arguments& parsed) {
+    // Without --separator, a decimal semicolon is written between quotation marks, as ever.
+    if (parsed.separator.empty() ||
+        static_cast<char32_t>(static_cast<unsigned char>(parsed.options.fieldSeparator)) !=
+            parsed.options.decimalSeparator)
+        return std::nullopt;
+    return UsageError{wrongValue("--separator", parsed.separator,
+                                 "c'est aussi le séparateur décimal ; choisissez-en un autre avec "
+                                 "-d")};
 }
 
 Arguments parseArguments(std::span<const std::string> args, const TableOptions& defaults) {

@@ -25,8 +25,10 @@ struct Arguments {
     // for the messages; empty when not given.
     std::string speciesColumnOption;
     std::string firstMeasureColumnOption;
-    // The --measures list as given (options.measureColumns), for the messages.
+    // The --measures list and the --separator as given (options.measureColumns and
+    // fieldSeparator), for the messages.
     std::string measures;
+    std::string separator;
     std::optional<std::string> input;
     std::optional<std::string> output;
     bool help = false;
@@ -42,6 +44,9 @@ struct UsageError {
 
 // Reads the words after the program name over defaults, the user's locale; throws UsageError.
 Arguments parseArguments(std::span<const std::string> args, const TableOptions& defaults);
+
+// The usage error of a field separator that is also the decimal separator, once both are known.
+std::optional<UsageError> separatorClash(const Arguments& parsed);
 
 // The usage error of a column name, from the arguments, that the table's header does not hold
 // once.

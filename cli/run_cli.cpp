@@ -96,6 +96,8 @@ int runCli(std::span<const std::string> args, const TableOptions& defaults, std:
         arguments.options.decimalSeparator = choice.separator;
         localeWarning = std::move(choice.fallback);
     }
+    if (const std::optional<UsageError> clash = separatorClash(arguments))
+        return usageFailure(err, *clash);
     // Said before the run, so that it shows also when the run fails; a report holds it instead.
     if (localeWarning && arguments.report == Report::None && !arguments.quiet)
         err << commandLineWarning(*localeWarning) << '\n';

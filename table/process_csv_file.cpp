@@ -156,8 +156,9 @@ class TableRun {
             settleQuartiles();
         if (audit)
             *audit = finishedAudit();
-        return {std::move(m_measureNames), m_options.statistics, std::move(*m_statistics),
-                utf8Character(m_options.decimalSeparator), m_threads};
+        return {std::move(m_measureNames), m_options.statistics,
+                std::move(*m_statistics),  utf8Character(m_options.decimalSeparator),
+                m_options.fieldSeparator,  m_threads};
     }
 
   private:
@@ -178,7 +179,8 @@ class TableRun {
         if (m_layout.encoding == TextEncoding::LenientUtf8)
             m_malformedUtf8.add(1, malformedUtf8Sequences(header));
         m_layout.turkicCase = m_options.turkicCase;
-        LineSplitter splitter;
+        m_layout.fieldSeparator = m_options.fieldSeparator;
+        LineSplitter splitter(m_options.fieldSeparator);
         if (hasHeader)
             splitter.split(header);
         m_speciesColumn = chosenColumn(m_options.speciesColumn, m_options.speciesColumnName,
@@ -198,7 +200,9 @@ class TableRun {
             if (const auto& open = splitter.openQuote())
                 m_openQuotes.add(1, open->field + 1, textToUtf8(open->cell, m_layout.encoding));
             m_headerColumns = splitter.fields().size();
-            m_foreignSeparator = foreignSeparator(header);
+            // The guess is of a table meant for semicolons: another separator was chosen at will.
+            if (m_options.fieldSeparator == semicolon)
+                m_foreignSeparator = foreignSeparator(header);
             if (m_layout.speciesIndex >= 0 &&
                 static_cast<std::size_t>(m_layout.speciesIndex) < m_headerColumns)
                 m_speciesColumnName =

@@ -2,6 +2,7 @@
 
 #include "table/core/run_cancelled.h"
 #include "table/parse/column_names.h"
+#include "table/parse/line_codec.h"
 #include "table/statistics/statistic.h"
 #include "table/text/code_page.h"
 
@@ -30,6 +31,10 @@ struct TableOptions {
     std::vector<ColumnChoice> measureColumns;
     // Read in cells and written in number texts.
     char32_t decimalSeparator = U',';
+    // Between the fields of the table and of the summary, in place of the semicolon, with the
+    // line codec's quoting rules: an ASCII character that is not a letter, a digit or a
+    // quotation mark, and is not the decimal separator (the front end checks it).
+    char fieldSeparator = semicolon;
     // Decodes input without a byte-order mark and encodes the summary file.
     CodePage codePage = CodePage::Windows1252;
     // Turkish and Azeri letter case: I pairs with dotless ı, İ with i.

@@ -87,7 +87,8 @@ void ChunkParser::parse(std::string_view chunk, bool validate, bool readLines, b
     // Read through a copy of the pointer: the results written in between might alias it.
     const std::size_t* const skippable = m_skippable.data();
 
-    SpecialByteFinder finder(chunk);
+    const char separator = m_layout.fieldSeparator;
+    SpecialByteFinder finder(chunk, separator);
     const char* const end = chunk.data() + chunk.size();
     const char* tableEnd = end;
     const char* lineStart = chunk.data();
@@ -105,7 +106,7 @@ void ChunkParser::parse(std::string_view chunk, bool validate, bool readLines, b
                 fieldCount <= headerEnd ? skippable[fieldCount] : skippablePastHeader(fieldCount);
             const char* last = nullptr;
             if (count != 0) {
-                const std::size_t skipped = finder.skipSemicolons(count, last);
+                const std::size_t skipped = finder.skipSeparators(count, last);
                 if (skipped != 0) {
                     fieldCount += skipped;
                     fieldStart = last + 1;
@@ -114,7 +115,9 @@ void ChunkParser::parse(std::string_view chunk, bool validate, bool readLines, b
         };
         skipFields();
         const char* lineEnd = finder.next();
-        for (; lineEnd < end && (*lineEnd == ';' || *lineEnd == '"'); lineEnd = finder.next()) {
+        // The special bytes that do not end the line are the separator and the quotation mark.
+        for (; lineEnd < end && *lineEnd != '\n' && *lineEnd != '\r' && *lineEnd != '\0';
+             lineEnd = finder.next()) {
             if (*lineEnd == '"') {
                 quoted = true;
             } else if (!quoted) {
@@ -140,7 +143,7 @@ void ChunkParser::parse(std::string_view chunk, bool validate, bool readLines, b
                 fieldCount = 0;
                 for (const std::string_view field : m_splitter.fields())
                     takeField(fieldCount++, field, false);
-            } else if (fieldStart < lineEnd || (!line.empty() && line.back() == ';')) {
+            } else if (fieldStart < lineEnd || (!line.empty() && line.back() == separator)) {
                 takeField(fieldCount++, between(fieldStart, lineEnd), true);
             }
             if (fieldCount <= speciesField) {

@@ -29,6 +29,8 @@ struct DataLayout {
     std::vector<std::string> thousandsSeparators;
     TextEncoding encoding = TextEncoding::Windows1252;
     bool turkicCase = false;
+    // Between the fields of a line, in place of the semicolon (see LineSplitter).
+    char fieldSeparator = semicolon;
 
     // When the measures are chosen one by one: for each field from firstMeasureIndex to
     // headerFieldCount, the number of its measure, or notMeasure. Empty when every field there
@@ -59,7 +61,8 @@ class ChunkParser {
     // read; the fuzz target sets 0 to try the other way on small pieces.
     ChunkParser(const DataLayout& layout, SpeciesRegistry& registry,
                 std::size_t spellingsNamedAtOnce = spellingsInCache)
-        : m_layout(layout), m_registry(registry), m_spellingsNamedAtOnce(spellingsNamedAtOnce) {}
+        : m_layout(layout), m_registry(registry), m_spellingsNamedAtOnce(spellingsNamedAtOnce),
+          m_splitter(layout.fieldSeparator) {}
 
     // Replaces result with what the piece holds; result's buffers are reused, so pieces cost no
     // allocation once a few have been read. validate: check that the bytes are strict UTF-8.

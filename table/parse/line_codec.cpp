@@ -7,7 +7,6 @@ namespace calvane {
 
 namespace {
 
-constexpr char separator = ';';
 constexpr char quotationMark = '"';
 
 } // namespace
@@ -23,7 +22,7 @@ void LineSplitter::split(std::string_view line, std::size_t maxFields) {
     // field when it is not empty, or when the line ends with the semicolon itself.
     std::size_t start = 0;
     while (m_fields.size() < maxFields) {
-        const void* found = std::memchr(line.data() + start, separator, line.size() - start);
+        const void* found = std::memchr(line.data() + start, m_separator, line.size() - start);
         if (found == nullptr) {
             if (start < line.size())
                 m_fields.push_back(trimText(line.substr(start)));
@@ -62,7 +61,7 @@ void LineSplitter::splitQuoted(std::string_view line, std::size_t maxFields) {
                 inQuotes = !inQuotes;
                 openedAt = i;
             }
-        } else if (c == separator && !inQuotes) {
+        } else if (c == m_separator && !inQuotes) {
             bounds.emplace_back(fieldStart, m_unquoted.size());
             fieldStart = m_unquoted.size();
             lineFieldStart = i + 1;
@@ -71,13 +70,13 @@ void LineSplitter::splitQuoted(std::string_view line, std::size_t maxFields) {
         }
     }
     if (inQuotes && i >= line.size()) {
-        const std::size_t swallowed = line.find(separator, openedAt);
+        const std::size_t swallowed = line.find(m_separator, openedAt);
         if (swallowed != std::string_view::npos)
             m_openQuote = OpenQuote{
                 bounds.size(), trimText(line.substr(lineFieldStart, swallowed - lineFieldStart))};
     }
     if (bounds.size() < maxFields &&
-        (m_unquoted.size() > fieldStart || (!line.empty() && line.back() == separator)))
+        (m_unquoted.size() > fieldStart || (!line.empty() && line.back() == m_separator)))
         bounds.emplace_back(fieldStart, m_unquoted.size());
     for (const auto& [begin, end] : bounds)
         m_fields.push_back(trimText(std::string_view(m_unquoted).substr(begin, end - begin)));
@@ -89,17 +88,17 @@ void ParseCSVLine(std::string_view line, FieldList& resultList) {
     resultList.assign(splitter.fields().begin(), splitter.fields().end());
 }
 
-bool fieldNeedsQuotes(std::string_view field) {
+bool fieldNeedsQuotes(std::string_view field, char separator) {
     bool needsQuotes = false;
     for (const char c : field)
         needsQuotes |= c == separator || c == ' ' || c == quotationMark;
     return needsQuotes;
 }
 
-void appendEncodedField(std::string& line, std::string_view field, bool first) {
+void appendEncodedField(std::string& line, std::string_view field, bool first, char separator) {
     if (!first)
         line += separator;
-    if (!fieldNeedsQuotes(field)) {
+    if (!fieldNeedsQuotes(field, separator)) {
         line += field;
         return;
     }
@@ -119,10 +118,10 @@ void appendQuotedText(std::string& line, std::string_view text) {
     }
 }
 
-std::string EncodeCSVLine(const FieldList& fields) {
+std::string EncodeCSVLine(const FieldList& fields, char separator) {
     std::string result;
     for (std::size_t i = 0; i < fields.size(); ++i)
-        appendEncodedField(result, fields[i], i == 0);
+        appendEncodedField(result, fields[i], i == 0, separator);
     return result;
 }
 

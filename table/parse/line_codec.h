@@ -25,32 +25,39 @@ inline std::string_view trimText(std::string_view text) {
     return text.substr(begin, end - begin);
 }
 
+// The field separator of a line when no other is chosen.
+inline constexpr char semicolon = ';';
+
 // Splits one line at the semicolons outside quotation marks. A pair of quotation marks stands
 // for one literal mark; a single one switches quoting and is dropped; every field is trimmed.
 // Quoting left open ends with the line; resultList is replaced.
 void ParseCSVLine(std::string_view line, FieldList& resultList);
 
-// Whether EncodeCSVLine puts the field between quotation marks: it holds a semicolon, a
+// Whether EncodeCSVLine puts the field between quotation marks: it holds the separator, a
 // quotation mark or a space.
-bool fieldNeedsQuotes(std::string_view field);
+bool fieldNeedsQuotes(std::string_view field, char separator = semicolon);
 
-// Appends one field of a line being joined: a semicolon first unless it is the line's first
+// Appends one field of a line being joined: the separator first unless it is the line's first
 // field, and quotation marks where EncodeCSVLine puts them.
-void appendEncodedField(std::string& line, std::string_view field, bool first);
+void appendEncodedField(std::string& line, std::string_view field, bool first,
+                        char separator = semicolon);
 
 // Appends text as it stands between the quotation marks of a quoted field: every quotation mark
 // doubled.
 void appendQuotedText(std::string& line, std::string_view text);
 
-// Joins fields with semicolons; a field holding a semicolon, quotation mark or space is put
-// between quotation marks with its own marks doubled. No line break is appended.
-std::string EncodeCSVLine(const FieldList& fields);
+// Joins fields with the separator; a field holding it, a quotation mark or a space is put between
+// quotation marks with its own marks doubled. No line break is appended.
+std::string EncodeCSVLine(const FieldList& fields, char separator = semicolon);
 
 // The same splitting without allocating per field: the fields are views into the line, or into
 // the splitter's own buffer where quotation marks had to be removed. They stay valid until the
 // next split. Stops after maxFields fields, since callers rarely need the whole line.
 class LineSplitter {
   public:
+    // separator takes the semicolon's place in the rules of ParseCSVLine.
+    explicit LineSplitter(char separator = semicolon) : m_separator(separator) {}
+
     void split(std::string_view line, std::size_t maxFields = static_cast<std::size_t>(-1));
     const std::vector<std::string_view>& fields() const { return m_fields; }
 
@@ -67,6 +74,7 @@ class LineSplitter {
   private:
     void splitQuoted(std::string_view line, std::size_t maxFields);
 
+    char m_separator;
     std::vector<std::string_view> m_fields;
     std::optional<OpenQuote> m_openQuote;
     std::string m_unquoted;

@@ -11,15 +11,21 @@
 
 namespace calvane {
 
-// Finds, in order, every byte of a text that matters to the line syntax: the semicolon, the
+// Finds, in order, every byte of a text that matters to the line syntax: the field separator, the
 // quotation mark, LF, CR and U+0000. It looks at 64 bytes at a time and keeps a bit for each
 // special byte among them, so ordinary text costs a fraction of a cycle a byte. On the way it
 // notes whether any byte it looked at is above ASCII, which tells plain ASCII text at no cost.
-// Runs of semicolons can be passed over whole, by counting bits rather than visiting each.
+// Runs of separators can be passed over whole, by counting bits rather than visiting each. The
+// separator is never a letter, which pads the last block.
 class SpecialByteFinder {
   public:
-    explicit SpecialByteFinder(std::string_view text)
+    SpecialByteFinder(std::string_view text, char separator)
         : m_end(text.data() + text.size()), m_block(text.data()) {
+#if defined(__SSE2__)
+        m_separatorBytes = _mm_set1_epi8(separator);
+#else
+        m_separator = separator;
+#endif
         m_mask = maskAt(m_block);
     }
 
@@ -36,11 +42,11 @@ class SpecialByteFinder {
         return found;
     }
 
-    // Passes over up to count of the next special bytes while they are semicolons: it stops
+    // Passes over up to count of the next special bytes while they are separators: it stops
     // before any other special byte and at the end of the text. Returns how many it passed;
     // last is then the last of them. Fields a reader does not need cost a few instructions for
     // a whole run of them, instead of a visit each.
-    std::size_t skipSemicolons(std::size_t count, const char*& last) {
+    std::size_t skipSeparators(std::size_t count, const char*& last) {
         std::size_t skipped = 0;
         while (skipped < count) {
             if (m_mask == 0) {
@@ -50,8 +56,8 @@ class SpecialByteFinder {
                 m_mask = maskAt(m_block);
                 continue;
             }
-            const std::uint64_t others = m_mask & ~m_semicolons;
-            // The semicolons before the next other special byte, or all of them.
+            const std::uint64_t others = m_mask & ~m_separators;
+            // The separators before the next other special byte, or all of them.
             const std::uint64_t run = others ? m_mask & ((others & (~others + 1)) - 1) : m_mask;
             if (run == 0)
                 break;
@@ -65,7 +71,7 @@ class SpecialByteFinder {
                     break;
                 continue;
             }
-            // The wanted-th semicolon of the run ends the skip.
+            // The wanted-th separator of the run ends the skip.
             std::uint64_t rest = run;
             for (std::size_t i = 1; i < wanted; ++i)
                 rest &= rest - 1;
@@ -79,7 +85,9 @@ class SpecialByteFinder {
 
     // False when every byte up to the last one returned by next() (and a few after it) is
     // ASCII.
-    bool sawHighByte() const { return m_highBytes != 0; }
+    bool sawHighByte() const {
+        return m_highBytes != 0;
+    }
 
   private:
     // The machines the program is built for need not have a popcount instruction, and the
@@ -107,16 +115,16 @@ class SpecialByteFinder {
         std::memcpy(padded, block, size);
         const std::uint64_t inText = ~std::uint64_t{0} >> (64 - size);
         const std::uint64_t mask = mask64(padded) & inText;
-        m_semicolons &= inText;
+        m_separators &= inText;
         return mask;
     }
 
     std::uint64_t mask64(const char* bytes) {
 #if defined(__SSE2__)
         std::uint64_t mask = 0;
-        std::uint64_t semicolons = 0;
+        std::uint64_t separators = 0;
         __m128i high = _mm_setzero_si128();
-        const __m128i semicolon = _mm_set1_epi8(';');
+        const __m128i separator = m_separatorBytes;
         const __m128i quotationMark = _mm_set1_epi8('"');
         const __m128i lineFeed = _mm_set1_epi8('\n');
         const __m128i carriageReturn = _mm_set1_epi8('\r');
@@ -124,12 +132,12 @@ class SpecialByteFinder {
         for (int i = 0; i < 4; ++i) {
             const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * i));
             high = _mm_or_si128(high, chunk);
-            const __m128i isSemicolon = _mm_cmpeq_epi8(chunk, semicolon);
-            semicolons |= static_cast<std::uint64_t>(
-                              static_cast<std::uint16_t>(_mm_movemask_epi8(isSemicolon)))
+            const __m128i isSeparator = _mm_cmpeq_epi8(chunk, separator);
+            separators |= static_cast<std::uint64_t>(
+                              static_cast<std::uint16_t>(_mm_movemask_epi8(isSeparator)))
                           << (16 * i);
             const __m128i found =
-                _mm_or_si128(_mm_or_si128(isSemicolon, _mm_cmpeq_epi8(chunk, quotationMark)),
+                _mm_or_si128(_mm_or_si128(isSeparator, _mm_cmpeq_epi8(chunk, quotationMark)),
                              _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, lineFeed),
                                                        _mm_cmpeq_epi8(chunk, carriageReturn)),
                                           _mm_cmpeq_epi8(chunk, zero)));
@@ -137,28 +145,34 @@ class SpecialByteFinder {
                     << (16 * i);
         }
         m_highBytes |= static_cast<unsigned>(_mm_movemask_epi8(high));
-        m_semicolons = semicolons;
+        m_separators = separators;
         return mask;
 #else
         std::uint64_t mask = 0;
-        std::uint64_t semicolons = 0;
+        std::uint64_t separators = 0;
         for (int i = 0; i < 64; ++i) {
             const char c = bytes[i];
-            if (c == ';' || c == '"' || c == '\n' || c == '\r' || c == '\0')
+            if (c == m_separator || c == '"' || c == '\n' || c == '\r' || c == '\0')
                 mask |= std::uint64_t{1} << i;
-            if (c == ';')
-                semicolons |= std::uint64_t{1} << i;
+            if (c == m_separator)
+                separators |= std::uint64_t{1} << i;
             m_highBytes |= static_cast<unsigned char>(c) >> 7;
         }
-        m_semicolons = semicolons;
+        m_separators = separators;
         return mask;
 #endif
     }
 
     const char* m_end;
     const char* m_block;
+#if defined(__SSE2__)
+    // The separator in every byte, made once rather than for each block.
+    __m128i m_separatorBytes;
+#else
+    char m_separator;
+#endif
     unsigned m_highBytes = 0;
-    std::uint64_t m_semicolons = 0; // of the current block, whether passed or not
+    std::uint64_t m_separators = 0; // of the current block, whether passed or not
     std::uint64_t m_mask;
 };
 

@@ -81,18 +81,18 @@ void appendStatisticText(ByteBuffer& out, Statistic statistic, const SpeciesStat
 
 } // namespace
 
-std::string summaryHeader(const FieldList& measureNames) {
+std::string summaryHeader(const FieldList& measureNames, char fieldSeparator) {
     FieldList header{"Espece"};
     header.insert(header.end(), measureNames.begin(), measureNames.end());
-    return EncodeCSVLine(header);
+    return EncodeCSVLine(header, fieldSeparator);
 }
 
 bool writeSpeciesRows(std::span<const Statistic> rows, SpeciesStatistics& statistics,
-                      std::string_view decimalSeparator, std::size_t first, std::size_t end,
-                      const SummaryLineSink& sink) {
+                      std::string_view decimalSeparator, char fieldSeparator, std::size_t first,
+                      std::size_t end, const SummaryLineSink& sink) {
     // A number text holds digits, a sign, "E" and the decimal separator: it needs quoting only
     // when the separator does, so most summaries write numbers straight into the row.
-    const bool numbersNeedQuotes = fieldNeedsQuotes(decimalSeparator);
+    const bool numbersNeedQuotes = fieldNeedsQuotes(decimalSeparator, fieldSeparator);
     // Rows are joined field by field in one buffer as they are made and handed on from there: a
     // large summary holds millions of numbers.
     ByteBuffer row;
@@ -117,10 +117,10 @@ bool writeSpeciesRows(std::span<const Statistic> rows, SpeciesStatistics& statis
                     appendStatisticText(number, statistic, statisticsRow, measure,
                                         decimalSeparator);
                     quotedNumber.clear();
-                    appendEncodedField(quotedNumber, number.view(), false);
+                    appendEncodedField(quotedNumber, number.view(), false, fieldSeparator);
                     row.append(quotedNumber);
                 } else {
-                    row.append(";");
+                    row.append(std::string_view(&fieldSeparator, 1));
                     appendStatisticText(row, statistic, statisticsRow, measure, decimalSeparator);
                 }
             }
@@ -132,12 +132,13 @@ bool writeSpeciesRows(std::span<const Statistic> rows, SpeciesStatistics& statis
 }
 
 FieldList summaryTable(const FieldList& measureNames, std::span<const Statistic> rows,
-                       SpeciesStatistics& statistics, std::string_view decimalSeparator) {
+                       SpeciesStatistics& statistics, std::string_view decimalSeparator,
+                       char fieldSeparator) {
     FieldList lines;
     lines.reserve(1 + rows.size() * statistics.speciesCount());
-    lines.push_back(summaryHeader(measureNames));
-    writeSpeciesRows(rows, statistics, decimalSeparator, 0, statistics.speciesCount(),
-                     [&lines](std::string_view line) {
+    lines.push_back(summaryHeader(measureNames, fieldSeparator));
+    writeSpeciesRows(rows, statistics, decimalSeparator, fieldSeparator, 0,
+                     statistics.speciesCount(), [&lines](std::string_view line) {
                          lines.emplace_back(line);
                          return true;
                      });

@@ -19,12 +19,12 @@ class TableSummary {
   public:
     // threads: how many may make rows at the same time.
     TableSummary(FieldList measureNames, std::vector<Statistic> rows, SpeciesStatistics statistics,
-                 std::string decimalSeparator, unsigned threads)
+                 std::string decimalSeparator, char fieldSeparator, unsigned threads)
         : m_measureNames(std::move(measureNames)), m_rows(std::move(rows)),
           m_statistics(std::move(statistics)), m_decimalSeparator(std::move(decimalSeparator)),
-          m_threads(threads) {}
+          m_fieldSeparator(fieldSeparator), m_threads(threads) {}
 
-    std::string header() const { return summaryHeader(m_measureNames); }
+    std::string header() const { return summaryHeader(m_measureNames, m_fieldSeparator); }
     std::size_t speciesCount() const { return m_statistics.speciesCount(); }
     // The fields of the rows of one species, names included.
     std::size_t fieldsPerSpecies() const {
@@ -33,10 +33,12 @@ class TableSummary {
     unsigned threads() const { return m_threads; }
     // The rows of the species numbered first to end - 1 (see writeSpeciesRows).
     bool writeRows(std::size_t first, std::size_t end, const SummaryLineSink& sink) {
-        return writeSpeciesRows(m_rows, m_statistics, m_decimalSeparator, first, end, sink);
+        return writeSpeciesRows(m_rows, m_statistics, m_decimalSeparator, m_fieldSeparator, first,
+                                end, sink);
     }
     FieldList lines() {
-        return summaryTable(m_measureNames, m_rows, m_statistics, m_decimalSeparator);
+        return summaryTable(m_measureNames, m_rows, m_statistics, m_decimalSeparator,
+                            m_fieldSeparator);
     }
 
   private:
@@ -44,6 +46,7 @@ class TableSummary {
     std::vector<Statistic> m_rows;
     SpeciesStatistics m_statistics;
     std::string m_decimalSeparator;
+    char m_fieldSeparator;
     unsigned m_threads;
 };
 

@@ -49,6 +49,18 @@ class CliTest : public testing::TableFixture {
         return runWithLocaleSeparator(U'.', std::move(args), errIsTerminal);
     }
 
+    // A run on that many threads, the table read in pieces of a line or two so that the
+    // threads share it.
+    CliResult runOnThreads(unsigned threads, std::vector<std::string> args) const {
+        TableOptions defaults;
+        defaults.decimalSeparator = U'.';
+        defaults.threads = threads;
+        defaults.chunkBytes = 16;
+        std::ostringstream out, err;
+        const int status = runCli(args, defaults, out, err, false);
+        return {status, out.str(), err.str()};
+    }
+
     CliResult runWithLocaleSeparator(char32_t localeSeparator, std::vector<std::string> args,
                                      bool errIsTerminal = false) const {
         TableOptions defaults;
@@ -253,20 +265,14 @@ class MeasureListTest : public CliTest, public ::testing::WithParamInterface<Mea
 TEST_P(MeasureListTest, SummarisesTheColumnsListedInTheirOrder) {
     const std::string input = write("in.csv", exampleTable).string();
     for (const unsigned threads : {1U, 2U, 3U, 4U}) {
-        TableOptions defaults;
-        defaults.decimalSeparator = U'.';
-        defaults.threads = threads;
-        // Pieces of a line or two, so that the threads share the table.
-        defaults.chunkBytes = 16;
-        std::ostringstream out, err;
-        const std::vector<std::string> args{"-s", "2", "-d", ",", "--measures", GetParam().list,
-                                            input};
-        EXPECT_EQ(runCli(args, defaults, out, err, false), 0) << threads;
-        const std::string summary = out.str();
+        const CliResult result =
+            runOnThreads(threads, {"-s", "2", "-d", ",", "--measures", GetParam().list, input});
+        EXPECT_EQ(result.status, 0) << threads;
+        const std::string& summary = result.out;
         EXPECT_EQ(summary.substr(0, summary.find("\r\n", summary.find("\r\n") + 2)),
                   GetParam().header + "\r\n\"Pinus (Minimum)\";" + GetParam().pinus)
             << threads;
-        EXPECT_EQ(err.str(), "") << threads;
+        EXPECT_EQ(result.err, "") << threads;
     }
 }
 
@@ -294,6 +300,70 @@ TEST_F(CliTest, AMeasureListPastTheHeaderFailsAsAColumnNumberDoes) {
         EXPECT_EQ(result.status, 1) << list;
         EXPECT_EQ(result.out, "") << list;
         EXPECT_EQ(result.err, "Erreur : Index de liste hors limites (" + index + ")\n") << list;
+    }
+}
+
+// --separator: the table is read, and the summary written, with the line codec's rules and the
+// separator in the semicolon's place, on 1 to 4 threads. Written here with semicolons.
+struct FieldSeparatorCase {
+    std::string name;
+    std::string option;
+    char separator;
+};
+
+class FieldSeparatorTest : public CliTest,
+                           public ::testing::WithParamInterface<FieldSeparatorCase> {};
+
+TEST_P(FieldSeparatorTest, ReadsAndWritesWithTheQuotingOfSemicolons) {
+    const auto separated = [](std::string text, char separator) {
+        std::replace(text.begin(), text.end(), ';', separator);
+        return text;
+    };
+    const char separator = GetParam().separator;
+    const std::string table = separated("Id;Taxon;Lieu;\"Longueur; totale\";Largeur\r\n"
+                                        "1;\"Pinus \"\"b\"\"\";\"A;B\";5.5;2\r\n"
+                                        "2;Abies;C;4.5;x\r\n"
+                                        "3;\"Pinus \"\"b\"\"\";\"\";3.5;\r\n",
+                                        separator);
+    const std::string input = write("in.csv", table).string();
+    for (const unsigned threads : {1U, 2U, 3U, 4U}) {
+        const CliResult result =
+            runOnThreads(threads, {"-s", "2", "-m", "4", "--separator", GetParam().option, input});
+        EXPECT_EQ(result.status, 0) << threads;
+        EXPECT_EQ(result.out, separated("Espece;\"Longueur; totale\";Largeur\r\n"
+                                        "\"Pinus \"\"b\"\" (Minimum)\";3.5;2\r\n"
+                                        "\"Pinus \"\"b\"\" (Maximum)\";5.5;2\r\n"
+                                        "\"Pinus \"\"b\"\" (Moyenne)\";4.5;2\r\n"
+                                        "\"Abies (Minimum)\";4.5;\r\n"
+                                        "\"Abies (Maximum)\";4.5;\r\n"
+                                        "\"Abies (Moyenne)\";4.5;\r\n",
+                                        separator))
+            << threads;
+        EXPECT_EQ(result.err, "") << threads;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Separators, FieldSeparatorTest,
+                         ::testing::Values(FieldSeparatorCase{"Semicolon", ";", ';'},
+                                           FieldSeparatorCase{"Comma", ",", ','},
+                                           FieldSeparatorCase{"Tab", "tab", '\t'},
+                                           FieldSeparatorCase{"Bar", "|", '|'},
+                                           FieldSeparatorCase{"Space", " ", ' '}),
+                         testing::caseName<FieldSeparatorCase>);
+
+// --separator refuses the decimal separator, given with -d or the locale's (here the full stop);
+// without it, a decimal semicolon is quoted as ever.
+TEST_F(CliTest, AFieldSeparatorThatIsTheDecimalSeparatorIsRefused) {
+    const std::string input = write("in.csv", exampleTable).string();
+    for (const auto& args : {std::vector<std::string>{"--separator", ",", "-d", ",", input},
+                             std::vector<std::string>{"--separator=.", input}}) {
+        const CliResult result = run(args);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err.substr(0, result.err.find('\n')),
+                  std::string("calvane-cli : valeur incorrecte pour --separator : « ") +
+                      (args.size() == 5 ? "," : ".") +
+                      " » (c'est aussi le séparateur décimal ; choisissez-en un autre avec -d)");
     }
 }
 
@@ -596,6 +666,34 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{
             "MeasuresOpenRange", {"--measures", "2,4-", "in.csv"}, badMeasureItem("2,4-", "4-")},
         UsageCase{"MeasuresSign", {"--measures", "+3", "in.csv"}, badMeasureItem("+3", "+3")},
+        UsageCase{"SeparatorEmpty",
+                  {"--separator", "", "in.csv"},
+                  "calvane-cli : valeur incorrecte pour --separator : «  » (un seul "
+                  "caractère ASCII, ni lettre, ni chiffre, ni guillemet, ou tab, est attendu)"},
+        UsageCase{"SeparatorTwoCharacters",
+                  {"--separator", ";;", "in.csv"},
+                  "calvane-cli : valeur incorrecte pour --separator : « ;; » (un seul "
+                  "caractère ASCII, ni lettre, ni chiffre, ni guillemet, ou tab, est attendu)"},
+        UsageCase{"SeparatorLetter",
+                  {"--separator", "t", "in.csv"},
+                  "calvane-cli : valeur incorrecte pour --separator : « t » (un seul "
+                  "caractère ASCII, ni lettre, ni chiffre, ni guillemet, ou tab, est attendu)"},
+        UsageCase{"SeparatorDigit",
+                  {"--separator=5", "in.csv"},
+                  "calvane-cli : valeur incorrecte pour --separator : « 5 » (un seul "
+                  "caractère ASCII, ni lettre, ni chiffre, ni guillemet, ou tab, est attendu)"},
+        UsageCase{"SeparatorQuotationMark",
+                  {"--separator", "\"", "in.csv"},
+                  "calvane-cli : valeur incorrecte pour --separator : « \" » (un seul "
+                  "caractère ASCII, ni lettre, ni chiffre, ni guillemet, ou tab, est attendu)"},
+        UsageCase{"SeparatorTabCharacter",
+                  {"--separator", "\t", "in.csv"},
+                  "calvane-cli : valeur incorrecte pour --separator : « \\t » (un seul "
+                  "caractère ASCII, ni lettre, ni chiffre, ni guillemet, ou tab, est attendu)"},
+        UsageCase{"SeparatorOutsideAscii",
+                  {"--separator", "§", "in.csv"},
+                  "calvane-cli : valeur incorrecte pour --separator : « § » (un seul "
+                  "caractère ASCII, ni lettre, ni chiffre, ni guillemet, ou tab, est attendu)"},
         UsageCase{"MeasuresWithFirstMeasureColumn",
                   {"--first-measure-column=4", "--measures", "5", "in.csv"},
                   "calvane-cli : --measures et --first-measure-column ne se combinent pas : "

@@ -62,6 +62,7 @@ option_values)
     expect 'calvane-cli --stats a' all
     expect 'calvane-cli --stats n,sd,q' n,sd,q1 n,sd,q3
     expect 'calvane-cli -d ' , .
+    expect 'calvane-cli --separator t' tab
     expect 'calvane-cli -s '
     expect 'calvane-cli --first-measure-column '
     expect 'calvane-cli --measures '

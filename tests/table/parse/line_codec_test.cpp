@@ -77,6 +77,28 @@ TEST(LineCodec, ParsingAnEncodedLineGivesTheFieldsBack) {
     EXPECT_EQ(parsed, fields);
 }
 
+// Another separator takes the semicolon's place in every rule, and the semicolon is then text.
+TEST(LineCodec, AnotherSeparatorTakesTheSemicolonsPlace) {
+    for (const char separator : {',', '\t', '|', ' '}) {
+        const std::string sep(1, separator);
+        LineSplitter splitter(separator);
+        splitter.split("a;b" + sep + "\"c" + sep + "d\"\"\"" + sep + sep + "e" + sep);
+        EXPECT_EQ(splitter.fields(),
+                  (std::vector<std::string_view>{"a;b", "c" + sep + "d\"", "", "e", ""}))
+            << separator;
+        EXPECT_EQ(EncodeCSVLine({"a;b", "c" + sep + "d", "e\"", ""}, separator),
+                  "a;b" + sep + "\"c" + sep + "d\"" + sep + "\"e\"\"\"" + sep)
+            << separator;
+        EXPECT_FALSE(fieldNeedsQuotes(";", separator));
+        EXPECT_TRUE(fieldNeedsQuotes(sep, separator));
+        // What is written reads back.
+        const FieldList fields{"Pinus \"b\" (Minimum)", "", "a" + sep + "b", "1,5;2"};
+        splitter.split(EncodeCSVLine(fields, separator));
+        EXPECT_EQ(FieldList(splitter.fields().begin(), splitter.fields().end()), fields)
+            << separator;
+    }
+}
+
 TEST(LineSplitter, StopsAfterTheFieldsAskedFor) {
     LineSplitter splitter;
     splitter.split("a;b;c;d", 2);
