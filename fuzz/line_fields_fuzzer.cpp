@@ -3,7 +3,7 @@
 // the same order, and the piece stops where a line lacks its species field or U+0000 ends the
 // text. The two must never disagree, whatever the quoting, spacing or decimal separator, and
 // whether the parser looks up each line's species at once or only once it has read the next, and
-// whether the measures are a range or chosen one by one.
+// whether the measures are a range or chosen one by one, and whatever the field separator.
 #include "table/core/field_list.h"
 #include "table/parse/chunk_parser.h"
 #include "table/parse/chunk_result.h"
@@ -46,6 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     layout.headerFieldCount = provider.ConsumeIntegralInRange<std::size_t>(0, 12);
     constexpr const char* separators[] = {",", ".", ";", " ", "\"", "\xB7"};
     layout.decimalSeparator = provider.PickValueInArray(separators);
+    constexpr char fieldSeparators[] = {';', ',', '\t', '|', ' '};
+    layout.fieldSeparator = provider.PickValueInArray(fieldSeparators);
     // Measures chosen one by one: some fields of the range, numbered from its last field back.
     if (provider.ConsumeBool()) {
         layout.measureOfField.assign(layout.measureRange(), calvane::DataLayout::notMeasure);
@@ -75,8 +77,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string_view text = std::string_view(piece).substr(start, end - start);
         const bool nul = end < piece.size() && piece[end] == '\0';
         if (!(nul && text.empty())) {
-            calvane::FieldList fields;
-            calvane::ParseCSVLine(text, fields);
+            calvane::LineSplitter splitter(layout.fieldSeparator);
+            splitter.split(text);
+            const calvane::FieldList fields(splitter.fields().begin(), splitter.fields().end());
             if (layout.speciesIndex < 0 ||
                 fields.size() <= static_cast<std::size_t>(layout.speciesIndex)) {
                 check(result.missingSpeciesField && result.lineSpecies.size() == line);
