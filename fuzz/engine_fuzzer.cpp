@@ -197,8 +197,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             calvane::listIndexOutOfBoundsMessage(0),
             calvane::listIndexOutOfBoundsMessage(whole.speciesColumn - 1),
             calvane::listIndexOutOfBoundsMessage(whole.firstMeasureColumn - 1),
-            calvane::workbookMessage("table", ".xlsx ou .ods"),
-            calvane::workbookMessage("table", ".xls"),
+            calvane::workbookMessage("-", ".xlsx ou .ods"),
+            calvane::workbookMessage("-", ".xls"),
         };
         // The message, then its details (the line, the header's findings), the same whatever
         // the pieces and threads.
