@@ -88,13 +88,6 @@ TEST_P(UserMistakeTest, SaysWhatTheFileIs) {
 
 const std::string& penguins = testing::userFile("penguins-point-virgule.csv");
 
-std::string utf16WithoutMark(const std::string& ascii) {
-    std::string bytes;
-    for (const char byte : ascii)
-        bytes.append({byte, '\0'});
-    return bytes;
-}
-
 const std::string commaWarning =
     "Attention : ce fichier semble séparé par des virgules (« , »), pas par des points-virgules "
     ": son en-tête a 8 champs séparés par des virgules ; enregistrez-le au format « CSV "
@@ -158,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {}},
         MistakeCase{"UTF-16 without a mark",
                     "utf16.csv",
-                    utf16WithoutMark("Id;Taxon;Lieu;Longueur\r\n1;Pinus;A;3\r\n"),
+                    testing::utf16WithoutMark("Id;Taxon;Lieu;Longueur\r\n1;Pinus;A;3\r\n"),
                     {"-s", "2", "-m", "4"},
                     0,
                     "Attention : le fichier semble écrit en UTF-16 sans marque d'ordre des "

@@ -63,12 +63,6 @@ std::vector<std::string> failed(const std::string& lines) {
 
 // The tables users made, and what the window says of them.
 const std::string penguins = "penguins-point-virgule.csv";
-std::string utf16WithoutMark(const std::string& ascii) {
-    std::string bytes;
-    for (const char byte : ascii)
-        bytes.append({byte, '\0'});
-    return bytes;
-}
 const std::string commaWarning =
     "Attention : ce fichier semble séparé par des virgules (« , »), pas par des points-virgules "
     ": son en-tête a 8 champs séparés par des virgules ; enregistrez-le au format « CSV "

@@ -14,4 +14,8 @@ namespace calvane::testing {
 //   (--convert-to 'csv:Text - txt - csv (StarCalc):59,34,76,1').
 const std::string& userFile(const std::string& name);
 
+// An ASCII text as a program writes it in UTF-16 (little-endian) without a byte-order mark:
+// every other byte zero.
+std::string utf16WithoutMark(const std::string& ascii);
+
 } // namespace calvane::testing
