@@ -67,27 +67,37 @@ const Target targets[] = {{"Replaced", false}, {"InPlace", true}};
 
 // Larger than anything the disk could still hold in a last partial block.
 const FieldList summary(8000, "\"Pinus sylvestris (Moyenne)\";4,9;2");
+// Mounts a small disk of the kind at disk: a tmpfs with tmpfsOptions, or an image formatted in
+// folder. Why not, when the system refused.
+std::optional<std::string> mountDisk(const FileSystemKind& kind, const ScratchFolder& folder,
+                                     const std::string& disk, const char* tmpfsOptions) {
+    std::filesystem::create_directory(disk);
+    if (kind.makeCommand == nullptr) {
+        if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, tmpfsOptions) != 0)
+            return std::string("mounting a tmpfs was refused (") + std::strerror(errno) +
+                   "); it needs root and CAP_SYS_ADMIN";
+        return std::nullopt;
+    }
+    const std::string image = folder / "disk.img";
+    ::setenv("IMAGE", image.c_str(), 1);
+    if (std::system(kind.makeCommand) != 0)
+        return std::string("no ") + kind.name + " image: " + kind.makeCommand;
+    const std::string mount = "mount -o loop '" + image + "' '" + disk + "' 2>/dev/null";
+    if (std::system(mount.c_str()) != 0)
+        return std::string("mounting a ") + kind.name +
+               " image was refused; it needs root and loop devices";
+    return std::nullopt;
+}
+
 const std::string earlier = "Espece;Masse\r\n\"Abies (Minimum)\";3\r\n";
 
 class FullDisk : public ::testing::TestWithParam<std::tuple<FileSystemKind, Target>> {
   protected:
     void SetUp() override {
         const FileSystemKind& kind = std::get<0>(GetParam());
-        std::filesystem::create_directory(m_disk);
-        if (kind.makeCommand == nullptr) {
-            if (::mount("tmpfs", m_disk.c_str(), "tmpfs", 0, "size=1m,mode=0755") != 0)
-                GTEST_SKIP() << "mounting a tmpfs was refused (" << std::strerror(errno)
-                             << "); it needs root and CAP_SYS_ADMIN";
-        } else {
-            const std::string image = m_folder / "disk.img";
-            ::setenv("IMAGE", image.c_str(), 1);
-            if (std::system(kind.makeCommand) != 0)
-                GTEST_SKIP() << "no " << kind.name << " image: " << kind.makeCommand;
-            const std::string mount = "mount -o loop '" + image + "' '" + m_disk + "' 2>/dev/null";
-            if (std::system(mount.c_str()) != 0)
-                GTEST_SKIP() << "mounting a " << kind.name
-                             << " image was refused; it needs root and loop devices";
-        }
+        if (const std::optional<std::string> refused =
+                mountDisk(kind, m_folder, m_disk, "size=1m,mode=0755"))
+            GTEST_SKIP() << *refused;
         m_mounted = true;
         m_target = m_disk + "/resume.csv";
         writeBytes(m_target, earlier);
@@ -230,21 +240,9 @@ class InPlaceFullDisk : public ::testing::TestWithParam<FileSystemKind> {
   protected:
     void SetUp() override {
         const FileSystemKind& kind = GetParam();
-        std::filesystem::create_directory(m_disk);
-        if (kind.makeCommand == nullptr) {
-            if (::mount("tmpfs", m_disk.c_str(), "tmpfs", 0, "size=200m,mode=0755") != 0)
-                GTEST_SKIP() << "mounting a tmpfs was refused (" << std::strerror(errno)
-                             << "); it needs root and CAP_SYS_ADMIN";
-        } else {
-            const std::string image = m_folder / "disk.img";
-            ::setenv("IMAGE", image.c_str(), 1);
-            if (std::system(kind.makeCommand) != 0)
-                GTEST_SKIP() << "no " << kind.name << " image: " << kind.makeCommand;
-            const std::string mount = "mount -o loop '" + image + "' '" + m_disk + "' 2>/dev/null";
-            if (std::system(mount.c_str()) != 0)
-                GTEST_SKIP() << "mounting a " << kind.name
-                             << " image was refused; it needs root and loop devices";
-        }
+        if (const std::optional<std::string> refused =
+                mountDisk(kind, m_folder, m_disk, "size=200m,mode=0755"))
+            GTEST_SKIP() << *refused;
         m_mounted = true;
     }
     void TearDown() override {
