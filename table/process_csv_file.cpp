@@ -153,7 +153,7 @@ class TableRun {
         if (m_failure)
             throw TableError(*m_failure, m_failureDetails);
         if (m_statistics->keepsNumbers() && m_threads > 1)
-            settleQuartiles();
+            settleQuantiles();
         if (audit)
             *audit = finishedAudit();
         return {std::move(m_measureNames), m_options.statistics,
@@ -217,7 +217,8 @@ class TableRun {
                 chooseMeasures(splitter);
             }
         }
-        m_statistics.emplace(m_layout.measureCount(), m_options.statistics, shardsFor(m_threads));
+        m_statistics.emplace(m_layout.measureCount(), m_options.statistics, shardsFor(m_threads),
+                             m_options.quantileType);
         m_otherCells.resize(m_layout.measureCount());
         m_readingLines = !m_failure && !m_chunker.textEnded();
     }
@@ -426,10 +427,10 @@ class TableRun {
         takeBackMerged(true);
     }
 
-    // Works out every quartile now, on every thread, rather than species by species as the
+    // Works out every quantile now, on every thread, rather than species by species as the
     // summary is written: a few species with millions of numbers each fit one batch of rows.
     // The species are split into tasks of about as many numbers each, several a thread.
-    void settleQuartiles() {
+    void settleQuantiles() {
         WorkerPool pool(m_threads);
         const std::size_t species = m_statistics->speciesCount();
         std::vector<std::uint64_t> kept(species);
@@ -444,7 +445,7 @@ class TableRun {
                 numbers += kept[end];
             tasks.push_back(pool.submitOrRun([this, first, end] {
                 if (!cancelled())
-                    m_statistics->settleQuartiles(first, end);
+                    m_statistics->settleQuantiles(first, end);
             }));
             first = end;
         }

@@ -1,7 +1,9 @@
 #include "table/summary/summary_table.h"
 
 #include "table/parse/line_codec.h"
+#include "table/statistics/mean_and_spread.h"
 #include "table/summary/number_text.h"
+#include "table/summary/row_label.h"
 #include "table/text/byte_buffer.h"
 
 #include <algorithm>
@@ -14,28 +16,6 @@
 namespace calvane {
 
 namespace {
-
-const char* rowSuffix(Statistic statistic) {
-    switch (statistic) {
-    case Statistic::Minimum:
-        return " (Minimum)";
-    case Statistic::Maximum:
-        return " (Maximum)";
-    case Statistic::Mean:
-        return " (Moyenne)";
-    case Statistic::Count:
-        return " (Effectif)";
-    case Statistic::StandardDeviation:
-        return " (Écart-type)";
-    case Statistic::Median:
-        return " (Médiane)";
-    case Statistic::FirstQuartile:
-        return " (1er quartile)";
-    case Statistic::ThirdQuartile:
-        return " (3e quartile)";
-    }
-    return "";
-}
 
 // Appends the text of one statistic of one species in one measure; nothing when it has no
 // value.
@@ -50,7 +30,7 @@ void appendStatisticText(ByteBuffer& out, Statistic statistic, const SpeciesStat
         return value ? writeNumberText(room, *value, decimalSeparator) : room;
     };
     char* end = room;
-    switch (statistic) {
+    switch (statistic.kind()) {
     case Statistic::Count:
         end = std::to_chars(room, room + numberTextRoom, count).ptr;
         break;
@@ -67,14 +47,45 @@ void appendStatisticText(ByteBuffer& out, Statistic statistic, const SpeciesStat
         end = write(row.standardDeviation(measure));
         break;
     case Statistic::FirstQuartile:
-        end = write(row.quartile(measure, 1));
+        end = write(row.quantile(measure, {1, 4}));
         break;
     case Statistic::Median:
-        end = write(row.quartile(measure, 2));
+        end = write(row.quantile(measure, {1, 2}));
         break;
     case Statistic::ThirdQuartile:
-        end = write(row.quartile(measure, 3));
+        end = write(row.quantile(measure, {3, 4}));
         break;
+    case Statistic::Percentile:
+        end = write(row.quantile(measure, {statistic.percent(), 100}));
+        break;
+    case Statistic::InterquartileRange:
+        end = write(row.interquartileRange(measure));
+        break;
+    case Statistic::StandardError:
+        end = write(row.standardError(measure));
+        break;
+    case Statistic::PopulationStandardDeviation:
+        end = write(row.populationStandardDeviation(measure));
+        break;
+    case Statistic::Sum:
+        end = write(row.exactSum(measure));
+        break;
+    case Statistic::Range: {
+        // One subtraction of doubles rounds the exact difference once.
+        const Accumulator& accumulator = row.accumulator(measure);
+        end = write(accumulator.maximum - accumulator.minimum);
+        break;
+    }
+    case Statistic::CoefficientOfVariation:
+        end = write(coefficientOfVariation(row.exactSpread(measure), count));
+        break;
+    case Statistic::ConfidenceLow:
+    case Statistic::ConfidenceHigh: {
+        const auto interval = confidenceInterval95(row.exactSpread(measure), count);
+        if (interval)
+            end = write(statistic == Statistic::ConfidenceLow ? interval->first : interval->second);
+        break;
+    }
     }
     out.shrink(size + static_cast<std::size_t>(end - room));
 }
@@ -99,17 +110,23 @@ bool writeSpeciesRows(std::span<const Statistic> rows, SpeciesStatistics& statis
     std::string quotedName;
     ByteBuffer number;
     std::string quotedNumber;
+    // A row's label follows the species' name after a space.
+    std::vector<std::string> labels;
+    labels.reserve(rows.size());
+    for (const Statistic statistic : rows)
+        labels.push_back(std::string(1, ' ').append(rowLabel(statistic)));
     for (std::size_t species = first; species < end; ++species) {
         // A row's name ends with its statistic after a space, so it is always quoted: the
         // species' part of it is quoted once for all its rows.
         quotedName.clear();
         appendQuotedText(quotedName, statistics.speciesName(species));
         const SpeciesStatistics::Row statisticsRow = statistics.row(species);
-        for (const Statistic statistic : rows) {
+        for (std::size_t kind = 0; kind < rows.size(); ++kind) {
+            const Statistic statistic = rows[kind];
             row.clear();
             row.append("\"");
             row.append(quotedName);
-            row.append(rowSuffix(statistic));
+            row.append(labels[kind]);
             row.append("\"");
             for (std::size_t measure = 0; measure < statistics.measureCount(); ++measure) {
                 if (numbersNeedQuotes) {
