@@ -518,11 +518,16 @@ class TableRun {
         // Species by species, each one's counts lying side by side.
         std::vector<std::uint64_t> numbers(m_measureNames.size());
         std::vector<InfiniteDeviations> infinite(m_measureNames.size());
+        // Only the rows of the standard deviation are told of: the others that can be INF say
+        // so themselves.
+        const bool deviationAsked =
+            std::find(m_options.statistics.begin(), m_options.statistics.end(),
+                      Statistic::StandardDeviation) != m_options.statistics.end();
         for (std::size_t species = 0; species < m_statistics->speciesCount(); ++species) {
             const SpeciesStatistics::Row row = m_statistics->row(species);
             for (std::size_t measure = 0; measure < numbers.size(); ++measure) {
                 numbers[measure] += row.count(measure);
-                if (m_statistics->keepsSpread() && row.standardDeviationPastTheDoubleRange(measure))
+                if (deviationAsked && row.standardDeviationPastTheDoubleRange(measure))
                     infinite[measure].add(m_statistics->speciesName(species));
             }
         }

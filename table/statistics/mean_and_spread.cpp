@@ -28,7 +28,8 @@ std::optional<std::pair<double, double>> confidenceInterval95(const SpreadSums::
                                                               std::uint64_t count) {
     if (count < 2)
         return std::nullopt;
-    // The quantile to the precision of long double, some 19 digits, as Boost.Math finds it.
+    // The quantile to the precision of long double, within 10^-18 of itself, as Boost.Math
+    // finds it: in wide floats it would take a millisecond, for each count.
     const boost::math::students_t_distribution<long double> student(
         static_cast<long double>(count - 1));
     const WideFloat t(boost::math::quantile(student, 0.975L));

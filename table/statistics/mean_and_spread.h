@@ -11,8 +11,8 @@ namespace calvane {
 // The statistics that join the sample standard deviation to the mean, from the exact sums of
 // count numbers, in wide floats rounded once to a double. The coefficient of variation is
 // within a unit in the last place of its exact value; so are the ends of the interval, but for
-// an end much nearer to 0 than the mean is, as Student's quantile is only known to some 19
-// digits.
+// an end nearer to 0 than a sixtieth of t·sd/√n: Student's quantile is only known to some
+// 10^-18 of itself.
 
 // 100 · sd / mean, in percent, of the mean's sign; none below two numbers or for a mean of 0.
 std::optional<double> coefficientOfVariation(const SpreadSums::ExactSpread& spread,

@@ -393,10 +393,14 @@ QuantileValues quantileValues(const KeptNumbers& numbers, const QuantileRequest&
         if (position.weight != 0)
             wanted.push_back({position.upper});
     }
-    const auto byRank = [](const Wanted& number) { return number.rank; };
-    std::ranges::sort(wanted, {}, byRank);
-    const auto repeated = std::ranges::unique(wanted, {}, byRank);
-    wanted.erase(repeated.begin(), repeated.end());
+    const auto lowerRank = [](const Wanted& one, const Wanted& other) {
+        return one.rank < other.rank;
+    };
+    std::sort(wanted.begin(), wanted.end(), lowerRank);
+    wanted.erase(
+        std::unique(wanted.begin(), wanted.end(),
+                    [](const Wanted& one, const Wanted& other) { return one.rank == other.rank; }),
+        wanted.end());
     // Counts of 32 bits keep the digits' counts in a cache twice as close; no list of fewer
     // numbers needs more.
     if (count <= std::numeric_limits<std::uint32_t>::max())
@@ -405,7 +409,8 @@ QuantileValues quantileValues(const KeptNumbers& numbers, const QuantileRequest&
         Selection<std::uint64_t>(numbers).select(wanted);
 
     const auto numberOfRank = [&](std::size_t rank) {
-        return numberOf(std::ranges::lower_bound(wanted, rank, {}, byRank)->key);
+        return numberOf(
+            std::lower_bound(wanted.begin(), wanted.end(), Wanted{rank}, lowerRank)->key);
     };
     // Adds the exact quantile at position, times scale / its denominator, to sum: each number
     // times its weight.

@@ -371,6 +371,9 @@ INSTANTIATE_TEST_SUITE_P(
                               {}},
         InfiniteDeviationCase{"OneNumber", deviationOnly, "1;A;1,7976931348623157E308\n", {}},
         InfiniteDeviationCase{"NotAskedFor", defaultStatistics(), largestOfBothSigns, {}},
+        // Kept for the standard error, which is finite here: the deviation is not written.
+        InfiniteDeviationCase{
+            "OnlyItsStandardError", {Statistic::StandardError}, largestOfBothSigns, {}},
         // The first three in the order the species first appear.
         InfiniteDeviationCase{"FiveSpecies",
                               deviationOnly,
