@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace calvane {
@@ -53,42 +54,52 @@ struct Reading {
 };
 constexpr Reading readings[] = {{1, 0}, {1, 7}, {2, 13}, {4, 1}, {3, 64}};
 
-class StatisticsTest : public testing::TableFixture,
+// The rows of the species Ulmus, whose cells in the one measure are given, asked for the
+// statistics: another species between its lines, so that the species' numbers are interleaved.
+class UlmusRowsTest : public testing::TableFixture {
+  protected:
+    void expectUlmusRows(const std::vector<std::string>& cells, std::vector<Statistic> statistics,
+                         const std::string& rows) {
+        std::string table = "x;Espece;m\n";
+        for (const std::string& cell : cells)
+            table += "1;Ulmus;" + cell + "\n2;Alnus;1\n";
+        const std::string expected = "\xEF\xBB\xBF"
+                                     "Espece;m\r\n" +
+                                     rows;
+        TableOptions options = smallTableOptions();
+        options.codePage = CodePage::Utf8;
+        options.statistics = std::move(statistics);
+        for (const Reading reading : readings) {
+            options.threads = reading.threads;
+            options.chunkBytes = reading.chunkBytes;
+            const std::string summary = summarise(table, options);
+            EXPECT_EQ(summary.substr(0, summary.find("\"Alnus")), expected)
+                << reading.threads << " threads, pieces of " << reading.chunkBytes << " bytes";
+        }
+    }
+};
+
+class StatisticsTest : public UlmusRowsTest,
                        public ::testing::WithParamInterface<StatisticsCase> {};
 
 TEST_P(StatisticsTest, GivesTheExactValueForEveryThreadCountAndPieceSize) {
     const StatisticsCase& test = GetParam();
-    // Another species between the lines, so that the species' numbers are interleaved.
-    std::string table = "x;Espece;m\n";
-    for (const std::string& cell : test.cells)
-        table += "1;Ulmus;" + cell + "\n2;Alnus;1\n";
-    const std::string expected = "\xEF\xBB\xBF"
-                                 "Espece;m\r\n"
-                                 "\"Ulmus (Effectif)\";" +
-                                 test.count +
-                                 "\r\n"
-                                 "\"Ulmus (Écart-type)\";" +
-                                 test.standardDeviation +
-                                 "\r\n"
-                                 "\"Ulmus (Médiane)\";" +
-                                 test.median +
-                                 "\r\n"
-                                 "\"Ulmus (1er quartile)\";" +
-                                 test.firstQuartile +
-                                 "\r\n"
-                                 "\"Ulmus (3e quartile)\";" +
-                                 test.thirdQuartile + "\r\n";
-    TableOptions options = smallTableOptions();
-    options.codePage = CodePage::Utf8;
-    options.statistics = {Statistic::Count, Statistic::StandardDeviation, Statistic::Median,
-                          Statistic::FirstQuartile, Statistic::ThirdQuartile};
-    for (const Reading reading : readings) {
-        options.threads = reading.threads;
-        options.chunkBytes = reading.chunkBytes;
-        const std::string summary = summarise(table, options);
-        EXPECT_EQ(summary.substr(0, summary.find("\"Alnus")), expected)
-            << reading.threads << " threads, pieces of " << reading.chunkBytes << " bytes";
-    }
+    expectUlmusRows(test.cells,
+                    {Statistic::Count, Statistic::StandardDeviation, Statistic::Median,
+                     Statistic::FirstQuartile, Statistic::ThirdQuartile},
+                    "\"Ulmus (Effectif)\";" + test.count +
+                        "\r\n"
+                        "\"Ulmus (Écart-type)\";" +
+                        test.standardDeviation +
+                        "\r\n"
+                        "\"Ulmus (Médiane)\";" +
+                        test.median +
+                        "\r\n"
+                        "\"Ulmus (1er quartile)\";" +
+                        test.firstQuartile +
+                        "\r\n"
+                        "\"Ulmus (3e quartile)\";" +
+                        test.thirdQuartile + "\r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -209,28 +220,15 @@ const std::vector<std::string> moreStatisticsLabels{
     "Centile 90",  "Coefficient de variation",    "IC 95 % bas",
     "IC 95 % haut"};
 
-class MoreStatisticsTest : public testing::TableFixture,
+class MoreStatisticsTest : public UlmusRowsTest,
                            public ::testing::WithParamInterface<MoreStatisticsCase> {};
 
 TEST_P(MoreStatisticsTest, GivesTheExactValueForEveryThreadCountAndPieceSize) {
     const MoreStatisticsCase& test = GetParam();
-    std::string table = "x;Espece;m\n";
-    for (const std::string& cell : test.cells)
-        table += "1;Ulmus;" + cell + "\n2;Alnus;1\n";
-    std::string expected = "\xEF\xBB\xBF"
-                           "Espece;m\r\n";
+    std::string rows;
     for (std::size_t row = 0; row < moreStatistics.size(); ++row)
-        expected += "\"Ulmus (" + moreStatisticsLabels[row] + ")\";" + test.rows[row] + "\r\n";
-    TableOptions options = smallTableOptions();
-    options.codePage = CodePage::Utf8;
-    options.statistics = moreStatistics;
-    for (const Reading reading : readings) {
-        options.threads = reading.threads;
-        options.chunkBytes = reading.chunkBytes;
-        const std::string summary = summarise(table, options);
-        EXPECT_EQ(summary.substr(0, summary.find("\"Alnus")), expected)
-            << reading.threads << " threads, pieces of " << reading.chunkBytes << " bytes";
-    }
+        rows += "\"Ulmus (" + moreStatisticsLabels[row] + ")\";" + test.rows[row] + "\r\n";
+    expectUlmusRows(test.cells, moreStatistics, rows);
 }
 
 INSTANTIATE_TEST_SUITE_P(
