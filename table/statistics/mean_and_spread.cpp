@@ -1,8 +1,12 @@
 #include "table/statistics/mean_and_spread.h"
 
+#include "table/statistics/big_natural.h"
+#include "table/statistics/exact_sum.h"
 #include "table/statistics/wide_float.h"
 
 #include <boost/math/distributions/students_t.hpp>
+
+#include <algorithm>
 
 namespace calvane {
 

@@ -1,5 +1,6 @@
 #include "table/statistics/quartile.h"
 
+#include "table/statistics/big_natural.h"
 #include "table/statistics/exact_sum.h"
 #include "table/statistics/nearest_double.h"
 

@@ -3,6 +3,7 @@
 #include "table/statistics/kept_numbers.h"
 #include "table/statistics/quantile_position.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 

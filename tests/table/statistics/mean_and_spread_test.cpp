@@ -1,11 +1,14 @@
 #include "table/statistics/mean_and_spread.h"
 
+#include <boost/math/constants/constants.hpp>
 #include <boost/multiprecision/cpp_bin_float.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <functional>
+#include <ios>
 #include <limits>
 #include <optional>
 #include <string>

@@ -1,8 +1,10 @@
+#include "table/statistics/kept_numbers.h"
 #include "table/statistics/quantile_position.h"
 #include "table/statistics/quartile.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
