@@ -367,7 +367,7 @@ double nearestQuotient(const ExactSum::Value& value, std::uint64_t divisor) {
     if (odd == 1)
         return nearestDouble(value.magnitude, false, value.exponent - twos, value.negative);
     // A quotient of 64 bits or more, and whether a remainder was left, round as the exact one.
-    const long scale = 64 + std::bit_width(odd);
+    const long scale = 64 + static_cast<long>(std::bit_width(odd));
     const BigNatural scaled = value.magnitude << scale;
     const BigNatural quotient = scaled / odd;
     return nearestDouble(quotient, quotient * odd != scaled, value.exponent - twos - scale,
