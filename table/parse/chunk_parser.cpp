@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <ranges>
 #include <utility>
 
 namespace calvane {
@@ -95,11 +96,12 @@ void ChunkParser::parseLines(std::string_view chunk, bool lookForUtf8, ChunkResu
     // and the count is worked out: the table stays the header's size, whatever column number
     // the species has.
     const std::size_t headerEnd = m_layout.headerFieldCount;
-    const auto skippablePastHeader = [speciesIndex, speciesField,
-                                      &groupIndexes](std::size_t index) {
+    // Copies only of what it uses, kept in registers: the several groups' indexes by address.
+    const std::vector<std::size_t>* const groups = &groupIndexes;
+    const auto skippablePastHeader = [=](std::size_t index) {
         if constexpr (severalGroups) {
             std::size_t toNextGroup = SIZE_MAX;
-            for (const std::size_t group : groupIndexes)
+            for (const std::size_t group : *groups)
                 if (group >= index)
                     toNextGroup = std::min(toNextGroup, group - index);
             return toNextGroup;
