@@ -226,13 +226,14 @@ void ChunkParser::parseLines(std::string_view chunk, bool lookForUtf8, ChunkResu
 }
 
 std::string_view ChunkParser::groupName() {
-    m_groupName.clear();
+    std::string& name = m_groupNames[m_groupNameBuffer];
+    name.clear();
     for (std::size_t group = 0; group < m_groupValues.size(); ++group) {
         if (group > 0)
-            m_groupName += groupValueSeparator;
-        m_groupName += m_groupValues[group];
+            name += groupValueSeparator;
+        name += m_groupValues[group];
     }
-    return m_groupName;
+    return name;
 }
 
 void ChunkParser::nameKey(std::string_view name, std::string& key) const {
@@ -314,6 +315,8 @@ void ChunkParser::addLine(std::string_view speciesName, std::uint64_t speciesHas
     m_unnamed.hash = speciesHash;
     m_unnamed.line = line;
     m_hasUnnamed = true;
+    // The next line's group is put together beside this one's name.
+    m_groupNameBuffer ^= 1;
 }
 
 void ChunkParser::nameSpecies(ChunkResult& result) {

@@ -8,6 +8,7 @@
 #include "table/text/code_page.h"
 #include "table/text/text_stream.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -62,12 +63,9 @@ class ChunkParser {
 
     // spellingsNamedAtOnce: up to how many spellings known each line is named as soon as it is
     // read; the fuzz target sets 0 to try the other way on small pieces.
-    // A group of several columns is named as soon as its line is read, since its name is put
-    // together in one buffer, line after line.
     ChunkParser(const DataLayout& layout, SpeciesRegistry& registry,
                 std::size_t spellingsNamedAtOnce = spellingsInCache)
-        : m_layout(layout), m_registry(registry),
-          m_spellingsNamedAtOnce(layout.groupIndexes.empty() ? spellingsNamedAtOnce : SIZE_MAX),
+        : m_layout(layout), m_registry(registry), m_spellingsNamedAtOnce(spellingsNamedAtOnce),
           m_splitter(layout.fieldSeparator), m_groupValues(layout.groupIndexes.size()) {}
 
     // Replaces result with what the piece holds; result's buffers are reused, so pieces cost no
@@ -123,9 +121,12 @@ class ChunkParser {
     bool m_hasUnnamed = false;
     std::string m_utf8;
     std::string m_key;
-    // With several grouping columns: the line's value in each, and its group's name.
+    // With several grouping columns: the line's value in each, and its group's name, put
+    // together in one of two buffers in turn, so that the line still to be named keeps its own
+    // (see addLine).
     std::vector<std::string_view> m_groupValues;
-    std::string m_groupName;
+    std::array<std::string, 2> m_groupNames;
+    std::size_t m_groupNameBuffer = 0;
     std::uint64_t m_piece = 0;
     // By field index: how many fields from there on are not looked at (see parse).
     std::vector<std::size_t> m_skippable;
