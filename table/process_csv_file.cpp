@@ -255,6 +255,13 @@ class TableRun {
     void chooseGroupingColumns(const LineSplitter& header) {
         m_groupingColumns = groupingColumnNumbers(headerNames(header), m_options.groupingColumns,
                                                   m_options.turkicCase);
+        // Below 1, a column fails the run as a list index out of bounds would.
+        if (const std::int64_t first = std::ranges::min(m_groupingColumns); first < 1) {
+            m_failure = columnOutOfBoundsMessage(first);
+            m_speciesColumn = first;
+            m_groupingColumns.clear();
+            return;
+        }
         m_speciesColumn = std::ranges::max(m_groupingColumns);
         for (const std::int64_t column : m_groupingColumns)
             m_layout.groupIndexes.push_back(static_cast<std::size_t>(column - 1));
