@@ -4,6 +4,7 @@
 #include "table/core/field_list.h"
 #include "table/core/table_error.h"
 #include "table/parse/column_names.h"
+#include "table/parse/skipped_cells.h"
 #include "table/process_csv_file.h"
 #include "table/run_audit.h"
 #include "table/statistics/statistic.h"
@@ -12,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
