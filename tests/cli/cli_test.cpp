@@ -338,6 +338,15 @@ TEST_F(CliTest, SummarisesManyGroupsInTheOrderOfTheirFirstLine) {
     }
 }
 
+// The columns layout quotes a value that holds the field separator, whichever it is.
+TEST_F(CliTest, GroupValuesAreQuotedForTheFieldSeparator) {
+    const std::string input = write("in.csv", "e,s,m\n\"Pinus, b\",A;1,1\n").string();
+    const CliResult result = run({"--separator", ",", "-d", ".", "-s", "e,s", "-m", "3", "--layout",
+                                  "columns", "--stats", "n", input});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "e,s,Statistique,m\r\n\"Pinus, b\",A;1,Effectif,1\r\n");
+}
+
 // A list that the header refutes once it is read fails as a column number past it does.
 TEST_F(CliTest, AMeasureListPastTheHeaderFailsAsAColumnNumberDoes) {
     const std::string input = write("in.csv", exampleTable).string();

@@ -110,6 +110,16 @@ INSTANTIATE_TEST_SUITE_P(
                                    "\"Pinus; b\";\"Le \"\"Bois\"\"\";\xC9\x63\x61rt-type;\r\n"
                                    "\"Abies alba\";;Maximum;2\r\n"
                                    "\"Abies alba\";;\xC9\x63\x61rt-type;\r\n"},
+                      GroupingCase{
+                          "StatisticNamesWithABlankAreQuoted",
+                          "Id;Taxon;Site;Longueur\n1;Pinus;A;1\n2;Pinus;A;3\n",
+                          {number(2), number(3)},
+                          SummaryLayout::Columns,
+                          {Statistic::FirstQuartile, Statistic::Median, Statistic::ThirdQuartile},
+                          "Taxon;Site;Statistique;Longueur\r\n"
+                          "Pinus;A;\"1er quartile\";1,5\r\n"
+                          "Pinus;A;M\xE9\x64iane;2\r\n"
+                          "Pinus;A;\"3e quartile\";2,5\r\n"},
                       GroupingCase{"OneSpeciesColumnInColumnsIsHeadedByItsName",
                                    sites,
                                    {},
