@@ -1,5 +1,8 @@
 #include "chart/box_plot_layout.h"
 
+#include "table/core/field_list.h"
+#include "table/statistics/quartile.h"
+#include "table/statistics/species_statistics.h"
 #include "table/summary/number_text.h"
 
 #include <algorithm>
