@@ -1,5 +1,7 @@
 #include "cli/run_cli.h"
 
+#include "support/pipe_feeder.h"
+#include "support/standard_input.h"
 #include "support/table_fixture.h"
 #include "table/table_options.h"
 
@@ -91,6 +93,30 @@ TEST_F(ChartOptionsTest, TheReportListsTheOutliersWithTheirLines) {
     // Without --outliers the report has no such field.
     const CliResult without = run(withTable({"--report=json", "-o", path("o.csv").string()}));
     EXPECT_FALSE(nlohmann::json::parse(without.err).contains("outliers"));
+}
+
+TEST_F(ChartOptionsTest, OutliersKeepTheirColumnsInAMeasureListAndHaveNoLineFromAPipe) {
+    // The measures in the other order: the wing is still column 3, the second measure.
+    const CliResult listed =
+        run({"-s", "2", "--measures", "Queue,Aile", "--outliers", "--report=json", "-o",
+             path("o.csv").string(), write("wings.csv", wings).string()});
+    ASSERT_EQ(listed.status, 0) << listed.err;
+    const nlohmann::json fromFile = nlohmann::json::parse(listed.err)["outliers"];
+    ASSERT_EQ(fromFile.size(), 1U);
+    EXPECT_EQ(fromFile[0]["column"], 3);
+    EXPECT_EQ(fromFile[0]["columnName"], "Aile");
+    EXPECT_EQ(fromFile[0]["line"], 6);
+
+    // Standard input is read once: the value is found, its line is not.
+    testing::PipeFeeder feeder(wings, false);
+    const testing::StandardInputFrom input(feeder.readEnd());
+    const CliResult piped = run(
+        {"-s", "2", "-m", "3", "--outliers", "--report=json", "-o", path("p.csv").string(), "-"});
+    ASSERT_EQ(piped.status, 0) << piped.err;
+    const nlohmann::json fromPipe = nlohmann::json::parse(piped.err)["outliers"];
+    ASSERT_EQ(fromPipe.size(), 1U);
+    EXPECT_TRUE(fromPipe[0]["line"].is_null());
+    EXPECT_EQ(fromPipe[0]["value"], 720);
 }
 
 // Every box's data-* attributes, by species and measure: the five numbers.
