@@ -146,7 +146,7 @@ ChartPage BoxPlotLayout::page(std::size_t index) const {
         const double middle = leftMargin + (static_cast<double>(slot) + 0.5) * boxPitch;
         const SpeciesStatistics::Row row = statistics.row(species);
         page.shapes.emplace_back(Text{.at = {middle + labelSize / 3, plotBottom + 8},
-                                      .text = label(statistics.speciesName(species)),
+                                      .text = label(m_summary.speciesLabel(species)),
                                       .size = labelSize,
                                       .anchor = TextAnchor::End,
                                       .rotation = -90,
@@ -162,7 +162,7 @@ ChartPage BoxPlotLayout::page(std::size_t index) const {
         const double high = heightOf(axis, spread->highWhisker);
         const double low = heightOf(axis, spread->lowWhisker);
         Box box{
-            .figures = {.species = std::string(statistics.speciesName(species)),
+            .figures = {.species = m_summary.speciesLabel(species),
                         .measure = measureName,
                         .minimum = text(row.accumulator(measure).minimum, separator),
                         .firstQuartile = text(spread->quartiles.first, separator),

@@ -173,6 +173,18 @@ TEST_F(ChartOptionsTest, ThePlotsNumbersAreTheSummarys) {
     EXPECT_EQ(read(path("alone.csv")), read(summary));
 }
 
+TEST_F(ChartOptionsTest, GroupsOfSeveralColumnsAreNamedAsTheSummaryLabelsThem) {
+    const std::string plot = path("groups.svg").string();
+    const CliResult result =
+        run({"-s", "2,1", "-m", "3", "--plot", plot, "--outliers", "--report=json", "-o",
+             path("g.csv").string(), write("wings.csv", wings).string()});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const auto boxes = boxesOf(read(plot));
+    EXPECT_EQ(boxes.count({"Parus / a", "Aile"}), 1U);
+    EXPECT_EQ(boxes.count({"Sitta / a", "Queue"}), 1U);
+    EXPECT_EQ(nlohmann::json::parse(result.err)["outliers"][0]["species"], "Parus / a");
+}
+
 TEST_F(ChartOptionsTest, APlotThatCannotBeSavedLeavesTheOldFileAndSaysWhy) {
     const std::string plot = write("old.svg", "earlier chart").string();
     // The table itself as the plot: refused, the table untouched.
