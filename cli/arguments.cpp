@@ -68,6 +68,14 @@ const char* const usage =
     "      --quantiles TYPE              définition de la médiane, des quartiles, des centiles\n"
     "                                    et de iqr, de 1 à 9, numérotée comme dans R\n"
     "                                    (défaut : 7, celle de R et de QUARTILE.INC)\n"
+    "      --plot FICHIER.svg            dessine dans ce fichier SVG les boîtes à moustaches\n"
+    "                                    de chaque mesure, une boîte par espèce, les valeurs\n"
+    "                                    suspectes en points\n"
+    "      --outliers                    cherche les valeurs suspectes, hors des barrières de\n"
+    "                                    Tukey de leur espèce (1,5 écart interquartile au-delà\n"
+    "                                    des quartiles ; très éloignées au-delà de 3), et les\n"
+    "                                    compte sur la sortie d'erreur ; --report les liste\n"
+    "                                    avec leurs lignes. Relit le fichier\n"
     "  -q, --quiet                       n'affiche ni l'avancement ni les avertissements\n"
     "      --report[=json]               décrit sur la sortie d'erreur ce que le traitement a\n"
     "                                    lu et ignoré : un tableau, ou un objet JSON\n"
@@ -75,6 +83,14 @@ const char* const usage =
     "      --version                     affiche la version\n";
 
 namespace {
+
+// The file an option names, which must have a name.
+std::string fileName(const std::string& option, const std::string& value) {
+    if (value.empty())
+        throw UsageError{"valeur incorrecte pour " + option +
+                         " : « » (un nom de fichier est attendu)"};
+    return value;
+}
 
 // A text the user typed, as a message shows it: on one line, between French quotes.
 std::string quoted(const std::string& text) {
@@ -344,10 +360,11 @@ constexpr ValueOption valueOptions[] = {
      }},
     {"-o", "--output",
      [](Arguments& parsed, const std::string& name, const std::string& value) {
-         if (value.empty())
-             throw UsageError{"valeur incorrecte pour " + name +
-                              " : « » (un nom de fichier est attendu)"};
-         parsed.output = value;
+         parsed.output = fileName(name, value);
+     }},
+    {nullptr, "--plot",
+     [](Arguments& parsed, const std::string& name, const std::string& value) {
+         parsed.plot = fileName(name, value);
      }},
     {nullptr, "--separator",
      [](Arguments& parsed, const std::string& name, const std::string& value) {
@@ -422,6 +439,10 @@ Arguments parseArguments(std::span<const std::string> args, const TableOptions& 
         }
         if (arg == "--version") {
             parsed.version = true;
+            continue;
+        }
+        if (arg == "--outliers") {
+            parsed.outliers = true;
             continue;
         }
         if (arg == "-q" || arg == "--quiet") {

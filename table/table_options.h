@@ -50,6 +50,9 @@ struct TableOptions {
     std::vector<Statistic> statistics = defaultStatistics();
     // How the median, quartiles, percentiles and interquartile range are read off the numbers.
     QuantileType quantileType = defaultQuantileType;
+    // Keeps every species' numbers, minimum and maximum even where no row asks for them: the box
+    // plots and the suspicious values are drawn from them. The summary's bytes do not change.
+    bool keepBoxNumbers = false;
     // Worker threads that parse the file; 0 uses every core.
     unsigned threads = 0;
     // Bytes read and parsed at a time; 0 picks a size that suits the machine.
