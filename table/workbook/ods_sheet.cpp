@@ -121,7 +121,7 @@ void OdsSheetHandler::end(std::string_view name) {
         m_lines.endRow(m_rowRepeats);
     } else if (name == "annotation") {
         --m_annotationDepth;
-    } else if (name == "p" || name == "h") {
+    } else if ((name == "p" || name == "h") && m_annotationDepth == 0) {
         --m_paragraphDepth;
     }
 }

@@ -25,6 +25,8 @@ std::string notAWorkbookMessage(const std::string& path) {
 
 std::string missingSheetMessage(const std::string& path, const std::string& sheet,
                                 const std::vector<std::string>& sheets) {
+    if (sheets.empty())
+        return "Le classeur \"" + shownText(path) + "\" n'a aucune feuille";
     std::string names;
     for (std::size_t i = 0; i < sheets.size(); ++i)
         names += (i ? ", « " : "« ") + shownText(sheets[i]) + " »";

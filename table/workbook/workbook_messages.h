@@ -13,7 +13,7 @@ std::string damagedWorkbookMessage(const std::string& path, const std::string& d
 std::string encryptedWorkbookMessage(const std::string& path);
 // A ZIP archive without the entries of an .xlsx, .xlsm or .ods workbook.
 std::string notAWorkbookMessage(const std::string& path);
-// The --sheet asked for is not among the workbook's sheets.
+// The sheet asked for is not among the workbook's sheets, or it has none.
 std::string missingSheetMessage(const std::string& path, const std::string& sheet,
                                 const std::vector<std::string>& sheets);
 // An entry inflates beyond what any workbook's does: a ZIP bomb, refused before it is read.

@@ -21,6 +21,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace calvane {
 
@@ -46,9 +47,18 @@ ZipArchive openArchive(int fd, std::string_view firstBytes, const std::string& p
 // The sheet's lines, made as they are read: the XML of the sheet parsed a piece at a time.
 class WorkbookStream final : public TextStream {
   public:
-    WorkbookStream(ZipArchive archive, const SheetReading& reading)
+    WorkbookStream(ZipArchive archive, const SheetReading& reading, const std::string& path)
         : TextStream(TextEncoding::Utf8, false, ByteOrderMark::None), m_archive(std::move(archive)),
-          m_lines(reading.fieldSeparator) {}
+          m_lines(reading.fieldSeparator) {
+        const SheetChoice choice(reading.sheet);
+        if (m_archive.has(xlsxWorkbookEntry))
+            openXlsxSheet(choice, reading, path);
+        else if (m_archive.has(odsMimeTypeEntry) &&
+                 isSpreadsheetMimeType(m_archive.read(odsMimeTypeEntry)))
+            openOdsSheet(choice, reading, path);
+        else
+            throw TableError(notAWorkbookMessage(path));
+    }
 
     bool read(ByteBuffer& out, std::size_t maxBytes) override {
         std::string& lines = m_lines.lines();
@@ -63,20 +73,47 @@ class WorkbookStream final : public TextStream {
     }
     bool cut() const override { return false; }
 
-    ZipArchive m_archive;
-    SheetLines m_lines;
-    std::optional<XlsxWorkbook> m_xlsx;
-    std::unique_ptr<XmlHandler> m_handler;
-    std::unique_ptr<XmlReader> m_reader;
-    // Said once the sheet's XML is all read; a missing sheet of an .ods is known only then.
-    std::function<void()> m_onEnd;
-
   private:
+    void openXlsxSheet(const SheetChoice& choice, const SheetReading& reading,
+                       const std::string& path) {
+        const XlsxWorkbook& workbook = m_xlsx.emplace(readXlsxWorkbook(m_archive, path));
+        std::size_t chosen = 0;
+        while (chosen < workbook.sheetNames.size() &&
+               !choice.chooses(chosen, workbook.sheetNames[chosen]))
+            ++chosen;
+        if (chosen == workbook.sheetNames.size())
+            throw TableError(missingSheetMessage(path, reading.sheet, workbook.sheetNames));
+        const std::string& entry = workbook.sheetEntries[chosen];
+        m_handler = std::make_unique<XlsxSheetHandler>(workbook, m_lines, reading.decimalSeparator);
+        m_reader = std::make_unique<XmlReader>(m_archive.open(entry), entry, *m_handler, path);
+    }
+
+    // A missing sheet of an .ods is known only once its content is all read.
+    void openOdsSheet(const SheetChoice& choice, const SheetReading& reading,
+                      const std::string& path) {
+        auto handler = std::make_unique<OdsSheetHandler>(choice, m_lines, reading.decimalSeparator);
+        const OdsSheetHandler& sheet = *handler;
+        m_handler = std::move(handler);
+        m_reader = std::make_unique<XmlReader>(m_archive.open(odsContentEntry), odsContentEntry,
+                                               *m_handler, path);
+        m_onEnd = [&sheet, &path, wanted = reading.sheet] {
+            if (!sheet.found())
+                throw TableError(missingSheetMessage(path, wanted, sheet.sheetNames()));
+        };
+    }
+
     void finish() {
         m_reader.reset();
         if (m_onEnd)
             std::exchange(m_onEnd, nullptr)();
     }
+
+    ZipArchive m_archive;
+    SheetLines m_lines;
+    std::optional<XlsxWorkbook> m_xlsx;
+    std::unique_ptr<XmlHandler> m_handler;
+    std::unique_ptr<XmlReader> m_reader;
+    std::function<void()> m_onEnd;
 };
 
 } // namespace
@@ -84,38 +121,7 @@ class WorkbookStream final : public TextStream {
 std::unique_ptr<TextStream> openWorkbookStream(int fd, std::string_view firstBytes,
                                                const std::string& path,
                                                const SheetReading& reading) {
-    auto stream = std::make_unique<WorkbookStream>(openArchive(fd, firstBytes, path), reading);
-    const ZipArchive& archive = stream->m_archive;
-    const SheetChoice choice(reading.sheet);
-    if (archive.has(xlsxWorkbookEntry)) {
-        const XlsxWorkbook& workbook = stream->m_xlsx.emplace(readXlsxWorkbook(archive, path));
-        std::optional<std::size_t> chosen;
-        for (std::size_t i = 0; i < workbook.sheetNames.size() && !chosen; ++i)
-            if (choice.chooses(i, workbook.sheetNames[i]))
-                chosen = i;
-        if (!chosen)
-            throw TableError(missingSheetMessage(path, reading.sheet, workbook.sheetNames));
-        const std::string& entry = workbook.sheetEntries[*chosen];
-        stream->m_handler =
-            std::make_unique<XlsxSheetHandler>(workbook, stream->m_lines, reading.decimalSeparator);
-        stream->m_reader =
-            std::make_unique<XmlReader>(archive.open(entry), entry, *stream->m_handler, path);
-        return stream;
-    }
-    if (archive.has(odsMimeTypeEntry) && isSpreadsheetMimeType(archive.read(odsMimeTypeEntry))) {
-        auto handler =
-            std::make_unique<OdsSheetHandler>(choice, stream->m_lines, reading.decimalSeparator);
-        const OdsSheetHandler& sheet = *handler;
-        stream->m_handler = std::move(handler);
-        stream->m_reader = std::make_unique<XmlReader>(archive.open(odsContentEntry),
-                                                       odsContentEntry, *stream->m_handler, path);
-        stream->m_onEnd = [&sheet, &path, reading] {
-            if (!sheet.found())
-                throw TableError(missingSheetMessage(path, reading.sheet, sheet.sheetNames()));
-        };
-        return stream;
-    }
-    throw TableError(notAWorkbookMessage(path));
+    return std::make_unique<WorkbookStream>(openArchive(fd, firstBytes, path), reading, path);
 }
 
 } // namespace calvane

@@ -6,6 +6,7 @@
 #include "table/workbook/zip_archive.h"
 
 #include <charconv>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -69,16 +70,14 @@ bool isDateFormatCode(std::string_view code) {
         const char c = code[i];
         if (c == '"')
             quoted = !quoted;
-        else if (quoted)
+        if (quoted || c == '"')
+            continue;
+        if (c == '[' || c == ']')
+            bracket = c == '[';
+        else if (bracket)
             continue;
         else if (c == '\\' || c == '_' || c == '*')
             ++i;
-        else if (c == '[')
-            bracket = true;
-        else if (c == ']')
-            bracket = false;
-        else if (bracket)
-            continue;
         else if (std::string_view("dDmMyYhHsS").find(c) != std::string_view::npos)
             return true;
     }

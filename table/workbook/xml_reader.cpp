@@ -5,10 +5,12 @@
 #include "table/workbook/zip_archive.h"
 
 #include <expat.h>
+#include <expat_external.h>
 
 #include <array>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <utility>

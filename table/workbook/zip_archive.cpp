@@ -5,6 +5,7 @@
 #include "table/workbook/workbook_messages.h"
 
 #include <zip.h>
+#include <zipconf.h>
 
 #include <cerrno>
 #include <cstddef>

@@ -22,6 +22,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace calvane {
