@@ -4,6 +4,8 @@
 # pkg-config; the Windows build makes them from Debian's sources first.
 if(WIN32)
     include(${CMAKE_CURRENT_LIST_DIR}/CalvaneDebianSources.cmake)
+    # Debian's zlib for MinGW-w64, which the static libzip's targets name without finding it.
+    find_package(ZLIB REQUIRED)
     find_package(libzip CONFIG REQUIRED)
     find_package(expat CONFIG REQUIRED)
     set(calvane_zip libzip::zip)
