@@ -32,8 +32,8 @@ mkdir -p "$WORK_DIR/tables"
 table="$WORK_DIR/tables/workbook-$ROWS-rows-seed$SEED.csv"
 workbook="${table%.csv}.xlsx"
 if [[ ! -s $table || $generator -nt $table ]]; then
-    # About 230 bytes a line: generated a little larger, then cut at the rows wanted.
-    "$generator" --seed "$SEED" --size $((ROWS * 260)) -o "$table.whole"
+    # About 305 bytes a line: generated a little larger, then cut at the rows wanted.
+    "$generator" --seed "$SEED" --size $((ROWS * 330)) -o "$table.whole"
     head -n $((ROWS + 1)) "$table.whole" >"$table"
     rm "$table.whole"
     [[ $(wc -l <"$table") -eq $((ROWS + 1)) ]] || die "the generated table has too few rows"
@@ -92,8 +92,9 @@ fi
 cat "$table" "$workbook" >/dev/null
 
 options=(-q -s 5 -m 22 -d , -c 1252)
-[[ $("$cli" "${options[@]}" "$table") == $("$cli" "${options[@]}" -c 65001 "$workbook" |
-    iconv -f UTF-8 -t CP1252) ]] || die "the workbook's summary is not the CSV's"
+# The summary in Windows-1252 for both: the workbook's names came from that code page.
+cmp -s <("$cli" "${options[@]}" "$table") <("$cli" "${options[@]}" "$workbook") ||
+    die "the workbook's summary is not the CSV's"
 
 # Best wall time in seconds and peak resident memory in kilobytes of RUNS runs on one input.
 measure() {
@@ -118,7 +119,7 @@ printf 'Tables: %s (%s bytes), %s (%s bytes), %s rows of 40 columns; load: %s\n'
     "$table" "$(stat -c %s "$table")" "$workbook" "$(stat -c %s "$workbook")" "$ROWS" \
     "$(cut -d' ' -f1-3 /proc/loadavg)"
 read -r csv_wall csv_kb < <(measure "$table")
-read -r book_wall book_kb < <(measure -c 65001 "$workbook")
+read -r book_wall book_kb < <(measure "$workbook")
 shared_bytes=$(unzip -p "$workbook" xl/sharedStrings.xml | wc -c)
 printf '%-10s %9s %12s\n' input "wall (s)" "peak (MiB)"
 printf '%-10s %9s %12.1f\n' CSV "$csv_wall" "$(awk -v k="$csv_kb" 'BEGIN { print k / 1024 }')"

@@ -81,6 +81,11 @@ std::string reportTable(const RunAudit& audit, const std::vector<AuditWarning>& 
                 line += "  " + row[4];
             report += line + '\n';
         }
+        // Only a workbook has dates and times apart from its text.
+        for (const ColumnAudit& column : audit.columns)
+            if (column.dates > 0)
+                report += "Dates et heures du classeur, lues comme du texte, dans « " +
+                          shownText(column.name) + " » : " + std::to_string(column.dates) + '\n';
     }
     if (!warnings.empty())
         report += '\n';

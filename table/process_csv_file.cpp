@@ -526,9 +526,12 @@ class TableRun {
                     infinite[measure].add(m_statistics->speciesName(species));
             }
         }
+        const std::vector<std::uint64_t> dates = m_stream.dateCells();
         for (std::size_t measure = 0; measure < m_measureNames.size(); ++measure) {
             ColumnAudit& column = audit.columns.emplace_back();
             column.name = m_measureNames[measure];
+            if (const std::size_t field = fieldOfMeasure(measure); field < dates.size())
+                column.dates = dates[field];
             column.numbers = numbers[measure];
             column.infiniteDeviations = std::move(infinite[measure]);
             column.others = m_otherCells[measure];
@@ -537,6 +540,16 @@ class TableRun {
             column.empty = m_lines - column.numbers - column.others.count;
         }
         return audit;
+    }
+
+    // The header's field that a measure reads (counted from 0).
+    std::size_t fieldOfMeasure(std::size_t measure) const {
+        if (m_layout.measureOfField.empty())
+            return m_layout.firstMeasureIndex + measure;
+        const auto field =
+            std::find(m_layout.measureOfField.begin(), m_layout.measureOfField.end(), measure);
+        return m_layout.firstMeasureIndex +
+               static_cast<std::size_t>(field - m_layout.measureOfField.begin());
     }
 
     TextStream& m_stream;

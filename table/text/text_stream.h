@@ -5,11 +5,13 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace calvane {
 
@@ -30,6 +32,10 @@ class TextStream {
     // when it was opened, so what was read of it is not the file's text, and nothing may be made
     // of it.
     virtual bool cut() const = 0;
+
+    // A workbook's sheet read as text: by column (counted from 0), the cells after the header
+    // that the spreadsheet holds as dates or times. Nothing for a text file.
+    virtual std::vector<std::uint64_t> dateCells() const { return {}; }
 
     TextEncoding encoding() const { return m_encoding; }
     ByteOrderMark mark() const { return m_mark; }

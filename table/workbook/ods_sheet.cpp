@@ -60,6 +60,7 @@ void OdsSheetHandler::start(std::string_view name, const char** attributes) {
         m_paragraphs.clear();
         m_cellValue.clear();
         m_textCell = false;
+        m_dateOrTime = false;
         const char* type = xmlAttribute(attributes, "value-type");
         const std::string_view kind = type ? type : "";
         if (kind == "float" || kind == "percentage" || kind == "currency") {
@@ -71,6 +72,7 @@ void OdsSheetHandler::start(std::string_view name, const char** attributes) {
             const char* value =
                 xmlAttribute(attributes, kind == "date" ? "date-value" : "time-value");
             m_cellValue = value ? value : "";
+            m_dateOrTime = true;
         } else if (kind == "boolean") {
             const char* value = xmlAttribute(attributes, "boolean-value");
             m_cellValue = booleanCellText(value && std::string_view(value) == "true");
@@ -115,7 +117,7 @@ void OdsSheetHandler::end(std::string_view name) {
         const std::string value = m_textCell ? oneLineText(m_paragraphs) : m_cellValue;
         if (!value.empty())
             for (std::uint64_t i = 0; i < m_cellRepeats; ++i)
-                m_lines.cell(m_column + i, value);
+                m_lines.cell(m_column + i, value, m_dateOrTime);
         m_column += m_cellRepeats - 1;
     } else if (name == "table-row") {
         m_lines.endRow(m_rowRepeats);

@@ -52,6 +52,7 @@ class OdsSheetHandler final : public XmlHandler {
     std::uint64_t m_cellRepeats = 1;
     std::string m_cellValue; // of a typed cell, or empty
     bool m_textCell = false; // whose paragraphs are its value
+    bool m_dateOrTime = false;
     std::string m_paragraphs;
     int m_paragraphDepth = 0;
     int m_annotationDepth = 0;

@@ -13,9 +13,11 @@ void SheetLines::appendEmptyFieldsUpTo(std::uint64_t column) {
         appendEncodedField(m_row, {}, m_rowFields == 0, m_separator);
 }
 
-void SheetLines::cell(std::uint64_t column, std::string_view text) {
+void SheetLines::cell(std::uint64_t column, std::string_view text, bool dateOrTime) {
     if (text.empty() || column <= m_rowFields)
         return;
+    if (dateOrTime)
+        m_rowDates.push_back(column);
     appendEmptyFieldsUpTo(column);
     appendEncodedField(m_row, text, m_rowFields == 0, m_separator);
     ++m_rowFields;
@@ -23,13 +25,21 @@ void SheetLines::cell(std::uint64_t column, std::string_view text) {
 
 void SheetLines::endRow(std::uint64_t times) {
     if (m_rowFields == 0) {
+        m_rowDates.clear();
         emptyRows(times);
         return;
     }
-    if (!m_headerSeen) {
+    if (m_headerSeen) {
+        for (const std::uint64_t column : m_rowDates) {
+            if (m_dateCells.size() < column)
+                m_dateCells.resize(column);
+            m_dateCells[column - 1] += times;
+        }
+    } else {
         m_headerSeen = true;
         m_headerFields = m_rowFields;
     }
+    m_rowDates.clear();
     appendEmptyFieldsUpTo(m_headerFields + 1);
     m_row += '\n';
     std::string emptyRow;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace calvane {
 
@@ -15,8 +16,9 @@ class SheetLines {
   public:
     explicit SheetLines(char fieldSeparator) : m_separator(fieldSeparator) {}
 
-    // A cell of the row being read, at its column (counted from 1), after those before it.
-    void cell(std::uint64_t column, std::string_view text);
+    // A cell of the row being read, at its column (counted from 1), after those before it;
+    // dateOrTime when the spreadsheet holds it as a date or a time, written as text.
+    void cell(std::uint64_t column, std::string_view text, bool dateOrTime = false);
     // Ends the row being read; a sheet that repeats it gives it times times.
     void endRow(std::uint64_t times = 1);
     // Rows without a cell, which a sheet leaves out.
@@ -24,6 +26,8 @@ class SheetLines {
 
     // The lines made since the last take, each with its line feed.
     std::string& lines() { return m_lines; }
+    // By column (counted from 0), the dates and times of the rows after the header.
+    const std::vector<std::uint64_t>& dateCells() const { return m_dateCells; }
 
   private:
     void appendEmptyFieldsUpTo(std::uint64_t column);
@@ -35,6 +39,8 @@ class SheetLines {
     std::uint64_t m_headerFields = 0;
     std::uint64_t m_pendingEmptyRows = 0;
     bool m_headerSeen = false;
+    std::vector<std::uint64_t> m_rowDates; // the columns of the row's dates and times
+    std::vector<std::uint64_t> m_dateCells;
 };
 
 } // namespace calvane

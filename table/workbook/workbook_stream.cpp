@@ -13,8 +13,10 @@
 #include "table/workbook/xml_reader.h"
 #include "table/workbook/zip_archive.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -72,6 +74,7 @@ class WorkbookStream final : public TextStream {
         return more;
     }
     bool cut() const override { return false; }
+    std::vector<std::uint64_t> dateCells() const override { return m_lines.dateCells(); }
 
   private:
     void openXlsxSheet(const SheetChoice& choice, const SheetReading& reading,

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace calvane {
@@ -240,8 +241,10 @@ void XlsxSheetHandler::end(std::string_view name) {
     } else if (name == "rPh") {
         --m_phoneticDepth;
     } else if (name == "c") {
-        if (m_hasValue)
-            m_lines.cell(m_column, cellText());
+        if (m_hasValue) {
+            const auto [text, dateOrTime] = cellText();
+            m_lines.cell(m_column, text, dateOrTime);
+        }
     } else if (name == "row") {
         m_lines.endRow();
     } else if (name == "sheetData") {
@@ -254,24 +257,25 @@ void XlsxSheetHandler::text(std::string_view characters) {
         m_value += characters;
 }
 
-std::string XlsxSheetHandler::cellText() const {
+std::pair<std::string, bool> XlsxSheetHandler::cellText() const {
     if (m_type == "s") {
         const std::uint64_t index =
             unsignedNumber(m_value.c_str(), m_workbook.sharedStrings.size());
-        return index < m_workbook.sharedStrings.size() ? m_workbook.sharedStrings[index]
-                                                       : std::string();
+        return {index < m_workbook.sharedStrings.size() ? m_workbook.sharedStrings[index]
+                                                        : std::string(),
+                false};
     }
     if (m_type == "b")
-        return booleanCellText(m_value == "1");
+        return {booleanCellText(m_value == "1"), false};
     if (m_type == "n") {
         if (m_style < m_workbook.dateStyles.size() && m_workbook.dateStyles[m_style])
             if (std::optional<std::string> date = serialDateText(m_value, m_workbook.date1904))
-                return *date;
+                return {*date, true};
         if (std::optional<std::string> number = numberCellText(m_value, m_decimalSeparator))
-            return *number;
+            return {*number, false};
     }
-    // Formula strings, inline strings, errors and ISO dates: text as it stands.
-    return oneLineText(m_value);
+    // Formula strings, inline strings, errors and ISO dates (type d): text as it stands.
+    return {oneLineText(m_value), m_type == "d"};
 }
 
 } // namespace calvane

@@ -40,7 +40,8 @@ class XlsxSheetHandler final : public XmlHandler {
     bool finished() const override { return m_done; }
 
   private:
-    std::string cellText() const;
+    // The cell's text, and whether it is a date or a time.
+    std::pair<std::string, bool> cellText() const;
 
     const XlsxWorkbook& m_workbook;
     SheetLines& m_lines;

@@ -100,6 +100,27 @@ INSTANTIATE_TEST_SUITE_P(
                                        with(noteOptions, {"--sheet", "2"})}),
     testing::caseName<WorkbookFileCase>);
 
+class WorkbookReportTest : public testing::TableFixture,
+                           public ::testing::WithParamInterface<std::string> {};
+
+// The report says which cells were dates or times of the workbook, read as text.
+TEST_P(WorkbookReportTest, SaysWhichCellsWereDates) {
+    const std::string workbook = write("releves", testing::userFile(GetParam())).string();
+    const std::vector<std::string> args = {
+        "-s", "3", "-m", "4", "-d", ",", "-q", "--report", "-o", path("r.csv").string(), workbook};
+    std::ostringstream out, err;
+    ASSERT_EQ(runCli(args, TableOptions{}, out, err, false), 0) << err.str();
+    EXPECT_NE(err.str().find("\nDates et heures du classeur, lues comme du texte, dans « Date » "
+                             ": 6\n"),
+              std::string::npos)
+        << err.str();
+    EXPECT_EQ(err.str().find("Vérifié » :"), std::string::npos) << err.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(Producers, WorkbookReportTest,
+                         ::testing::Values("releves.xlsx", "releves-calc.xlsx",
+                                           "releves-calc.ods"));
+
 class WorkbookRefusalCliTest : public testing::TableFixture {};
 
 // A sheet the workbook does not have: the error names the file and lists the sheets, the old

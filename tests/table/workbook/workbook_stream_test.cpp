@@ -5,6 +5,8 @@
 #include "support/table_fixture.h"
 #include "support/zip_bytes.h"
 #include "table/core/table_error.h"
+#include "table/parse/column_names.h"
+#include "table/run_audit.h"
 #include "table/statistics/statistic.h"
 #include "table/table_options.h"
 #include "table/text/code_page.h"
@@ -13,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -196,6 +199,25 @@ INSTANTIATE_TEST_SUITE_P(
                       WorkbookCase{"xlsx sheet by name", twoSheets, twoSheetsTable, "Mesures"},
                       WorkbookCase{"xlsx sheet by number", twoSheets, twoSheetsTable, "2"}),
     testing::caseName<WorkbookCase>);
+
+class WorkbookAuditTest : public testing::TableFixture {};
+
+// Dates and times are text to the run, and its audit counts them in their measure, chosen in
+// any order.
+TEST_F(WorkbookAuditTest, CountsTheDatesOfEachMeasure) {
+    TableOptions options;
+    options.speciesColumn = 3;
+    options.firstMeasureColumn = 4;
+    const auto dates = [&] {
+        std::vector<std::uint64_t> counts;
+        for (const ColumnAudit& column : auditOf(xlsxCells, options).columns)
+            counts.push_back(column.dates);
+        return counts;
+    };
+    EXPECT_EQ(dates(), (std::vector<std::uint64_t>{0, 0, 1}));
+    options.measureColumns = {{6, 6, ""}, {4, 5, ""}};
+    EXPECT_EQ(dates(), (std::vector<std::uint64_t>{1, 0, 0}));
+}
 
 struct RefusalCase {
     std::string name;
