@@ -1,13 +1,13 @@
 #include "table/workbook/xml_reader.h"
 
 #include "table/core/table_error.h"
+#include "table/workbook/prefetched_entry.h"
 #include "table/workbook/workbook_messages.h"
 #include "table/workbook/zip_archive.h"
 
 #include <expat.h>
 #include <expat_external.h>
 
-#include <array>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -59,13 +59,13 @@ struct XmlReader::Parser {
     Parser(const Parser&) = delete;
     Parser& operator=(const Parser&) = delete;
 
-    ZipEntry entry;
+    PrefetchedEntry entry;
     std::string entryName;
     XmlHandler& handler;
     const std::string& path;
     XML_Parser expat;
     bool finished = false;
-    std::array<char, 1 << 16> piece{};
+    std::string piece;
 };
 
 XmlReader::XmlReader(ZipEntry entry, std::string entryName, XmlHandler& handler,
@@ -78,8 +78,8 @@ bool XmlReader::step() {
     Parser& parser = *m_parser;
     if (parser.finished || parser.handler.finished())
         return false;
-    const std::size_t count = parser.entry.read(parser.piece.data(), parser.piece.size());
-    parser.finished = count == 0;
+    parser.finished = !parser.entry.next(parser.piece);
+    const std::size_t count = parser.finished ? 0 : parser.piece.size();
     if (XML_Parse(parser.expat, parser.piece.data(), static_cast<int>(count), parser.finished) ==
         XML_STATUS_ERROR)
         throw TableError(damagedWorkbookMessage(
