@@ -3,7 +3,8 @@
 # user_files.h): releves.xlsx written by python3-openpyxl, then opened and saved by LibreOffice
 # Calc in a French session as releves-calc.xlsx and releves-calc.ods, and exported by it as the
 # semicolon CSV releves-point-virgule.csv, without the two empty rows above the table (a
-# table's export starts at its header).
+# table's export starts at its header); and the windows' run table (tests/window/run/) opened
+# from CSV by LibreOffice Calc in French and saved as run-table.xlsx and run-table.ods.
 set -euo pipefail
 folder=$(cd "$(dirname "$0")" && pwd)/user-files
 work=$(mktemp -d)
@@ -54,6 +55,13 @@ PYTHON
 mkdir "$work/calc"
 for type in xlsx ods 'csv:Text - txt - csv (StarCalc):59,34,76,1'; do
     soffice --headless --convert-to "$type" --outdir "$work/calc" "$work/releves.xlsx" >/dev/null
+done
+printf 'Id;Taxon;Lieu;Longueur;Largeur aile\r\n1;Pinus;A;5,1;2\r\n2;Pinus;C;4,9;\r\n' \
+    >"$work/run-table.csv"
+for type in xlsx ods; do
+    soffice --headless --infilter='CSV:59,34,76,1' --convert-to "$type" --outdir "$work/calc" \
+        "$work/run-table.csv" >/dev/null
+    cp "$work/calc/run-table.$type" "$folder/run-table.$type"
 done
 cp "$work/releves.xlsx" "$folder/releves.xlsx"
 cp "$work/calc/releves.xlsx" "$folder/releves-calc.xlsx"

@@ -123,6 +123,19 @@ std::vector<RunCase> runCases() {
          {},
          runSummary},
         {"SaveCancelled", {"table.csv", std::nullopt}, succeeded, RunFailure::None, {}, {}},
+        // The same table saved as a workbook by LibreOffice Calc: the same summary.
+        {"SavedFromAnXlsxWorkbook",
+         {"run-table.xlsx", runOutput},
+         succeeded,
+         RunFailure::None,
+         {},
+         runSummary},
+        {"SavedFromAnOdsWorkbook",
+         {"run-table.ods", runOutput},
+         succeeded,
+         RunFailure::None,
+         {},
+         runSummary},
         {"SavedWithATrap",
          {"decimal-trap.csv", runOutput},
          warned(decimalTrap),
@@ -287,7 +300,8 @@ void writeRunFolder(const std::filesystem::path& folder) {
     writeBytes(folder / "escape-trap.csv", escapeTrapTable);
     writeBytes(folder / "two-traps.csv", twoTrapsTable);
     writeBytes(folder / "not-a-folder", "");
-    for (const char* name : {"penguins.csv", "penguins.xlsx", "penguins.xls", penguins.c_str()})
+    for (const char* name : {"penguins.csv", "penguins.xlsx", "penguins.xls", penguins.c_str(),
+                             "run-table.xlsx", "run-table.ods"})
         writeBytes(folder / name, userFile(name));
     writeBytes(folder / "penguins-empty-line.csv", userFile(penguins) + "\n");
     writeBytes(folder / "tab-separated.csv", "Id\tTaxon\tLieu\tLongueur\tLargeur aile\r\n"

@@ -17,7 +17,9 @@ namespace calvane::testing {
 //   empty leading rows and column, a merged cell, a second sheet « Notes »), and
 //   releves-calc.xlsx, releves-calc.ods, releves-point-virgule.csv the same saved and exported
 //   by LibreOffice Calc 7.4 in French (shared strings, computed formulas): made by
-//   tests/support/make-workbooks.sh.
+//   tests/support/make-workbooks.sh;
+// - run-table.xlsx, run-table.ods: the windows' run table (tests/window/run/run_cases.h) opened
+//   from CSV and saved by LibreOffice Calc in French, made by the same script.
 const std::string& userFile(const std::string& name);
 
 // An ASCII text as a program writes it in UTF-16 (little-endian) without a byte-order mark:
