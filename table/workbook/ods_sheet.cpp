@@ -15,10 +15,6 @@ namespace calvane {
 
 namespace {
 
-// The most rows and columns a spreadsheet has: repeats beyond them are empty space.
-constexpr std::uint64_t mostRows = std::uint64_t{1} << 20;
-constexpr std::uint64_t mostColumns = std::uint64_t{1} << 14;
-
 std::uint64_t repeats(const char* text) {
     if (!text)
         return 1;
@@ -49,14 +45,14 @@ void OdsSheetHandler::start(std::string_view name, const char** attributes) {
     if (!m_reading || m_tableDepth != 1)
         return;
     if (name == "table-row") {
-        m_rowRepeats =
-            std::min(repeats(xmlAttribute(attributes, "number-rows-repeated")), mostRows);
+        m_rowRepeats = std::min(repeats(xmlAttribute(attributes, "number-rows-repeated")),
+                                SheetLines::mostRows);
         m_column = 0;
     } else if (name == "table-cell" || name == "covered-table-cell") {
         m_inCell = true;
         m_column += 1;
-        m_cellRepeats =
-            std::min(repeats(xmlAttribute(attributes, "number-columns-repeated")), mostColumns);
+        m_cellRepeats = std::min(repeats(xmlAttribute(attributes, "number-columns-repeated")),
+                                 SheetLines::mostColumns);
         m_paragraphs.clear();
         m_cellValue.clear();
         m_textCell = false;

@@ -2,6 +2,7 @@
 
 #include "table/parse/line_codec.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -14,7 +15,7 @@ void SheetLines::appendEmptyFieldsUpTo(std::uint64_t column) {
 }
 
 void SheetLines::cell(std::uint64_t column, std::string_view text, bool dateOrTime) {
-    if (text.empty() || column <= m_rowFields)
+    if (text.empty() || column <= m_rowFields || column > mostColumns)
         return;
     if (dateOrTime)
         m_rowDates.push_back(column);
@@ -24,7 +25,10 @@ void SheetLines::cell(std::uint64_t column, std::string_view text, bool dateOrTi
 }
 
 void SheetLines::endRow(std::uint64_t times) {
-    if (m_rowFields == 0) {
+    times = std::min(times, mostRows - m_sheetRows);
+    if (m_rowFields == 0 || times == 0) {
+        m_row.clear();
+        m_rowFields = 0;
         m_rowDates.clear();
         emptyRows(times);
         return;
@@ -42,19 +46,24 @@ void SheetLines::endRow(std::uint64_t times) {
     m_rowDates.clear();
     appendEmptyFieldsUpTo(m_headerFields + 1);
     m_row += '\n';
-    std::string emptyRow;
-    for (std::uint64_t field = 0; field < m_headerFields; ++field)
-        appendEncodedField(emptyRow, {}, field == 0, m_separator);
-    emptyRow += '\n';
-    for (; m_pendingEmptyRows > 0; --m_pendingEmptyRows)
-        m_lines += emptyRow;
+    if (m_pendingEmptyRows > 0) {
+        std::string emptyRow;
+        for (std::uint64_t field = 0; field < m_headerFields; ++field)
+            appendEncodedField(emptyRow, {}, field == 0, m_separator);
+        emptyRow += '\n';
+        for (; m_pendingEmptyRows > 0; --m_pendingEmptyRows)
+            m_lines += emptyRow;
+    }
     for (std::uint64_t i = 0; i < times; ++i)
         m_lines += m_row;
     m_row.clear();
     m_rowFields = 0;
+    m_sheetRows += times;
 }
 
 void SheetLines::emptyRows(std::uint64_t count) {
+    count = std::min(count, mostRows - m_sheetRows);
+    m_sheetRows += count;
     if (m_headerSeen)
         m_pendingEmptyRows += count;
 }

@@ -11,9 +11,13 @@ namespace calvane {
 // them: each cell in the field of its column (A is the first), the first row with a cell the
 // header. A row has the fields of the header at least, so that a short row reads as the same
 // row of the sheet exported as CSV; an empty row within the table is a line of empty fields,
-// and the empty rows after the last row with a cell are none.
+// and the empty rows after the last row with a cell are none. Rows and columns past the most a
+// spreadsheet has are left out, however a workbook numbers or repeats them.
 class SheetLines {
   public:
+    static constexpr std::uint64_t mostRows = std::uint64_t{1} << 20;
+    static constexpr std::uint64_t mostColumns = std::uint64_t{1} << 14;
+
     explicit SheetLines(char fieldSeparator) : m_separator(fieldSeparator) {}
 
     // A cell of the row being read, at its column (counted from 1), after those before it;
@@ -39,6 +43,7 @@ class SheetLines {
     std::uint64_t m_headerFields = 0;
     std::uint64_t m_pendingEmptyRows = 0;
     bool m_headerSeen = false;
+    std::uint64_t m_sheetRows = 0;         // ended so far, empty ones included
     std::vector<std::uint64_t> m_rowDates; // the columns of the row's dates and times
     std::vector<std::uint64_t> m_dateCells;
 };

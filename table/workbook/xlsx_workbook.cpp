@@ -98,6 +98,9 @@ std::uint64_t referenceColumn(std::string_view reference) {
         if (c < 'A' || c > 'Z')
             break;
         column = column * 26 + static_cast<std::uint64_t>(c - 'A' + 1);
+        // Past the last column, and past it whatever letters follow.
+        if (column > SheetLines::mostColumns)
+            return SheetLines::mostColumns + 1;
     }
     return column;
 }

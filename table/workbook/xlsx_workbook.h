@@ -58,7 +58,8 @@ class XlsxSheetHandler final : public XmlHandler {
     bool m_done = false;
 };
 
-// The column of a cell reference ("AB12" is 28), 0 without one.
+// The column of a cell reference ("AB12" is 28), 0 without one; past the last column, the one
+// after it.
 std::uint64_t referenceColumn(std::string_view reference);
 
 } // namespace calvane

@@ -190,6 +190,18 @@ const std::string secondSheetRows =
 const std::string twoSheets =
     xlsx({{"Feuil1", R"(<row r="1"><c r="A1"><v>1</v></c></row>)"}, {"Mesures", secondSheetRows}});
 
+// Cells and rows past the most a spreadsheet has, which no producer writes, are left out.
+const std::string pastTheEdge = xlsx(
+    {{"Feuil1", R"(<row r="1"><c r="A1" t="inlineStr"><is><t>Id</t></is></c><c r="B1" )"
+                R"(t="inlineStr"><is><t>Espece</t></is></c><c r="C1" t="inlineStr"><is><t>Taxon)"
+                R"(</t></is></c><c r="D1" t="inlineStr"><is><t>Longueur</t></is></c></row>)"
+                R"(<row r="2"><c r="A2"><v>1</v></c><c r="B2" t="inlineStr"><is><t>x</t></is>)"
+                R"(</c><c r="C2" t="inlineStr"><is><t>Pinus</t></is></c><c r="D2"><v>2.5</v></c>)"
+                R"(<c r="XFE2"><v>9</v></c><c r="ZZZZZZZZZZZZZZZZ2"><v>7</v></c><c><v>8</v></c>)"
+                R"(</row><row r="1048577"><c r="A1048577"><v>2</v></c><c r="C1048577" )"
+                R"(t="inlineStr"><is><t>Pinus</t></is></c><c r="D1048577"><v>100</v></c></row>)"}});
+const std::string pastTheEdgeTable = "Id;Espece;Taxon;Longueur\n1;x;Pinus;2,5\n";
+
 INSTANTIATE_TEST_SUITE_P(
     Workbooks, WorkbookAsTableTest,
     ::testing::Values(WorkbookCase{"xlsx cells", xlsxCells, xlsxCellsCsv, ""},
@@ -197,7 +209,9 @@ INSTANTIATE_TEST_SUITE_P(
                       WorkbookCase{"ods sheet by number", odsCells, odsCellsCsv, "1"},
                       WorkbookCase{"ods sheet by name", odsCells, odsCellsCsv, "Relevés"},
                       WorkbookCase{"xlsx sheet by name", twoSheets, twoSheetsTable, "Mesures"},
-                      WorkbookCase{"xlsx sheet by number", twoSheets, twoSheetsTable, "2"}),
+                      WorkbookCase{"xlsx sheet by number", twoSheets, twoSheetsTable, "2"},
+                      WorkbookCase{"xlsx past the sheet's edge", pastTheEdge, pastTheEdgeTable,
+                                   ""}),
     testing::caseName<WorkbookCase>);
 
 class WorkbookAuditTest : public testing::TableFixture {};
