@@ -136,17 +136,21 @@ const char* kindName(AuditWarning::Kind kind) {
 
 Json columnJson(const ColumnAudit& column) {
     const OtherCells& others = column.others;
-    return Json{{"name", jsonText(column.name)},
-                {"numbers", column.numbers},
-                {"empty", column.empty},
-                {"other", others.count},
-                {"otherExamples", jsonTexts(others.examples)},
-                {"firstOtherLine", jsonLine(others.firstLine)},
-                {"decimalLike", others.decimalLike},
-                {"firstDecimalLikeLine", jsonLine(others.firstDecimalLikeLine)},
-                {"grouped", others.grouped},
-                {"firstGroupedLine", jsonLine(others.firstGroupedLine)},
-                {"groupedExamples", jsonTexts(others.groupedExamples)}};
+    Json json{{"name", jsonText(column.name)},
+              {"numbers", column.numbers},
+              {"empty", column.empty},
+              {"other", others.count},
+              {"otherExamples", jsonTexts(others.examples)},
+              {"firstOtherLine", jsonLine(others.firstLine)},
+              {"decimalLike", others.decimalLike},
+              {"firstDecimalLikeLine", jsonLine(others.firstDecimalLikeLine)},
+              {"grouped", others.grouped},
+              {"firstGroupedLine", jsonLine(others.firstGroupedLine)},
+              {"groupedExamples", jsonTexts(others.groupedExamples)}};
+    // Only a workbook has dates and times apart from its text.
+    if (column.dates > 0)
+        json["dates"] = column.dates;
+    return json;
 }
 
 } // namespace

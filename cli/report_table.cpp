@@ -112,6 +112,11 @@ std::string reportTable(const RunAudit& audit, const std::vector<AuditWarning>& 
                             std::to_string(column.empty), std::to_string(column.others.count),
                             examplesText(column.others)});
         report += '\n' + alignedRows(rows);
+        // Only a workbook has dates and times apart from its text.
+        for (const ColumnAudit& column : audit.columns)
+            if (column.dates > 0)
+                report += "Dates et heures du classeur, lues comme du texte, dans « " +
+                          shownText(column.name) + " » : " + std::to_string(column.dates) + '\n';
     }
     if (outliers)
         report += outliersText(*outliers);

@@ -25,6 +25,7 @@
 #include "table/text/input_file.h"
 #include "table/text/line_chunker.h"
 #include "table/text/text_stream.h"
+#include "table/workbook/workbook_stream.h"
 
 #include <algorithm>
 #include <atomic>
@@ -651,9 +652,12 @@ class TableRun {
                     infinite[measure].add(shownName(species));
             }
         }
+        const std::vector<std::uint64_t> dates = m_stream.dateCells();
         for (std::size_t measure = 0; measure < m_measureNames.size(); ++measure) {
             ColumnAudit& column = audit.columns.emplace_back();
             column.name = m_measureNames[measure];
+            if (const std::size_t field = fieldOfMeasure(measure); field < dates.size())
+                column.dates = dates[field];
             column.numbers = numbers[measure];
             column.infiniteDeviations = std::move(infinite[measure]);
             column.others = m_otherCells[measure];
@@ -662,6 +666,16 @@ class TableRun {
             column.empty = m_lines - column.numbers - column.others.count;
         }
         return audit;
+    }
+
+    // The header's field that a measure reads (counted from 0).
+    std::size_t fieldOfMeasure(std::size_t measure) const {
+        if (m_layout.measureOfField.empty())
+            return m_layout.firstMeasureIndex + measure;
+        const auto field =
+            std::find(m_layout.measureOfField.begin(), m_layout.measureOfField.end(), measure);
+        return m_layout.firstMeasureIndex +
+               static_cast<std::size_t>(field - m_layout.measureOfField.begin());
     }
 
     TextStream& m_stream;
@@ -729,9 +743,14 @@ TableSummary runOver(const std::string& inputFileName, const TableOptions& optio
         std::optional<InputFile> file;
         if (!standardInput)
             file.emplace(inputFileName, shownPath);
-        const std::unique_ptr<TextStream> stream =
-            openTextStream(standardInput ? standardInputDescriptor() : file->descriptor(),
-                           shownPath, options.codePage, options.cancel);
+        const SheetReading reading{options.sheet,
+                                   characterBytes(options.decimalSeparator, TextEncoding::Utf8),
+                                   options.fieldSeparator};
+        const std::unique_ptr<TextStream> stream = openTextStream(
+            standardInput ? standardInputDescriptor() : file->descriptor(), shownPath,
+            options.codePage, options.cancel, [&](int fd, std::string_view firstBytes) {
+                return openWorkbookStream(fd, firstBytes, shownPath, reading);
+            });
         return TableRun(*stream, shownPath, options, std::move(pieceRead)).summary(audit);
     });
 }
