@@ -200,6 +200,7 @@ class TableRun {
             if (const auto& open = splitter.openQuote())
                 m_openQuotes.add(1, open->field + 1, textToUtf8(open->cell, m_layout.encoding));
             m_headerColumns = splitter.fields().size();
+            m_headerNames = headerNames(splitter);
             // The guess is of a table meant for semicolons: another separator was chosen at will.
             if (m_options.fieldSeparator == semicolon)
                 m_foreignSeparator = foreignSeparator(header);
@@ -211,8 +212,11 @@ class TableRun {
             if (m_options.measureColumns.empty()) {
                 m_layout.headerFieldCount = m_headerColumns;
                 m_layout.firstMeasureIndex = static_cast<std::size_t>(m_firstMeasureColumn - 1);
-                for (std::size_t i = m_layout.firstMeasureIndex; i < m_layout.headerFieldCount; ++i)
+                for (std::size_t i = m_layout.firstMeasureIndex; i < m_layout.headerFieldCount;
+                     ++i) {
                     m_measureNames.push_back(textToUtf8(splitter.fields()[i], m_layout.encoding));
+                    m_measureColumnNumbers.push_back(static_cast<std::int64_t>(i + 1));
+                }
             } else {
                 chooseMeasures(splitter);
             }
@@ -248,6 +252,7 @@ class TableRun {
                 m_failure = columnOutOfBoundsMessage(number);
                 return;
             }
+        m_measureColumnNumbers = numbers;
         const auto [first, last] = std::ranges::minmax(numbers);
         m_layout.firstMeasureIndex = static_cast<std::size_t>(first - 1);
         m_layout.headerFieldCount = static_cast<std::size_t>(last);
@@ -485,6 +490,8 @@ class TableRun {
         RunAudit audit;
         noteHeaderFindings(audit);
         audit.headerColumns = m_headerColumns;
+        audit.headerNames = m_headerNames;
+        audit.measureColumnNumbers = m_measureColumnNumbers;
         // Measures chosen by a list are all in the header, or the run has failed.
         audit.firstMeasureColumn = m_options.measureColumns.empty() ? m_firstMeasureColumn : 0;
         audit.specieslessLines = m_specieslessLines;
@@ -549,8 +556,10 @@ class TableRun {
     // The species column's and the first measure column's numbers, chosen by number or by name.
     std::int64_t m_speciesColumn = 0;
     std::int64_t m_firstMeasureColumn = 0;
-    // The header's fields.
+    // The header's fields, their names, and the numbers of the measure columns.
     std::size_t m_headerColumns = 0;
+    FieldList m_headerNames;
+    std::vector<std::int64_t> m_measureColumnNumbers;
     SpeciesRegistry m_registry;
     FieldList m_measureNames;
     std::optional<SpeciesStatistics> m_statistics;

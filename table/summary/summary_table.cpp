@@ -13,29 +13,29 @@
 
 namespace calvane {
 
-namespace {
-
-const char* rowSuffix(Statistic statistic) {
+const char* statisticName(Statistic statistic) {
     switch (statistic) {
     case Statistic::Minimum:
-        return " (Minimum)";
+        return "Minimum";
     case Statistic::Maximum:
-        return " (Maximum)";
+        return "Maximum";
     case Statistic::Mean:
-        return " (Moyenne)";
+        return "Moyenne";
     case Statistic::Count:
-        return " (Effectif)";
+        return "Effectif";
     case Statistic::StandardDeviation:
-        return " (Écart-type)";
+        return "Écart-type";
     case Statistic::Median:
-        return " (Médiane)";
+        return "Médiane";
     case Statistic::FirstQuartile:
-        return " (1er quartile)";
+        return "1er quartile";
     case Statistic::ThirdQuartile:
-        return " (3e quartile)";
+        return "3e quartile";
     }
     return "";
 }
+
+namespace {
 
 // Appends the text of one statistic of one species in one measure; nothing when it has no
 // value.
@@ -109,8 +109,9 @@ bool writeSpeciesRows(std::span<const Statistic> rows, SpeciesStatistics& statis
             row.clear();
             row.append("\"");
             row.append(quotedName);
-            row.append(rowSuffix(statistic));
-            row.append("\"");
+            row.append(" (");
+            row.append(statisticName(statistic));
+            row.append(")\"");
             for (std::size_t measure = 0; measure < statistics.measureCount(); ++measure) {
                 if (numbersNeedQuotes) {
                     number.clear();

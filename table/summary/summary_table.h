@@ -15,6 +15,10 @@ namespace calvane {
 // Takes one line of the summary; false stops the lines.
 using SummaryLineSink = std::function<bool(std::string_view line)>;
 
+// How a row names its statistic after the species, between parentheses: « Moyenne »,
+// « 1er quartile ».
+const char* statisticName(Statistic statistic);
+
 // The first line of the summary: "Espece" and the measure names, between fieldSeparator.
 std::string summaryHeader(const FieldList& measureNames, char fieldSeparator);
 

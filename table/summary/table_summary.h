@@ -25,6 +25,10 @@ class TableSummary {
           m_fieldSeparator(fieldSeparator), m_threads(threads) {}
 
     std::string header() const { return summaryHeader(m_measureNames, m_fieldSeparator); }
+    const FieldList& measureNames() const { return m_measureNames; }
+    // The statistics of each species' rows, in their order.
+    const std::vector<Statistic>& rowStatistics() const { return m_rows; }
+    char fieldSeparator() const { return m_fieldSeparator; }
     std::size_t speciesCount() const { return m_statistics.speciesCount(); }
     // The fields of the rows of one species, names included.
     std::size_t fieldsPerSpecies() const {

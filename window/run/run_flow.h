@@ -7,6 +7,8 @@
 #include "table/text/code_page.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -45,6 +47,16 @@ class RunFront {
                              const SaveRules& rules);
 };
 
+struct SummaryResults;
+
+// A front end that also has the results window, which the second button opens.
+class ResultsFront : public RunFront {
+  public:
+    // Opens the results window over the main form, which owns the results from then on, and
+    // returns once the user has closed it.
+    virtual void showResults(std::unique_ptr<SummaryResults> results) = 0;
+};
+
 // The texts a run shows besides the engine's own.
 inline constexpr const char* savingNotice =
     "On va passer maintenant à l'enregistrement du résultat !";
@@ -53,9 +65,20 @@ inline constexpr const char* successMessage = "Le fichier a été traité avec s
 // of its lines on a line of the box.
 std::string errorMessage(const std::string& failure);
 
+// Runs step; a failure on the way is shown in one error box, and false returned.
+bool showingFailure(RunFront& front, const std::function<void()>& step);
+
+// How the window saves a summary read from inputFileName, whichever button started the run.
+SaveRules windowSaveRules(const std::string& inputFileName);
+
 // One run, as the window's button starts it: input file, summary, notice (with the warnings of
 // the run after a blank line), output file, success; any failure on the way is shown in one error
 // box, and the front end is ready for the next run. The locale's settings come from FormatSettings.
 void Button1Click(RunFront& front);
+
+// The second button: the input file and its reading as Button1Click has them, then, in place of
+// the notice and the save, the results window, where the user looks at the summary, changes the
+// choices and saves it, or closes it having written nothing.
+void Button2Click(ResultsFront& front);
 
 } // namespace calvane

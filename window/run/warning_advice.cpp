@@ -38,4 +38,11 @@ std::string windowWarning(const AuditWarning& warning) {
     return warningMessage(warning, windowAdvice(warning.kind));
 }
 
+std::vector<std::string> windowWarnings(const RunAudit& audit) {
+    std::vector<std::string> texts;
+    for (const AuditWarning& warning : auditWarnings(audit))
+        texts.push_back(windowWarning(warning));
+    return texts;
+}
+
 } // namespace calvane

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "table/statistics/statistic.h"
+#include "table/table_options.h"
+#include "window/run/form_design.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace calvane {
+
+class RunFront;
+
+// What the user chooses of a summary: first on the main form, then, for the same file, in the
+// results window, where the columns are picked from the header's list.
+struct SummaryChoices {
+    // 1-based column numbers.
+    std::int64_t speciesColumn = formDesign::spinEdit1.value;
+    std::int64_t firstMeasureColumn = formDesign::spinEdit2.value;
+    // When not empty, the measures' 1-based column numbers, in this order, and the first
+    // measure column is not used.
+    std::vector<std::int64_t> measureColumns;
+    // The rows of each species, in this order.
+    std::vector<Statistic> statistics = defaultStatistics();
+
+    bool operator==(const SummaryChoices&) const = default;
+};
+
+// The main form's choices: its number boxes, settled as leaving them settles them, and its check
+// box of the detailed statistics.
+SummaryChoices formChoices(RunFront& front);
+
+// The run's options: the user's locale settings (FormatSettings) with the choices.
+TableOptions tableOptions(const SummaryChoices& choices);
+
+} // namespace calvane
