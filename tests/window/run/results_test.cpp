@@ -119,7 +119,8 @@ TEST_F(ResultsTest, RowsFarApartBelongToTheirSpecies) {
     ASSERT_EQ(table.rowCount(), 3U * species);
     for (const int number : {199, 0, 63, 64, 65, 128, 127, 1}) {
         const auto meanRow = static_cast<std::size_t>(number) * 3 + 2;
-        EXPECT_EQ(table.rowLabel(meanRow), "S" + std::to_string(number) + " (Moyenne)");
+        EXPECT_EQ(table.rowLabel(meanRow),
+                  std::string("S").append(std::to_string(number)) + " (Moyenne)");
         EXPECT_EQ(table.cell(meanRow, 0), std::to_string(number));
     }
 }
