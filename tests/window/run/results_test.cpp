@@ -2,16 +2,20 @@
 // demand, the header's columns with their uses, the choices made into the run's options, and the
 // second button's run through a front end of the test's own.
 
+#include "fake_front.h"
 #include "run_cases.h"
 
+#include "table/parse/column_names.h"
 #include "table/process_csv_file.h"
 #include "table/run_audit.h"
 #include "table/statistics/statistic.h"
 #include "table/summary/summary_file_bytes.h"
 #include "table/summary/table_summary.h"
 #include "table/table_options.h"
+#include "table/text/code_page.h"
 #include "window/run/column_list.h"
 #include "window/run/format_settings.h"
+#include "window/run/results_run.h"
 #include "window/run/results_table.h"
 #include "window/run/run_flow.h"
 #include "window/run/summary_choices.h"
@@ -24,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -188,37 +193,16 @@ TEST(ResultsTitle, NamesTheFileWithoutItsFolder) {
     EXPECT_EQ(calvane::resultsTitle("/home/claire/relevés/juin.csv"), "Résumé - juin.csv");
 }
 
-// Answers the file dialogs in order, cancelling once the answers run out, records the dialogs
-// and boxes, and keeps the results the second button opens the window with.
-class ResultsFront : public calvane::ResultsFront {
+// Keeps the results the second button opens the window with.
+class ResultsFront : public calvane::testing::FakeFront<calvane::ResultsFront> {
   public:
-    explicit ResultsFront(std::vector<std::optional<std::string>> answers)
-        : m_answers(std::move(answers)) {}
-
-    std::int64_t speciesColumn() override { return 2; }
-    std::int64_t firstMeasureColumn() override { return 4; }
-    bool detailedStatistics() override { return false; }
-    std::optional<std::string> askInputFile() override { return ask(calvane::testing::openDialog); }
-    std::optional<std::string> askOutputFile() override {
-        return ask(calvane::testing::saveDialog);
-    }
-    void showMessage(const std::string& message) override { seen.push_back(message); }
+    using FakeFront::FakeFront;
     void showResults(std::unique_ptr<calvane::SummaryResults> shown) override {
         seen.emplace_back("results");
         results = std::move(shown);
     }
 
-    std::vector<std::string> seen;
     std::unique_ptr<calvane::SummaryResults> results;
-
-  private:
-    std::optional<std::string> ask(const std::string& dialog) {
-        seen.push_back(dialog);
-        return m_next < m_answers.size() ? m_answers[m_next++] : std::nullopt;
-    }
-
-    std::vector<std::optional<std::string>> m_answers;
-    std::size_t m_next = 0;
 };
 
 TEST_F(ResultsTest, TheSecondButtonSavesWhatTheFirstSaves) {
