@@ -90,10 +90,10 @@ SuspiciousValues::SuspiciousValues(const SpeciesStatistics& statistics, std::siz
                     .measure = measure,
                     .value = number,
                     .fence = number < fences.lower() ? fences.lower() : fences.upper(),
-                    .far = fences.farOut(number),
+                    .farOut = fences.farOut(number),
                     .reach = reachOf(fences, number),
                 };
-                if (value.far)
+                if (value.farOut)
                     ++m_far;
                 if (m_kept.size() < mostKept) {
                     m_kept.push_back(value);

@@ -9,7 +9,7 @@ namespace calvane {
 OutlierReport outlierReport(const TableSummary& summary, const SuspiciousValues& values) {
     OutlierReport report;
     report.others = values.others();
-    report.far = values.farCount();
+    report.farCount = values.farCount();
     const SpeciesStatistics& statistics = summary.statistics();
     for (const SuspiciousValue& value : values.kept())
         report.listed.push_back({
@@ -19,7 +19,7 @@ OutlierReport outlierReport(const TableSummary& summary, const SuspiciousValues&
             .species = std::string(statistics.speciesName(value.species)),
             .value = value.value,
             .fence = value.fence,
-            .far = value.far,
+            .farOut = value.farOut,
             .valueText = numberText(value.value, summary.decimalSeparator()),
             .fenceText = numberText(value.fence, summary.decimalSeparator()),
         });

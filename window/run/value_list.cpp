@@ -7,9 +7,9 @@ std::string valuesHeading(const OutlierReport& report) {
         return "Aucune valeur suspecte";
     std::string heading = std::to_string(report.count()) +
                           (report.count() == 1 ? " valeur suspecte" : " valeurs suspectes");
-    if (report.far > 0)
-        heading += ", dont " + std::to_string(report.far) +
-                   (report.far == 1 ? " très éloignée" : " très éloignées");
+    if (report.farCount > 0)
+        heading += ", dont " + std::to_string(report.farCount) +
+                   (report.farCount == 1 ? " très éloignée" : " très éloignées");
     if (report.others > 0)
         heading +=
             " ; les " + std::to_string(report.listed.size()) + " plus éloignées sont listées";
@@ -22,7 +22,7 @@ std::array<std::string, valueListColumns.size()> valueTexts(const ReportedOutlie
             value.species,
             value.valueText,
             value.fenceText,
-            value.far ? "très éloignée" : ""};
+            value.farOut ? "très éloignée" : ""};
 }
 
 } // namespace calvane
