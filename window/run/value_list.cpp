@@ -1,5 +1,7 @@
 #include "window/run/value_list.h"
 
+#include <vector>
+
 namespace calvane {
 
 std::string valuesHeading(const OutlierReport& report) {
