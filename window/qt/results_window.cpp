@@ -79,13 +79,13 @@ ResultsWindow::ResultsWindow(TForm1& form, std::unique_ptr<SummaryResults> resul
     : QDialog(&form), m_front(form, this), m_results(std::move(results)) {
     setObjectName(QStringLiteral("ResultsWindow"));
     setSizeGripEnabled(true);
-    resize(900, 600);
+    resize(960, 680);
 
     auto* choices = new QWidget;
     auto* choicesLayout = new QVBoxLayout(choices);
     choicesLayout->setContentsMargins(0, 0, 0, 0);
     m_speciesColumn = named(new QComboBox, "SpeciesColumn");
-    auto* speciesLabel = new QLabel(QStringLiteral("Colonne de l'&espèce :"));
+    auto* speciesLabel = new QLabel(QStringLiteral("Colonne de l'es&pèce :"));
     speciesLabel->setBuddy(m_speciesColumn);
     m_columns = named(new QTreeWidget, "Columns");
     m_columns->setHeaderLabels({QStringLiteral("Colonne"), QStringLiteral("Rôle")});
@@ -94,7 +94,7 @@ ResultsWindow::ResultsWindow(TForm1& form, std::unique_ptr<SummaryResults> resul
     auto* columnsLabel = new QLabel(QStringLiteral("Colonnes de l'en-tête (cochées : &mesures) :"));
     columnsLabel->setBuddy(m_columns);
     m_statistics = named(new QListWidget, "Statistics");
-    auto* statisticsLabel = new QLabel(QStringLiteral("S&tatistiques :"));
+    auto* statisticsLabel = new QLabel(QStringLiteral("&Statistiques :"));
     statisticsLabel->setBuddy(m_statistics);
     m_recompute = named(new QPushButton(QStringLiteral("&Recalculer")), "RecomputeButton");
     choicesLayout->addWidget(speciesLabel);
@@ -141,10 +141,10 @@ ResultsWindow::ResultsWindow(TForm1& form, std::unique_ptr<SummaryResults> resul
     valuesLayout->addWidget(m_valuesHeading);
     valuesLayout->addWidget(m_values, 1);
     m_tabs = named(new QTabWidget, "ResultsTabs");
-    m_tabs->addTab(m_table, QStringLiteral("Tableau"));
+    m_tabs->addTab(m_table, QStringLiteral("&Tableau"));
     m_tabs->addTab(m_warnings, QString());
-    m_tabs->addTab(plots, QStringLiteral("Boîtes à moustaches"));
-    m_tabs->addTab(values, QStringLiteral("Valeurs suspectes"));
+    m_tabs->addTab(plots, QStringLiteral("&Boîtes à moustaches"));
+    m_tabs->addTab(values, QStringLiteral("Valeurs s&uspectes"));
 
     auto* splitter = new QSplitter;
     splitter->addWidget(choices);
@@ -195,6 +195,7 @@ void ResultsWindow::showResults() {
             m_speciesColumn->setCurrentIndex(m_speciesColumn->count() - 1);
     }
     m_columns->resizeColumnToContents(0);
+    fitTableColumns();
 
     m_statistics->clear();
     for (const Statistic statistic : allStatistics()) {
@@ -210,7 +211,18 @@ void ResultsWindow::showResults() {
     for (const std::string& warning : warnings)
         m_warnings->addItem(text(warning));
     m_tabs->setTabText(m_tabs->indexOf(m_warnings),
-                       QStringLiteral("Avertissements (%1)").arg(warnings.size()));
+                       QStringLiteral("A&vertissements (%1)").arg(warnings.size()));
+}
+
+void ResultsWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    fitTableColumns();
+}
+
+void ResultsWindow::fitTableColumns() {
+    // A hidden view measures every row; a shown one only those on the screen.
+    if (m_table->isVisible())
+        m_table->resizeColumnsToContents();
 }
 
 void ResultsWindow::showValues() {
