@@ -229,11 +229,8 @@ class TableRun {
             if (m_options.measureColumns.empty()) {
                 m_layout.headerFieldCount = m_headerColumns;
                 m_layout.firstMeasureIndex = static_cast<std::size_t>(m_firstMeasureColumn - 1);
-                for (std::size_t i = m_layout.firstMeasureIndex; i < m_layout.headerFieldCount;
-                     ++i) {
+                for (std::size_t i = m_layout.firstMeasureIndex; i < m_layout.headerFieldCount; ++i)
                     m_measureNames.push_back(textToUtf8(splitter.fields()[i], m_layout.encoding));
-                    m_measureColumnNumbers.push_back(static_cast<std::int64_t>(i + 1));
-                }
             } else {
                 chooseMeasures(splitter);
             }
@@ -282,7 +279,6 @@ class TableRun {
                 m_failure = columnOutOfBoundsMessage(number);
                 return;
             }
-        m_measureColumnNumbers = numbers;
         const auto [first, last] = std::ranges::minmax(numbers);
         m_layout.firstMeasureIndex = static_cast<std::size_t>(first - 1);
         m_layout.headerFieldCount = static_cast<std::size_t>(last);
@@ -519,12 +515,14 @@ class TableRun {
         return details;
     }
 
-    RunAudit finishedAudit() const {
+    RunAudit finishedAudit() {
         RunAudit audit;
         noteHeaderFindings(audit);
         audit.headerColumns = m_headerColumns;
-        audit.headerNames = m_headerNames;
-        audit.measureColumnNumbers = m_measureColumnNumbers;
+        // The header's names are needed no more: a header of a million columns is not held twice.
+        audit.headerNames = std::move(m_headerNames);
+        for (const std::uint64_t column : measureColumns())
+            audit.measureColumnNumbers.push_back(static_cast<std::int64_t>(column));
         // Measures chosen by a list are all in the header, or the run has failed.
         audit.firstMeasureColumn = m_options.measureColumns.empty() ? m_firstMeasureColumn : 0;
         audit.specieslessLines = m_specieslessLines;
@@ -590,10 +588,9 @@ class TableRun {
     // The species column's and the first measure column's numbers, chosen by number or by name.
     std::int64_t m_speciesColumn = 0;
     std::int64_t m_firstMeasureColumn = 0;
-    // The header's fields, their names, and the numbers of the measure columns.
+    // The header's fields, and their names.
     std::size_t m_headerColumns = 0;
     FieldList m_headerNames;
-    std::vector<std::int64_t> m_measureColumnNumbers;
     SpeciesRegistry m_registry;
     FieldList m_measureNames;
     std::optional<SpeciesStatistics> m_statistics;
