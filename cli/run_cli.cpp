@@ -1,6 +1,7 @@
 #include "cli/run_cli.h"
 
 #include "chart/box_plot_layout.h"
+#include "chart/chart_drawing.h"
 #include "chart/svg_painter.h"
 #include "cli/arguments.h"
 #include "cli/outlier_report.h"

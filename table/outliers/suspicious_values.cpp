@@ -1,9 +1,12 @@
 #include "table/outliers/suspicious_values.h"
 
+#include "table/statistics/kept_numbers.h"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <ranges>
 #include <span>
 #include <utility>
 

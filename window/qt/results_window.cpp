@@ -199,7 +199,9 @@ void ResultsWindow::showResults() {
 
     m_statistics->clear();
     for (const Statistic statistic : allStatistics()) {
-        auto* item = new QListWidgetItem(QString::fromUtf8(statisticName(statistic)), m_statistics);
+        const std::string_view name = statisticName(statistic);
+        auto* item = new QListWidgetItem(
+            QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())), m_statistics);
         item->setData(numberRole, static_cast<int>(statistic));
         const bool shown = std::ranges::find(results.choices.statistics, statistic) !=
                            results.choices.statistics.end();
