@@ -134,7 +134,8 @@ bool namesAreNumbers(const std::vector<std::string_view>& names, char32_t decima
 std::vector<Statistic> keptStatistics(const TableOptions& options) {
     std::vector<Statistic> kept = options.statistics;
     if (options.keepBoxNumbers)
-        kept.insert(kept.end(), {Statistic::Minimum, Statistic::Maximum, Statistic::Median});
+        kept.insert(kept.end(), {Statistic::Minimum, Statistic::Maximum, Statistic::Median,
+                                 Statistic::FirstQuartile, Statistic::ThirdQuartile});
     return kept;
 }
 
@@ -184,7 +185,7 @@ class TableRun {
         if (m_failure)
             throw TableError(*m_failure, m_failureDetails);
         if (m_statistics->keepsNumbers() && m_threads > 1)
-            settleQuartiles();
+            settleQuantiles();
         if (audit)
             *audit = finishedAudit();
         return {std::move(m_measureNames),
@@ -257,7 +258,7 @@ class TableRun {
             }
         }
         m_statistics.emplace(m_layout.measureCount(), keptStatistics(m_options),
-                             shardsFor(m_threads));
+                             shardsFor(m_threads), m_options.quantileType);
         m_otherCells.resize(m_layout.measureCount());
         m_readingLines = !m_failure && !m_chunker.textEnded();
     }
@@ -524,10 +525,10 @@ class TableRun {
         takeBackMerged(true);
     }
 
-    // Works out every quartile now, on every thread, rather than species by species as the
+    // Works out every quantile now, on every thread, rather than species by species as the
     // summary is written: a few species with millions of numbers each fit one batch of rows.
     // The species are split into tasks of about as many numbers each, several a thread.
-    void settleQuartiles() {
+    void settleQuantiles() {
         WorkerPool pool(m_threads);
         const std::size_t species = m_statistics->speciesCount();
         std::vector<std::uint64_t> kept(species);
@@ -542,7 +543,7 @@ class TableRun {
                 numbers += kept[end];
             tasks.push_back(pool.submitOrRun([this, first, end] {
                 if (!cancelled())
-                    m_statistics->settleQuartiles(first, end);
+                    m_statistics->settleQuantiles(first, end);
             }));
             first = end;
         }
@@ -642,11 +643,16 @@ class TableRun {
         // Species by species, each one's counts lying side by side.
         std::vector<std::uint64_t> numbers(m_measureNames.size());
         std::vector<InfiniteDeviations> infinite(m_measureNames.size());
+        // Only the rows of the standard deviation are told of: the others that can be INF say
+        // so themselves.
+        const bool deviationAsked =
+            std::find(m_options.statistics.begin(), m_options.statistics.end(),
+                      Statistic::StandardDeviation) != m_options.statistics.end();
         for (std::size_t species = 0; species < m_statistics->speciesCount(); ++species) {
             const SpeciesStatistics::Row row = m_statistics->row(species);
             for (std::size_t measure = 0; measure < numbers.size(); ++measure) {
                 numbers[measure] += row.count(measure);
-                if (m_statistics->keepsSpread() && row.standardDeviationPastTheDoubleRange(measure))
+                if (deviationAsked && row.standardDeviationPastTheDoubleRange(measure))
                     infinite[measure].add(shownName(species));
             }
         }

@@ -8,7 +8,7 @@
 #include "table/run_audit.h"
 #include "table/statistics/statistic.h"
 #include "table/summary/outlier_report.h"
-#include "table/summary/summary_table.h"
+#include "table/summary/row_label.h"
 #include "window/qt/chart_painter.h"
 #include "window/qt/results_model.h"
 #include "window/run/background_value_lines.h"
@@ -199,10 +199,7 @@ void ResultsWindow::showResults() {
 
     m_statistics->clear();
     for (const Statistic statistic : allStatistics()) {
-        const std::string_view name = statisticName(statistic);
-        auto* item = new QListWidgetItem(
-            QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())), m_statistics);
-        item->setData(numberRole, static_cast<int>(statistic));
+        auto* item = new QListWidgetItem(text(statisticName(statistic)), m_statistics);
         const bool shown = std::ranges::find(results.choices.statistics, statistic) !=
                            results.choices.statistics.end();
         item->setCheckState(shown ? Qt::Checked : Qt::Unchecked);
@@ -293,12 +290,12 @@ void ResultsWindow::recompute() {
         if (item->checkState(0) == Qt::Checked)
             measures.push_back(item->data(0, numberRole).toLongLong());
     }
+    // The list holds allStatistics() in its order.
     std::vector<Statistic> statistics;
-    for (int row = 0; row < m_statistics->count(); ++row) {
-        const QListWidgetItem* item = m_statistics->item(row);
-        if (item->checkState() == Qt::Checked)
-            statistics.push_back(static_cast<Statistic>(item->data(numberRole).toInt()));
-    }
+    const std::vector<Statistic> listed = allStatistics();
+    for (int row = 0; row < m_statistics->count(); ++row)
+        if (m_statistics->item(row)->checkState() == Qt::Checked)
+            statistics.push_back(listed[static_cast<std::size_t>(row)]);
     const SummaryChoices choices =
         windowChoices(m_speciesColumn->currentData().toLongLong(), measures, std::move(statistics),
                       m_results->audit.headerNames.size());
