@@ -6,6 +6,7 @@
 #include "table/core/table_error.h"
 #include "table/outliers/suspicious_values.h"
 #include "table/run_audit.h"
+#include "table/statistics/quantile_position.h"
 #include "table/statistics/statistic.h"
 #include "table/summary/outlier_report.h"
 #include "table/summary/row_label.h"
@@ -88,14 +89,25 @@ ResultsWindow::ResultsWindow(TForm1& form, std::unique_ptr<SummaryResults> resul
     auto* speciesLabel = new QLabel(QStringLiteral("Colonne de l'es&pèce :"));
     speciesLabel->setBuddy(m_speciesColumn);
     m_columns = named(new QTreeWidget, "Columns");
-    m_columns->setHeaderLabels({QStringLiteral("Colonne"), QStringLiteral("Rôle")});
+    m_columns->setHeaderLabels(
+        {QStringLiteral("Colonne"), QStringLiteral("Rôle"), QStringLiteral("Groupe")});
     m_columns->setRootIsDecorated(false);
     m_columns->setUniformRowHeights(true);
-    auto* columnsLabel = new QLabel(QStringLiteral("Colonnes de l'en-tête (cochées : &mesures) :"));
+    auto* columnsLabel = new QLabel(
+        QStringLiteral("Colonnes de l'en-tête (cochées : &mesures ; groupe : deux ou plus "
+                       "regroupent les lignes à la place de l'espèce) :"));
+    columnsLabel->setWordWrap(true);
     columnsLabel->setBuddy(m_columns);
     m_statistics = named(new QListWidget, "Statistics");
     auto* statisticsLabel = new QLabel(QStringLiteral("&Statistiques :"));
     statisticsLabel->setBuddy(m_statistics);
+    m_quantileType = named(new QComboBox, "QuantileType");
+    for (int type = 1; type <= 9; ++type)
+        m_quantileType->addItem(QString::number(type), type);
+    auto* quantileLabel =
+        new QLabel(QStringLiteral("&Quantiles (médiane, quartiles), type de 1 à 9 comme dans R :"));
+    quantileLabel->setWordWrap(true);
+    quantileLabel->setBuddy(m_quantileType);
     m_recompute = named(new QPushButton(QStringLiteral("&Recalculer")), "RecomputeButton");
     choicesLayout->addWidget(speciesLabel);
     choicesLayout->addWidget(m_speciesColumn);
@@ -103,6 +115,8 @@ ResultsWindow::ResultsWindow(TForm1& form, std::unique_ptr<SummaryResults> resul
     choicesLayout->addWidget(m_columns, 3);
     choicesLayout->addWidget(statisticsLabel);
     choicesLayout->addWidget(m_statistics, 1);
+    choicesLayout->addWidget(quantileLabel);
+    choicesLayout->addWidget(m_quantileType);
     choicesLayout->addWidget(m_recompute);
 
     m_table = named(new QTableView, "SummaryTable");
@@ -191,9 +205,12 @@ void ResultsWindow::showResults() {
             m_columns, QStringList{text(columnLabel(column)), text(columnUseText(column.use))});
         item->setData(0, numberRole, QVariant::fromValue(column.number));
         item->setCheckState(0, column.use == ColumnUse::Measure ? Qt::Checked : Qt::Unchecked);
-        if (column.use == ColumnUse::Species)
+        item->setCheckState(2, column.use == ColumnUse::Group ? Qt::Checked : Qt::Unchecked);
+        if (column.number == results.choices.speciesColumn)
             m_speciesColumn->setCurrentIndex(m_speciesColumn->count() - 1);
     }
+    m_quantileType->setCurrentIndex(
+        m_quantileType->findData(static_cast<int>(results.choices.quantileType)));
     m_columns->resizeColumnToContents(0);
     fitTableColumns();
 
@@ -285,10 +302,14 @@ void ResultsWindow::valueLinesEnded() {
 
 void ResultsWindow::recompute() {
     std::vector<std::int64_t> measures;
+    std::vector<std::int64_t> groups;
     for (int row = 0; row < m_columns->topLevelItemCount(); ++row) {
         const QTreeWidgetItem* item = m_columns->topLevelItem(row);
+        const std::int64_t number = item->data(0, numberRole).toLongLong();
         if (item->checkState(0) == Qt::Checked)
-            measures.push_back(item->data(0, numberRole).toLongLong());
+            measures.push_back(number);
+        if (item->checkState(2) == Qt::Checked)
+            groups.push_back(number);
     }
     // The list holds allStatistics() in its order.
     std::vector<Statistic> statistics;
@@ -298,7 +319,8 @@ void ResultsWindow::recompute() {
             statistics.push_back(listed[static_cast<std::size_t>(row)]);
     const SummaryChoices choices =
         windowChoices(m_speciesColumn->currentData().toLongLong(), measures, std::move(statistics),
-                      m_results->audit.headerNames.size());
+                      m_results->audit.headerNames.size(), groups,
+                      static_cast<QuantileType>(m_quantileType->currentData().toInt()));
     std::unique_ptr<SummaryResults> again = readResults(m_front, m_results->inputFileName, choices);
     if (!again)
         return;

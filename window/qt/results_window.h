@@ -49,6 +49,7 @@ class ResultsWindow : public QDialog {
     QTreeWidget* columns() const { return m_columns; }
     QComboBox* speciesColumn() const { return m_speciesColumn; }
     QListWidget* statistics() const { return m_statistics; }
+    QComboBox* quantileType() const { return m_quantileType; }
     QListWidget* warnings() const { return m_warnings; }
     QPushButton* recomputeButton() const { return m_recompute; }
     QPushButton* saveButton() const { return m_save; }
@@ -89,6 +90,7 @@ class ResultsWindow : public QDialog {
     QTreeWidget* m_columns;
     QComboBox* m_speciesColumn;
     QListWidget* m_statistics;
+    QComboBox* m_quantileType;
     QListWidget* m_warnings;
     QPushButton* m_recompute;
     QPushButton* m_save;

@@ -14,7 +14,11 @@ std::vector<ListedColumn> listedColumns(const RunAudit& audit) {
     for (std::size_t index = 0; index < audit.headerNames.size(); ++index) {
         const auto number = static_cast<std::int64_t>(index + 1);
         ColumnUse use = ColumnUse::None;
-        if (number == audit.speciesColumn)
+        if (std::ranges::any_of(audit.groupingColumns, [number](const GroupingColumnAudit& group) {
+                return group.column == number;
+            }))
+            use = ColumnUse::Group;
+        else if (audit.groupingColumns.empty() && number == audit.speciesColumn)
             use = ColumnUse::Species;
         else if (std::ranges::find(audit.measureColumnNumbers, number) !=
                  audit.measureColumnNumbers.end())
@@ -34,6 +38,8 @@ const char* columnUseText(ColumnUse use) {
         return "espèce";
     case ColumnUse::Measure:
         return "mesure";
+    case ColumnUse::Group:
+        return "groupe";
     case ColumnUse::None:
         break;
     }

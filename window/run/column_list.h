@@ -8,8 +8,9 @@
 
 namespace calvane {
 
-// What the run took a column of the header for.
-enum class ColumnUse { None, Species, Measure };
+// What the run took a column of the header for: Group, one of several columns whose values
+// group the lines in place of the species column's.
+enum class ColumnUse { None, Species, Measure, Group };
 
 // A column of the header as the results window lists it.
 struct ListedColumn {
@@ -26,7 +27,7 @@ std::vector<ListedColumn> listedColumns(const RunAudit& audit);
 
 // « 5 = Taxon ».
 std::string columnLabel(const ListedColumn& column);
-// « espèce », « mesure », or nothing.
+// « espèce », « mesure », « groupe », or nothing.
 const char* columnUseText(ColumnUse use);
 
 } // namespace calvane

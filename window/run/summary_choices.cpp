@@ -9,10 +9,15 @@
 namespace calvane {
 
 SummaryChoices windowChoices(std::int64_t speciesColumn, const std::vector<std::int64_t>& measures,
-                             std::vector<Statistic> statistics, std::size_t headerColumns) {
+                             std::vector<Statistic> statistics, std::size_t headerColumns,
+                             const std::vector<std::int64_t>& groupingColumns,
+                             QuantileType quantileType) {
     SummaryChoices choices;
     choices.speciesColumn = speciesColumn;
     choices.statistics = std::move(statistics);
+    if (groupingColumns.size() >= 2)
+        choices.groupingColumns = groupingColumns;
+    choices.quantileType = quantileType;
     const auto pastTheHeader = static_cast<std::int64_t>(headerColumns) + 1;
     const bool toTheLast =
         !measures.empty() && measures.back() == pastTheHeader - 1 &&
@@ -31,6 +36,9 @@ TableOptions tableOptions(const SummaryChoices& choices) {
     for (const std::int64_t column : choices.measureColumns)
         options.measureColumns.push_back(ColumnChoice{column, column, {}});
     options.statistics = choices.statistics;
+    for (const std::int64_t column : choices.groupingColumns)
+        options.groupingColumns.push_back(ColumnChoice{column, column, {}});
+    options.quantileType = choices.quantileType;
     return options;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "table/statistics/quantile_position.h"
 #include "table/statistics/statistic.h"
 #include "table/table_options.h"
 #include "window/run/form_design.h"
@@ -22,6 +23,11 @@ struct SummaryChoices {
     std::vector<std::int64_t> measureColumns;
     // The rows of each species, in this order.
     std::vector<Statistic> statistics = defaultStatistics();
+    // When two or more, the lines are grouped by these columns' values (1-based numbers) in
+    // place of the species column's.
+    std::vector<std::int64_t> groupingColumns;
+    // How the median and quartiles are read off the numbers.
+    QuantileType quantileType = defaultQuantileType;
 
     bool operator==(const SummaryChoices&) const = default;
 };
@@ -31,8 +37,11 @@ struct SummaryChoices {
 // run from one column to the header's last stay a first measure column, as the main form gives
 // them, so that the same choices read the same whichever window made them; none ticked is a
 // first measure column past the header, which the run warns of.
+// Grouping columns, when two or more are ticked, take the species column's place.
 SummaryChoices windowChoices(std::int64_t speciesColumn, const std::vector<std::int64_t>& measures,
-                             std::vector<Statistic> statistics, std::size_t headerColumns);
+                             std::vector<Statistic> statistics, std::size_t headerColumns,
+                             const std::vector<std::int64_t>& groupingColumns = {},
+                             QuantileType quantileType = defaultQuantileType);
 
 // The run's options: the user's locale settings (FormatSettings) with the choices.
 TableOptions tableOptions(const SummaryChoices& choices);

@@ -103,6 +103,7 @@ class ResultsWindowTest : public QObject {
     void showsTheTableTheColumnsAndTheWarnings();
     void recomputesWithTheChoicesChanged();
     void altAPressesTheSecondButton();
+    void groupsByTheColumnsTickedAndReadsQuantilesAsAsked();
     void listsTheSuspiciousValuesWithTheirLines();
     void pagesTheBoxPlotsOfManySpecies();
 
@@ -336,6 +337,29 @@ void ResultsWindowTest::pagesTheBoxPlotsOfManySpecies() {
         shown->plotPage()->setValue(4);
         QVERIFY(QString::fromStdString(shown->plot()->page().title)
                     .startsWith(QStringLiteral("autre")));
+    }};
+    m_form->Button2->click();
+    QCOMPARE(user.seen, (QStringList{openDialog, resultsWindow, resultsWindow}));
+}
+
+void ResultsWindowTest::groupsByTheColumnsTickedAndReadsQuantilesAsAsked() {
+    choose(2, 4, false);
+    ModalAnswerer user({inRoot("table.csv")});
+    user.windowActions = {[](QWidget* window) {
+        calvane::ResultsWindow* shown = results(window);
+        // Taxon and Lieu group the lines; the median alone, by the inverse distribution (type 1).
+        shown->columns()->topLevelItem(1)->setCheckState(2, Qt::Checked);
+        shown->columns()->topLevelItem(2)->setCheckState(2, Qt::Checked);
+        for (int row = 0; row < shown->statistics()->count(); ++row)
+            shown->statistics()->item(row)->setCheckState(row == 5 ? Qt::Checked : Qt::Unchecked);
+        shown->quantileType()->setCurrentIndex(0);
+        shown->recomputeButton()->click();
+        const QAbstractItemModel* model = shown->table()->model();
+        QCOMPARE(model->rowCount(), 2);
+        QCOMPARE(model->index(1, 0).data().toString(), QStringLiteral("4,9"));
+        QCOMPARE(shown->columns()->topLevelItem(1)->text(1), QStringLiteral("groupe"));
+        QCOMPARE(shown->columns()->topLevelItem(2)->checkState(2), Qt::Checked);
+        QCOMPARE(shown->quantileType()->currentText(), QStringLiteral("1"));
     }};
     m_form->Button2->click();
     QCOMPARE(user.seen, (QStringList{openDialog, resultsWindow, resultsWindow}));

@@ -9,6 +9,7 @@
 #include "table/parse/column_names.h"
 #include "table/process_csv_file.h"
 #include "table/run_audit.h"
+#include "table/statistics/quantile_position.h"
 #include "table/statistics/statistic.h"
 #include "table/summary/summary_file_bytes.h"
 #include "table/summary/table_summary.h"
@@ -167,6 +168,14 @@ INSTANTIATE_TEST_SUITE_P(
                                  measuresListed({5, 1}),
                                  {ColumnUse::Measure, ColumnUse::Species, ColumnUse::None,
                                   ColumnUse::None, ColumnUse::Measure}},
+                      ColumnCase{"GroupedByTwoColumns",
+                                 [] {
+                                     calvane::SummaryChoices choices = runChoices();
+                                     choices.groupingColumns = {2, 3};
+                                     return choices;
+                                 }(),
+                                 {ColumnUse::None, ColumnUse::Group, ColumnUse::Group,
+                                  ColumnUse::Measure, ColumnUse::Measure}},
                       ColumnCase{"FirstMeasurePastTheHeader",
                                  [] {
                                      calvane::SummaryChoices choices = runChoices();
@@ -177,11 +186,41 @@ INSTANTIATE_TEST_SUITE_P(
                                   ColumnUse::None, ColumnUse::None}}),
     calvane::testing::caseName<ColumnCase>);
 
+// Two grouping columns or more take the species column's place; one alone is no grouping. The
+// quantile type reaches the run.
+TEST_F(ResultsTest, TheWindowsChoicesGroupAndReadQuantilesAsAsked) {
+    const auto choices = [](std::vector<std::int64_t> groups, calvane::QuantileType type) {
+        return calvane::windowChoices(2, {4, 5}, {calvane::Statistic::Median}, 5, groups, type);
+    };
+    EXPECT_TRUE(choices({3}, calvane::defaultQuantileType).groupingColumns.empty());
+    const calvane::SummaryChoices grouped =
+        choices({2, 3}, calvane::QuantileType::InverseDistribution);
+    const calvane::TableOptions options = calvane::tableOptions(grouped);
+    EXPECT_EQ(options.groupingColumns,
+              (std::vector<calvane::ColumnChoice>{{2, 2, {}}, {3, 3, {}}}));
+    EXPECT_EQ(options.quantileType, calvane::QuantileType::InverseDistribution);
+    calvane::TableSummary summary = summaryOf(calvane::testing::runTable, grouped);
+    calvane::ResultsTable table(summary);
+    ASSERT_EQ(table.rowCount(), 2U);
+    EXPECT_EQ(table.cell(0, 0), "5,1");
+    // The median of 5,1 and 4,9 is the lower of the two by the inverse distribution, their mean
+    // by the default type.
+    calvane::TableSummary ungrouped = summaryOf(
+        calvane::testing::runTable, choices({}, calvane::QuantileType::InverseDistribution));
+    calvane::ResultsTable inverse(ungrouped);
+    EXPECT_EQ(inverse.cell(0, 0), "4,9");
+    calvane::TableSummary linear =
+        summaryOf(calvane::testing::runTable, choices({}, calvane::defaultQuantileType));
+    calvane::ResultsTable byDefault(linear);
+    EXPECT_EQ(byDefault.cell(0, 0), "5");
+}
+
 TEST(ColumnLabel, NamesTheNumberAndTheUse) {
     EXPECT_EQ(calvane::columnLabel({5, "Taxon", ColumnUse::Species}), "5 = Taxon");
     EXPECT_EQ(calvane::columnLabel({22, "Aile (mm)", ColumnUse::Measure}), "22 = Aile (mm)");
     EXPECT_STREQ(calvane::columnUseText(ColumnUse::Species), "espèce");
     EXPECT_STREQ(calvane::columnUseText(ColumnUse::Measure), "mesure");
+    EXPECT_STREQ(calvane::columnUseText(ColumnUse::Group), "groupe");
     EXPECT_STREQ(calvane::columnUseText(ColumnUse::None), "");
 }
 
