@@ -12,6 +12,7 @@
 #include "table/core/field_list.h"
 #include "table/core/table_error.h"
 #include "table/core/utf.h"
+#include "table/parse/column_names.h"
 #include "table/parse/line_codec.h"
 #include "table/parse/number_syntax.h"
 #include "table/parse/skipped_cells.h"

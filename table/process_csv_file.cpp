@@ -240,6 +240,7 @@ class TableRun {
             if (const auto& open = splitter.openQuote())
                 m_openQuotes.add(1, open->field + 1, textToUtf8(open->cell, m_layout.encoding));
             m_headerColumns = splitter.fields().size();
+            m_headerNames = headerNames(splitter);
             // The guess is of a table meant for semicolons: another separator was chosen at will.
             if (m_options.fieldSeparator == semicolon)
                 m_foreignSeparator = foreignSeparator(header);
@@ -593,10 +594,14 @@ class TableRun {
         return findLostCharacters(names, m_measureNames);
     }
 
-    RunAudit finishedAudit() const {
+    RunAudit finishedAudit() {
         RunAudit audit;
         noteHeaderFindings(audit);
         audit.headerColumns = m_headerColumns;
+        // The header's names are needed no more: a header of a million columns is not held twice.
+        audit.headerNames = std::move(m_headerNames);
+        for (const std::uint64_t column : measureColumns())
+            audit.measureColumnNumbers.push_back(static_cast<std::int64_t>(column));
         // Measures chosen by a list are all in the header, or the run has failed.
         audit.firstMeasureColumn = m_options.measureColumns.empty() ? m_firstMeasureColumn : 0;
         audit.specieslessLines = m_specieslessLines;
@@ -690,8 +695,9 @@ class TableRun {
     // The species column's and the first measure column's numbers, chosen by number or by name.
     std::int64_t m_speciesColumn = 0;
     std::int64_t m_firstMeasureColumn = 0;
-    // The header's fields.
+    // The header's fields, and their names.
     std::size_t m_headerColumns = 0;
+    FieldList m_headerNames;
     SpeciesRegistry m_registry;
     FieldList m_measureNames;
     std::optional<SpeciesStatistics> m_statistics;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "table/core/field_list.h"
 #include "table/parse/decimal_separator.h"
 #include "table/parse/foreign_separator.h"
 #include "table/parse/skipped_cells.h"
@@ -74,6 +75,10 @@ struct RunAudit {
     // the summary has no measure.
     std::uint64_t headerColumns = 0;
     std::int64_t firstMeasureColumn = 0;
+    // The header's names (UTF-8, trimmed), and the 1-based numbers of the measure columns in the
+    // summary's order, so that a front end can show which columns the run took.
+    FieldList headerNames;
+    std::vector<std::int64_t> measureColumnNumbers;
     SpecieslessLines specieslessLines;
     // Every species named is a number ("181", "39,1"), missing-value marks ("NA") aside: the
     // species column asked for (1-based) holds measures. Its name in the header, empty when the

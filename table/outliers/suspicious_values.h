@@ -4,6 +4,7 @@
 #include "table/statistics/quartile.h"
 #include "table/statistics/species_statistics.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>

@@ -30,6 +30,9 @@ class TableSummary {
           m_measureColumns(std::move(measureColumns)) {}
 
     std::string header() const { return summaryHeader(m_measureNames, m_fieldSeparator, m_groups); }
+    // The statistics of each species' rows, in their order.
+    const std::vector<Statistic>& rowStatistics() const { return m_rows; }
+    char fieldSeparator() const { return m_fieldSeparator; }
     std::size_t speciesCount() const { return m_statistics.speciesCount(); }
     // The fields of the rows of one species, names included.
     std::size_t fieldsPerSpecies() const {

@@ -11,15 +11,11 @@
 
 namespace calvane {
 
-namespace {
-
 std::string fileNameOf(const std::string& path) {
     const std::u8string name =
         std::filesystem::path(std::u8string(path.begin(), path.end())).filename().u8string();
     return std::string(name.begin(), name.end());
 }
-
-} // namespace
 
 std::string readingLabel(const std::string& inputFileName) {
     return "Lecture de " + fileNameOf(inputFileName) + "…";

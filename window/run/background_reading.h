@@ -26,6 +26,8 @@ inline constexpr int progressBarSteps = 1000;
 inline constexpr const char* progressDialogCaption = "Lecture en cours";
 inline constexpr const char* progressCancelButton = "Annuler";
 inline constexpr const char* progressCancellingLabel = "Annulation…";
+// The file's name without its folder (UTF-8 path).
+std::string fileNameOf(const std::string& path);
 // The dialog's label while it reads: « Lecture de NOM… », NOM being the file's name without its
 // folder (UTF-8 path).
 std::string readingLabel(const std::string& inputFileName);

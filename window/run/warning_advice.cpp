@@ -1,5 +1,7 @@
 #include "window/run/warning_advice.h"
 
+#include <algorithm>
+
 namespace calvane {
 
 namespace {
@@ -36,6 +38,13 @@ const char* windowAdvice(AuditWarning::Kind kind) {
 
 std::string windowWarning(const AuditWarning& warning) {
     return warningMessage(warning, windowAdvice(warning.kind));
+}
+
+std::vector<std::string> windowWarnings(const RunAudit& audit) {
+    std::vector<std::string> texts;
+    for (const AuditWarning& warning : auditWarnings(audit))
+        texts.push_back(windowWarning(warning));
+    return texts;
 }
 
 } // namespace calvane
