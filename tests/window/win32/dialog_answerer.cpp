@@ -2,9 +2,12 @@
 
 #include "table/core/wide_text.h"
 #include "window/win32/file_dialog.h"
+#include "window/win32/results_window.h"
 
+#include <commctrl.h>
 #include <dlgs.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <initializer_list>
 #include <utility>
@@ -22,6 +25,7 @@ namespace {
 constexpr int messageTextId = 0xFFFF;
 constexpr int messageIconId = 0x14;
 constexpr UINT pollMs = 50;
+constexpr int pollsBeforeGivingUp = 60;
 
 DialogAnswerer* current = nullptr;
 
@@ -32,9 +36,45 @@ std::wstring classOf(HWND window) {
 }
 
 BOOL CALLBACK collectDialog(HWND window, LPARAM found) {
-    if (::IsWindowVisible(window) && ::IsWindowEnabled(window) && classOf(window) == L"#32770")
+    if (::IsWindowVisible(window) && ::IsWindowEnabled(window) &&
+        (classOf(window) == L"#32770" || classOf(window) == L"TResultsWindow"))
         reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
     return TRUE;
+}
+
+// The list's titles, then its rows as it draws them.
+std::vector<std::vector<std::wstring>> listed(HWND list) {
+    constexpr int mostRows = 100;
+    const HWND header = ListView_GetHeader(list);
+    const int columns = static_cast<int>(::SendMessageW(header, HDM_GETITEMCOUNT, 0, 0));
+    std::vector<std::vector<std::wstring>> rows(1);
+    for (int column = 0; column < columns; ++column) {
+        wchar_t title[256] = {};
+        HDITEMW item{};
+        item.mask = HDI_TEXT;
+        item.pszText = title;
+        item.cchTextMax = 256;
+        ::SendMessageW(header, HDM_GETITEMW, static_cast<WPARAM>(column),
+                       reinterpret_cast<LPARAM>(&item));
+        rows[0].emplace_back(title);
+    }
+    const int count = std::min(ListView_GetItemCount(list), mostRows);
+    for (int row = 0; row < count; ++row) {
+        std::vector<std::wstring>& cells = rows.emplace_back();
+        for (int column = 0; column < columns; ++column) {
+            wchar_t text[256] = {};
+            ListView_GetItemText(list, row, column, text, 256);
+            cells.emplace_back(text);
+        }
+    }
+    return rows;
+}
+
+// A key as the system posts it to the control that has the focus, Alt held for a character.
+void post(HWND window, UINT message, WPARAM key) {
+    const HWND focus = ::GetFocus();
+    const HWND target = focus != nullptr && ::IsChild(window, focus) ? focus : window;
+    ::PostMessageW(target, message, key, message == WM_SYSCHAR ? LPARAM{1} << 29 : 0);
 }
 
 // The file dialog's file name box: the edit of its combo box, or the edit itself in the older
@@ -76,8 +116,10 @@ void press(HWND dialog, int id) {
 
 } // namespace
 
-DialogAnswerer::DialogAnswerer(std::vector<std::optional<std::wstring>> fileAnswers)
-    : m_fileAnswers(std::move(fileAnswers)), m_timer(::SetTimer(nullptr, 0, pollMs, poll)) {
+DialogAnswerer::DialogAnswerer(std::vector<std::optional<std::wstring>> fileAnswers,
+                               std::vector<ResultsAction> resultsActions)
+    : m_fileAnswers(std::move(fileAnswers)), m_resultsActions(std::move(resultsActions)),
+      m_timer(::SetTimer(nullptr, 0, pollMs, poll)) {
     current = this;
 }
 
@@ -95,7 +137,42 @@ void CALLBACK DialogAnswerer::poll(HWND, UINT, UINT_PTR, DWORD) {
         current->answer(dialog);
 }
 
+void DialogAnswerer::act(HWND results) {
+    seen.push_back(calvane::utf8Text(textOf(results)));
+    summaries.push_back(listed(::GetDlgItem(results, calvane::TResultsWindow::summaryId)));
+    ResultsAction action = ResultsAction::Escape;
+    if (!m_resultsActions.empty()) {
+        action = m_resultsActions.front();
+        m_resultsActions.erase(m_resultsActions.begin());
+    }
+    switch (action) {
+    case ResultsAction::Save:
+        post(results, WM_SYSCHAR, L'e');
+        break;
+    case ResultsAction::Escape:
+        post(results, WM_KEYDOWN, VK_ESCAPE);
+        break;
+    case ResultsAction::CloseBox:
+        ::PostMessageW(results, WM_SYSCOMMAND, SC_CLOSE, 0);
+        break;
+    }
+}
+
 void DialogAnswerer::answer(HWND window) {
+    // The results window is acted on again each time it is back from its dialogs.
+    if (classOf(window) == L"TResultsWindow") {
+        if (m_lastResultsAction != window) {
+            m_lastResultsAction = window;
+            m_pollsSinceAction = 0;
+            act(window);
+        } else if (++m_pollsSinceAction == pollsBeforeGivingUp) {
+            // The action did nothing: the test fails, rather than wait forever.
+            seen.emplace_back("(the results window stayed open)");
+            ::PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+        }
+        return;
+    }
+    m_lastResultsAction = nullptr;
     // A closed window's handle may come back for a later one.
     std::erase_if(m_answered, [](HWND answered) { return !::IsWindow(answered); });
     if (!m_answered.insert(window).second)

@@ -10,20 +10,34 @@
 // A window's text, as its user sees it: a caption, a label, a button's text.
 std::wstring textOf(HWND window);
 
+// What the user does in the results window, by the keyboard as the window gets it.
+enum class ResultsAction {
+    Save,   // Alt+E
+    Escape, // closes it
+    CloseBox,
+};
+
 // Plays the user in front of the system's file dialogs and message boxes that the code under
 // test opens on this thread: while it lives, it answers each one as soon as it is up. File
 // dialogs take the next answer in order (a path to type and confirm, or nothing to cancel;
-// cancel once the answers run out); message boxes are closed with their OK button.
+// cancel once the answers run out); message boxes are closed with their OK button. The results
+// window takes the next of its actions each time it is ready for input (Escape once they run
+// out).
 class DialogAnswerer {
   public:
-    explicit DialogAnswerer(std::vector<std::optional<std::wstring>> fileAnswers = {});
+    explicit DialogAnswerer(std::vector<std::optional<std::wstring>> fileAnswers = {},
+                            std::vector<ResultsAction> resultsActions = {});
     ~DialogAnswerer();
     DialogAnswerer(const DialogAnswerer&) = delete;
     DialogAnswerer& operator=(const DialogAnswerer&) = delete;
 
-    // One line per window answered: the file dialog's name ("OpenDialog1"), or the message box's
-    // text, UTF-8, with its line breaks as the box was given them.
+    // One line per window answered: the file dialog's name ("OpenDialog1"), the message box's
+    // text, UTF-8, with its line breaks as the box was given them, or the results window's
+    // caption each time it acts there.
     std::vector<std::string> seen;
+    // The summary's list in the results window, each time it acts there: its column titles,
+    // then its rows as the list draws them (at most the first 100).
+    std::vector<std::vector<std::vector<std::wstring>>> summaries;
     // For every file dialog, the file name it showed when it opened.
     std::vector<std::wstring> shownFiles;
     // For every message box: its caption, whether it shows an icon, and its buttons' count.
@@ -37,8 +51,13 @@ class DialogAnswerer {
   private:
     static void CALLBACK poll(HWND, UINT, UINT_PTR, DWORD);
     void answer(HWND window);
+    void act(HWND results);
 
     std::vector<std::optional<std::wstring>> m_fileAnswers;
+    std::vector<ResultsAction> m_resultsActions;
     std::set<HWND> m_answered;
+    // The results window last acted on, until another window is answered.
+    HWND m_lastResultsAction = nullptr;
+    int m_pollsSinceAction = 0;
     UINT_PTR m_timer;
 };
