@@ -5,6 +5,7 @@
 #include "table/core/usable_processors.h"
 #include "table/core/utf.h"
 #include "table/core/worker_pool.h"
+#include "table/outliers/suspicious_values.h"
 #include "table/parse/chunk_parser.h"
 #include "table/parse/chunk_result.h"
 #include "table/parse/column_names.h"
@@ -128,13 +129,28 @@ bool namesAreNumbers(const std::vector<std::string_view>& names, char32_t decima
     return numbers;
 }
 
+// The statistics the run works out: the summary's rows, and what its box plots need.
+std::vector<Statistic> keptStatistics(const TableOptions& options) {
+    std::vector<Statistic> kept = options.statistics;
+    if (options.keepBoxNumbers)
+        kept.insert(kept.end(), {Statistic::Minimum, Statistic::Maximum, Statistic::Median});
+    return kept;
+}
+
 // One run over one table: the header, then the data lines piece by piece, in parallel where
 // there are threads, merged in file order. The first failure in file order is the one reported,
 // but a text that is not valid UTF-8 fails before anything else, as decoding comes first.
 class TableRun {
   public:
-    TableRun(TextStream& stream, const std::string& displayName, const TableOptions& options)
+    // Told of each piece of data lines in file order, with the line number of its first line,
+    // once the statistics know its species.
+    using PieceRead = std::function<void(const ChunkResult& piece, std::uint64_t firstLine,
+                                         const SpeciesStatistics& statistics)>;
+
+    TableRun(TextStream& stream, const std::string& displayName, const TableOptions& options,
+             PieceRead pieceRead = {})
         : m_stream(stream), m_displayName(displayName), m_options(options),
+          m_pieceRead(std::move(pieceRead)),
           m_threads(options.threads ? options.threads : readerThreads()),
           m_pieceSizes(m_threads, options.chunkBytes), m_chunker(stream, m_pieceSizes.first()) {}
 
@@ -221,7 +237,8 @@ class TableRun {
                 chooseMeasures(splitter);
             }
         }
-        m_statistics.emplace(m_layout.measureCount(), m_options.statistics, shardsFor(m_threads));
+        m_statistics.emplace(m_layout.measureCount(), keptStatistics(m_options),
+                             shardsFor(m_threads));
         m_otherCells.resize(m_layout.measureCount());
         m_readingLines = !m_failure && !m_chunker.textEnded();
     }
@@ -293,6 +310,9 @@ class TableRun {
         if (!m_readingLines)
             return false;
         m_statistics->addSpecies(result);
+        // The header is line 1.
+        if (m_pieceRead)
+            m_pieceRead(result, m_lines + 2, *m_statistics);
         if (m_lookForUtf8)
             noteUtf8Shape(result.utf8Shape);
         // The piece's lines follow the header and the lines of the pieces before it.
@@ -548,6 +568,7 @@ class TableRun {
     TextStream& m_stream;
     const std::string& m_displayName;
     const TableOptions& m_options;
+    PieceRead m_pieceRead;
     // Threads that read the pieces and add their numbers.
     unsigned m_threads;
     PieceSizes m_pieceSizes;
@@ -596,10 +617,9 @@ template <typename Make> auto withMemoryMessage(const Make& make) {
     }
 }
 
-} // namespace
-
-TableSummary summariseCsvFile(const std::string& inputFileName, const TableOptions& options,
-                              RunAudit* audit) {
+// A run over the table at inputFileName ("-" is standard input).
+TableSummary runOver(const std::string& inputFileName, const TableOptions& options, RunAudit* audit,
+                     TableRun::PieceRead pieceRead = {}) {
     return withMemoryMessage([&] {
         const bool standardInput = inputFileName == "-";
         const std::string shownPath = standardInput ? inputFileName : fullPath(inputFileName);
@@ -609,8 +629,31 @@ TableSummary summariseCsvFile(const std::string& inputFileName, const TableOptio
         const std::unique_ptr<TextStream> stream =
             openTextStream(standardInput ? standardInputDescriptor() : file->descriptor(),
                            shownPath, options.codePage, options.cancel);
-        return TableRun(*stream, shownPath, options).summary(audit);
+        return TableRun(*stream, shownPath, options, std::move(pieceRead)).summary(audit);
     });
+}
+
+} // namespace
+
+TableSummary summariseCsvFile(const std::string& inputFileName, const TableOptions& options,
+                              RunAudit* audit) {
+    return runOver(inputFileName, options, audit);
+}
+
+void findSuspiciousValueLines(const std::string& inputFileName, const TableOptions& options,
+                              SuspiciousValues& values) {
+    if (inputFileName != "-") {
+        // Only the species and the cells are looked at: the count is the cheapest row.
+        TableOptions reading = options;
+        reading.statistics = {Statistic::Count};
+        reading.keepBoxNumbers = false;
+        runOver(inputFileName, reading, nullptr,
+                [&values](const ChunkResult& piece, std::uint64_t firstLine,
+                          const SpeciesStatistics& statistics) {
+                    values.findLines(piece, firstLine, statistics);
+                });
+    }
+    values.linesFound();
 }
 
 void ProcessCSVFile(const std::string& inputFileName, FieldList& output,

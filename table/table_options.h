@@ -41,6 +41,9 @@ struct TableOptions {
     bool turkicCase = false;
     // The rows of each species, in this order.
     std::vector<Statistic> statistics = defaultStatistics();
+    // Keeps every species' numbers, minimum and maximum even where no row asks for them: the box
+    // plots and the suspicious values are drawn from them. The summary's bytes do not change.
+    bool keepBoxNumbers = false;
     // Worker threads that parse the file; 0 uses every core.
     unsigned threads = 0;
     // Bytes read and parsed at a time; 0 picks a size that suits the machine.

@@ -35,6 +35,11 @@ class TableSummary {
         return m_rows.size() * (m_statistics.measureCount() + 1);
     }
     unsigned threads() const { return m_threads; }
+    // What the summary is made of, for whoever shows it otherwise: the measures as the header
+    // names them, the statistics, the decimal separator of its number texts.
+    const FieldList& measureNames() const { return m_measureNames; }
+    const SpeciesStatistics& statistics() const { return m_statistics; }
+    const std::string& decimalSeparator() const { return m_decimalSeparator; }
     // The rows of the species numbered first to end - 1 (see writeSpeciesRows).
     bool writeRows(std::size_t first, std::size_t end, const SummaryLineSink& sink) {
         return writeSpeciesRows(m_rows, m_statistics, m_decimalSeparator, m_fieldSeparator, first,
