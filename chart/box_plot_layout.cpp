@@ -195,7 +195,7 @@ ChartPage BoxPlotLayout::page(std::size_t index) const {
                                             .radius = 3,
                                             .stroke = pointColour,
                                             .strokeWidth = 1,
-                                            .filled = value.far,
+                                            .filled = value.farOut,
                                             .fill = pointColour});
             }
         page.shapes.emplace_back(std::move(box));

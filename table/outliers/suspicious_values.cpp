@@ -90,7 +90,7 @@ SuspiciousValues::SuspiciousValues(const SpeciesStatistics& statistics, std::siz
                     .measure = measure,
                     .value = number,
                     .fence = number < fences.lower() ? fences.lower() : fences.upper(),
-                    .far = fences.farOut(number),
+                    .farOut = fences.farOut(number),
                     .reach = reachOf(fences, number),
                 };
                 if (m_kept.size() < mostKept) {

@@ -50,8 +50,8 @@ struct SuspiciousValue {
     std::size_t species = 0; // in the summary's order, first appearance
     std::size_t measure = 0; // among the summary's measures
     double value = 0;
-    double fence = 0; // the fence it lies beyond, 1.5·IQR from the box
-    bool far = false; // beyond 3·IQR
+    double fence = 0;    // the fence it lies beyond, 1.5·IQR from the box
+    bool farOut = false; // beyond 3·IQR; not "far", which windows.h defines away
     // How far it lies from the box, in IQRs: infinite when the quartiles are equal.
     double reach = 0;
 

@@ -25,7 +25,6 @@ class TableSummary {
           m_fieldSeparator(fieldSeparator), m_threads(threads) {}
 
     std::string header() const { return summaryHeader(m_measureNames, m_fieldSeparator); }
-    const FieldList& measureNames() const { return m_measureNames; }
     // The statistics of each species' rows, in their order.
     const std::vector<Statistic>& rowStatistics() const { return m_rows; }
     char fieldSeparator() const { return m_fieldSeparator; }
