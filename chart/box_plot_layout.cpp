@@ -203,10 +203,15 @@ ChartPage BoxPlotLayout::page(std::size_t index) const {
     return page;
 }
 
+ChartDrawing BoxPlotLayout::frame() const {
+    ChartDrawing frame;
+    frame.width = width();
+    frame.height = height();
+    return frame;
+}
+
 ChartDrawing BoxPlotLayout::drawing() const {
-    ChartDrawing drawing;
-    drawing.width = width();
-    drawing.height = height();
+    ChartDrawing drawing = frame();
     for (std::size_t index = 0; index < pageCount(); ++index)
         drawing.pages.push_back(page(index));
     return drawing;

@@ -46,6 +46,8 @@ class BoxPlotLayout {
     // The size of the drawing of every page.
     double width() const { return m_width; }
     double height() const { return m_pageHeight * static_cast<double>(pageCount()); }
+    // The drawing without its pages: its size and background.
+    ChartDrawing frame() const;
     ChartDrawing drawing() const;
 
   private:

@@ -52,6 +52,14 @@ const char* const usage =
     "                                    (quartiles) ; all pour les huit (défaut : min,max,mean).\n"
     "                                    median, q1 et q3 gardent chaque nombre en mémoire,\n"
     "                                    8 octets par nombre\n"
+    "      --plot FICHIER.svg            dessine dans ce fichier SVG les boîtes à moustaches\n"
+    "                                    de chaque mesure, une boîte par espèce, les valeurs\n"
+    "                                    suspectes en points\n"
+    "      --outliers                    cherche les valeurs suspectes, hors des barrières de\n"
+    "                                    Tukey de leur espèce (1,5 écart interquartile au-delà\n"
+    "                                    des quartiles ; très éloignées au-delà de 3), et les\n"
+    "                                    compte sur la sortie d'erreur ; --report les liste\n"
+    "                                    avec leurs lignes. Relit le fichier\n"
     "  -q, --quiet                       n'affiche ni l'avancement ni les avertissements\n"
     "      --report[=json]               décrit sur la sortie d'erreur ce que le traitement a\n"
     "                                    lu et ignoré : un tableau, ou un objet JSON\n"
@@ -59,6 +67,14 @@ const char* const usage =
     "      --version                     affiche la version\n";
 
 namespace {
+
+// The file an option names, which must have a name.
+std::string fileName(const std::string& option, const std::string& value) {
+    if (value.empty())
+        throw UsageError{"valeur incorrecte pour " + option +
+                         " : « » (un nom de fichier est attendu)"};
+    return value;
+}
 
 // A text the user typed, as a message shows it: on one line, between French quotes.
 std::string quoted(const std::string& text) {
@@ -268,10 +284,11 @@ constexpr ValueOption valueOptions[] = {
      }},
     {"-o", "--output",
      [](Arguments& parsed, const std::string& name, const std::string& value) {
-         if (value.empty())
-             throw UsageError{"valeur incorrecte pour " + name +
-                              " : « » (un nom de fichier est attendu)"};
-         parsed.output = value;
+         parsed.output = fileName(name, value);
+     }},
+    {nullptr, "--plot",
+     [](Arguments& parsed, const std::string& name, const std::string& value) {
+         parsed.plot = fileName(name, value);
      }},
     {nullptr, "--separator",
      [](Arguments& parsed, const std::string& name, const std::string& value) {
@@ -331,6 +348,10 @@ Arguments parseArguments(std::span<const std::string> args, const TableOptions& 
         }
         if (arg == "--version") {
             parsed.version = true;
+            continue;
+        }
+        if (arg == "--outliers") {
+            parsed.outliers = true;
             continue;
         }
         if (arg == "-q" || arg == "--quiet") {

@@ -31,6 +31,10 @@ struct Arguments {
     std::string separator;
     std::optional<std::string> input;
     std::optional<std::string> output;
+    // --plot: the SVG file of the box plots.
+    std::optional<std::string> plot;
+    // --outliers: the suspicious values are looked for, with their lines.
+    bool outliers = false;
     bool help = false;
     bool version = false;
     bool quiet = false;

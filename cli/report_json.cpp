@@ -151,7 +151,8 @@ Json columnJson(const ColumnAudit& column) {
 
 } // namespace
 
-std::string reportJson(const RunAudit& audit, const std::vector<AuditWarning>& warnings) {
+std::string reportJson(const RunAudit& audit, const std::vector<AuditWarning>& warnings,
+                       const OutlierReport* outliers) {
     Json report;
     report["lines"] = audit.lines;
     report["species"] = audit.species;
@@ -189,6 +190,19 @@ std::string reportJson(const RunAudit& audit, const std::vector<AuditWarning>& w
             {{"kind", kindName(warning.kind)},
              {"column", warning.column ? Json(*warning.column) : Json(nullptr)},
              {"message", jsonText(commandLineWarning(warning))}});
+    if (outliers) {
+        report["outliers"] = Json::array();
+        for (const ReportedOutlier& outlier : outliers->listed)
+            report["outliers"].push_back({{"line", jsonLine(outlier.line)},
+                                          {"column", outlier.column},
+                                          {"columnName", jsonText(outlier.columnName)},
+                                          {"species", jsonText(outlier.species)},
+                                          {"value", outlier.value},
+                                          {"fence", outlier.fence},
+                                          {"far", outlier.far}});
+        report["outliersNotListed"] = outliers->others;
+        report["farOutliers"] = outliers->far;
+    }
     // Every text is UTF-8 by now; whatever is not would show as U+FFFD rather than fail.
     return withLongEscapes(report.dump(-1, ' ', false, Json::error_handler_t::replace));
 }

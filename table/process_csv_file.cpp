@@ -174,7 +174,8 @@ class TableRun {
             *audit = finishedAudit();
         return {std::move(m_measureNames), m_options.statistics,
                 std::move(*m_statistics),  utf8Character(m_options.decimalSeparator),
-                m_options.fieldSeparator,  m_threads};
+                m_options.fieldSeparator,  m_threads,
+                measureColumns()};
     }
 
   private:
@@ -241,6 +242,18 @@ class TableRun {
                              shardsFor(m_threads));
         m_otherCells.resize(m_layout.measureCount());
         m_readingLines = !m_failure && !m_chunker.textEnded();
+    }
+
+    // The column of each measure, 1-based.
+    std::vector<std::uint64_t> measureColumns() const {
+        std::vector<std::uint64_t> columns(m_layout.measureCount());
+        for (std::size_t field = 0; field < m_layout.measureRange(); ++field) {
+            const std::size_t measure =
+                m_layout.measureOfField.empty() ? field : m_layout.measureOfField[field];
+            if (measure < columns.size() && columns[measure] == 0)
+                columns[measure] = m_layout.firstMeasureIndex + field + 1;
+        }
+        return columns;
     }
 
     FieldList headerNames(const LineSplitter& header) const {

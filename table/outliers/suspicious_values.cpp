@@ -93,6 +93,8 @@ SuspiciousValues::SuspiciousValues(const SpeciesStatistics& statistics, std::siz
                     .farOut = fences.farOut(number),
                     .reach = reachOf(fences, number),
                 };
+                if (value.far)
+                    ++m_far;
                 if (m_kept.size() < mostKept) {
                     m_kept.push_back(value);
                     std::ranges::push_heap(m_kept, liesFarther);

@@ -74,6 +74,8 @@ class SuspiciousValues {
     // Those beyond the kept ones.
     std::uint64_t others() const { return m_others; }
     std::uint64_t count() const { return m_kept.size() + m_others; }
+    // Those of all that lie far out, beyond 3·IQR.
+    std::uint64_t farCount() const { return m_far; }
 
     // Finds the lines of the kept values in a piece of the table read again: reading holds the
     // species of that reading, firstLine is the line of the piece's first line. Then, once every
@@ -85,6 +87,7 @@ class SuspiciousValues {
   private:
     std::vector<SuspiciousValue> m_kept;
     std::uint64_t m_others = 0;
+    std::uint64_t m_far = 0;
     // The kept values without a line yet, by species and measure, for findLines.
     std::unordered_map<std::uint64_t, std::vector<std::size_t>> m_unplaced;
     std::size_t m_measureCount = 0;

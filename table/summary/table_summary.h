@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,10 +20,12 @@ class TableSummary {
   public:
     // threads: how many may make rows at the same time.
     TableSummary(FieldList measureNames, std::vector<Statistic> rows, SpeciesStatistics statistics,
-                 std::string decimalSeparator, char fieldSeparator, unsigned threads)
+                 std::string decimalSeparator, char fieldSeparator, unsigned threads,
+                 std::vector<std::uint64_t> measureColumns = {})
         : m_measureNames(std::move(measureNames)), m_rows(std::move(rows)),
           m_statistics(std::move(statistics)), m_decimalSeparator(std::move(decimalSeparator)),
-          m_fieldSeparator(fieldSeparator), m_threads(threads) {}
+          m_fieldSeparator(fieldSeparator), m_threads(threads),
+          m_measureColumns(std::move(measureColumns)) {}
 
     std::string header() const { return summaryHeader(m_measureNames, m_fieldSeparator); }
     // The statistics of each species' rows, in their order.
@@ -39,6 +42,8 @@ class TableSummary {
     const FieldList& measureNames() const { return m_measureNames; }
     const SpeciesStatistics& statistics() const { return m_statistics; }
     const std::string& decimalSeparator() const { return m_decimalSeparator; }
+    // The column of each measure in the table, 1-based.
+    const std::vector<std::uint64_t>& measureColumns() const { return m_measureColumns; }
     // The rows of the species numbered first to end - 1 (see writeSpeciesRows).
     bool writeRows(std::size_t first, std::size_t end, const SummaryLineSink& sink) {
         return writeSpeciesRows(m_rows, m_statistics, m_decimalSeparator, m_fieldSeparator, first,
@@ -56,6 +61,7 @@ class TableSummary {
     std::string m_decimalSeparator;
     char m_fieldSeparator;
     unsigned m_threads;
+    std::vector<std::uint64_t> m_measureColumns;
 };
 
 } // namespace calvane
