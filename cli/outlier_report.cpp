@@ -9,7 +9,7 @@ namespace calvane {
 OutlierReport outlierReport(const TableSummary& summary, const SuspiciousValues& values) {
     OutlierReport report;
     report.others = values.others();
-    report.far = values.farCount();
+    report.farCount = values.farCount();
     const SpeciesStatistics& statistics = summary.statistics();
     for (const SuspiciousValue& value : values.kept())
         report.listed.push_back({
@@ -19,7 +19,7 @@ OutlierReport outlierReport(const TableSummary& summary, const SuspiciousValues&
             .species = std::string(statistics.speciesName(value.species)),
             .value = value.value,
             .fence = value.fence,
-            .far = value.far,
+            .farOut = value.farOut,
             .valueText = numberText(value.value, summary.decimalSeparator()),
             .fenceText = numberText(value.fence, summary.decimalSeparator()),
         });
@@ -30,13 +30,14 @@ std::string outliersWarning(const OutlierReport& report) {
     const std::string count = std::to_string(report.count());
     if (report.count() == 1)
         return "Attention : 1 valeur suspecte, hors des barrières de Tukey de son espèce" +
-               std::string(report.far ? ", très éloignée" : "") + " ; --report donne sa ligne.";
+               std::string(report.farCount ? ", très éloignée" : "") +
+               " ; --report donne sa ligne.";
     std::string sentence =
         "Attention : " + count + " valeurs suspectes, hors des barrières de Tukey de leur espèce";
-    if (report.far == 1)
+    if (report.farCount == 1)
         sentence += ", dont 1 très éloignée";
-    else if (report.far > 1)
-        sentence += ", dont " + std::to_string(report.far) + " très éloignées";
+    else if (report.farCount > 1)
+        sentence += ", dont " + std::to_string(report.farCount) + " très éloignées";
     return sentence + " ; --report donne leurs lignes.";
 }
 

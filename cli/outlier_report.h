@@ -17,7 +17,7 @@ struct ReportedOutlier {
     std::string species;
     double value = 0;
     double fence = 0;
-    bool far = false;
+    bool farOut = false;
     // value and fence as the summary writes its numbers.
     std::string valueText;
     std::string fenceText;
@@ -26,7 +26,7 @@ struct ReportedOutlier {
 struct OutlierReport {
     std::vector<ReportedOutlier> listed; // the farthest first
     std::uint64_t others = 0;            // beyond those listed
-    std::uint64_t far = 0;               // of all
+    std::uint64_t farCount = 0;          // of all
     std::uint64_t count() const { return listed.size() + others; }
 };
 

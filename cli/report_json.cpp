@@ -199,9 +199,9 @@ std::string reportJson(const RunAudit& audit, const std::vector<AuditWarning>& w
                                           {"species", jsonText(outlier.species)},
                                           {"value", outlier.value},
                                           {"fence", outlier.fence},
-                                          {"far", outlier.far}});
+                                          {"far", outlier.farOut}});
         report["outliersNotListed"] = outliers->others;
-        report["farOutliers"] = outliers->far;
+        report["farOutliers"] = outliers->farCount;
     }
     // Every text is UTF-8 by now; whatever is not would show as U+FFFD rather than fail.
     return withLongEscapes(report.dump(-1, ' ', false, Json::error_handler_t::replace));

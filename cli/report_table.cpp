@@ -76,19 +76,19 @@ std::string alignedRows(const std::vector<std::array<std::string, columns>>& row
 
 std::string outliersText(const OutlierReport& outliers) {
     std::string text = "\nValeurs suspectes : " + std::to_string(outliers.count());
-    if (outliers.far > 0)
-        text += ", dont " + std::to_string(outliers.far) + " très éloignée" +
-                (outliers.far > 1 ? "s" : "");
+    if (outliers.farCount > 0)
+        text += ", dont " + std::to_string(outliers.farCount) + " très éloignée" +
+                (outliers.farCount > 1 ? "s" : "");
     text += '\n';
     if (outliers.listed.empty())
         return text;
     std::vector<std::array<std::string, 6>> rows{
         {"Espèce", "Ligne", "Colonne", "Valeur", "Barrière", ""}};
     for (const ReportedOutlier& outlier : outliers.listed)
-        rows.push_back({shownText(outlier.species),
-                        outlier.line ? std::to_string(outlier.line) : "?",
-                        std::to_string(outlier.column) + " = " + shownText(outlier.columnName),
-                        outlier.valueText, outlier.fenceText, outlier.far ? "très éloignée" : ""});
+        rows.push_back(
+            {shownText(outlier.species), outlier.line ? std::to_string(outlier.line) : "?",
+             std::to_string(outlier.column) + " = " + shownText(outlier.columnName),
+             outlier.valueText, outlier.fenceText, outlier.farOut ? "très éloignée" : ""});
     text += alignedRows(rows);
     if (outliers.others > 0)
         text += "et " + std::to_string(outliers.others) + " autres, non listées\n";

@@ -93,7 +93,7 @@ SuspiciousValues::SuspiciousValues(const SpeciesStatistics& statistics, std::siz
                     .farOut = fences.farOut(number),
                     .reach = reachOf(fences, number),
                 };
-                if (value.far)
+                if (value.farOut)
                     ++m_far;
                 if (m_kept.size() < mostKept) {
                     m_kept.push_back(value);

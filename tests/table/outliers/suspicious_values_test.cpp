@@ -56,7 +56,7 @@ TEST_F(SuspiciousValuesTest, FindsTheWingTypedTenTimesTooLong) {
     EXPECT_EQ(values[0].measure, 0U);
     EXPECT_EQ(values[0].value, 720);
     EXPECT_EQ(values[0].fence, 75);
-    EXPECT_TRUE(values[0].far);
+    EXPECT_TRUE(values[0].farOut);
     EXPECT_EQ(values[0].reach, 431.5);
     EXPECT_EQ(m_others, 0U);
     EXPECT_EQ(m_far, 1U);
@@ -67,7 +67,7 @@ struct FenceCase {
     std::vector<std::string> cells;
     // The values beyond the fences, the farthest first, and whether each is far out.
     std::vector<double> values;
-    std::vector<bool> far;
+    std::vector<bool> farOut;
 };
 
 class Fences : public SuspiciousValuesTest, public ::testing::WithParamInterface<FenceCase> {};
@@ -78,13 +78,13 @@ TEST_P(Fences, KeepTheValuesBeyondThem) {
         lines.push_back("A;" + cell);
     const std::vector<SuspiciousValue> found = valuesOf(table("m", lines));
     std::vector<double> values;
-    std::vector<bool> far;
+    std::vector<bool> farOut;
     for (const SuspiciousValue& value : found) {
         values.push_back(value.value);
-        far.push_back(value.far);
+        farOut.push_back(value.farOut);
     }
     EXPECT_EQ(values, GetParam().values);
-    EXPECT_EQ(far, GetParam().far);
+    EXPECT_EQ(farOut, GetParam().farOut);
 }
 
 // 1 2 3 4: q1 = 1,75, q3 = 3,25, IQR 1,5, fences -0,5 and 5,5, far ones -2,75 and 7,75.
