@@ -7,6 +7,7 @@
 #include "window/qt/spin_edit.h"
 #include "window/run/form_design.h"
 #include "window/run/number_box.h"
+#include "window/run/results_run.h"
 #include "window/run/run_flow.h"
 
 #include <QCheckBox>
@@ -80,12 +81,17 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
                       design::checkBox1.name);
     CheckBox1->move(design::checkBox1.place.left, design::checkBox1.place.top);
     CheckBox1->adjustSize();
+    Button2 = named(new calvane::TButton(QString::fromUtf8(design::button2.text), this),
+                    design::button2.name);
+    Button2->setGeometry(placeRect(design::button2.place));
 
     setTabOrder(Button1, SpinEdit1);
     setTabOrder(SpinEdit1, SpinEdit2);
     setTabOrder(SpinEdit2, CheckBox1);
+    setTabOrder(CheckBox1, Button2);
     Button1->setFocus();
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
 
     // Centred on the screen. The window manager adds the frame only once the window is shown,
     // so it is the client area that is centred.
@@ -97,4 +103,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
 void TForm1::Button1Click() {
     calvane::QtRunFront front(*this);
     calvane::Button1Click(front);
+}
+
+void TForm1::Button2Click() {
+    calvane::QtRunFront front(*this);
+    calvane::Button2Click(front);
 }

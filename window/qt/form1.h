@@ -14,9 +14,9 @@ class TSaveDialog;
 class TSpinEdit;
 } // namespace calvane
 
-// The program's one window: the species and first measure column numbers, the choice of the
-// detailed statistics, and the button that runs a whole summary from the choice of the input
-// file to the saving of the result.
+// The program's main window: the species and first measure column numbers, the choice of the
+// detailed statistics, the button that runs a whole summary from the choice of the input file to
+// the saving of the result, and the one that shows the summary before saving it.
 class TForm1 : public QWidget {
     Q_OBJECT
   public:
@@ -32,10 +32,13 @@ class TForm1 : public QWidget {
     QLabel* Label4;
     calvane::TSpinEdit* SpinEdit2;
     QCheckBox* CheckBox1;
+    calvane::TButton* Button2;
 
     // One run: input file, summary, notice, output file, success; any failure on the way is
     // shown in one error box, and the window is ready for the next run.
     void Button1Click();
+    // The same reading, then the results window in place of the notice and the save.
+    void Button2Click();
 };
 
 // The main window, created by start-up.

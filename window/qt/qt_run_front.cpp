@@ -5,7 +5,9 @@
 #include "window/qt/file_dialog.h"
 #include "window/qt/form1.h"
 #include "window/qt/message_box.h"
+#include "window/qt/results_window.h"
 #include "window/qt/spin_edit.h"
+#include "window/run/summary_results.h"
 
 #include <QByteArray>
 #include <QCheckBox>
@@ -13,6 +15,7 @@
 #include <QString>
 
 #include <atomic>
+#include <utility>
 
 namespace calvane {
 
@@ -47,21 +50,26 @@ std::optional<std::string> QtRunFront::askOutputFile() {
 }
 
 void QtRunFront::showMessage(const std::string& message) {
-    ShowMessage(&m_form, QString::fromStdString(message));
+    ShowMessage(m_owner, QString::fromStdString(message));
 }
 
 std::optional<TableSummary> QtRunFront::readTable(const std::string& inputFileName,
                                                   const TableOptions& options, RunAudit& audit) {
-    return summariseInBackground(&m_form, inputFileName, options, &audit);
+    return summariseInBackground(m_owner, inputFileName, options, &audit);
 }
 
 bool QtRunFront::saveSummary(TableSummary& summary, const std::string& path, CodePage codePage,
                              const SaveRules& rules) {
-    return saveInBackground(&m_form, path, [&](const std::atomic<bool>* cancel) {
+    return saveInBackground(m_owner, path, [&](const std::atomic<bool>* cancel) {
         SaveRules cancellable = rules;
         cancellable.cancel = cancel;
         SaveToFile(SummaryFileBytes(summary, codePage), path, cancellable);
     });
+}
+
+void QtRunFront::showResults(std::unique_ptr<SummaryResults> results) {
+    ResultsWindow window(m_form, std::move(results));
+    window.exec();
 }
 
 } // namespace calvane

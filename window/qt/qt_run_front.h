@@ -6,9 +6,13 @@
 #include "table/table_options.h"
 #include "table/text/code_page.h"
 #include "window/qt/form1.h"
-#include "window/run/run_flow.h"
+#include "window/run/results_run.h"
+#include "window/run/summary_results.h"
+
+#include <QWidget>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -18,9 +22,12 @@ namespace calvane {
 
 // The run's steps with this window's boxes, dialogs and message boxes; the reading runs in the
 // background, with its progress shown and a way to cancel it, and so does the save.
-class QtRunFront : public RunFront {
+class QtRunFront : public ResultsFront {
   public:
-    explicit QtRunFront(TForm1& form) : m_form(form) {}
+    // The message boxes and progress dialogs are modal over owner: the main window, or the
+    // results window that the run goes on in.
+    explicit QtRunFront(TForm1& form, QWidget* owner = nullptr)
+        : m_form(form), m_owner(owner != nullptr ? owner : &form) {}
 
     std::int64_t speciesColumn() override;
     std::int64_t firstMeasureColumn() override;
@@ -32,9 +39,11 @@ class QtRunFront : public RunFront {
                                           const TableOptions& options, RunAudit& audit) override;
     bool saveSummary(TableSummary& summary, const std::string& path, CodePage codePage,
                      const SaveRules& rules) override;
+    void showResults(std::unique_ptr<SummaryResults> results) override;
 
   private:
     TForm1& m_form;
+    QWidget* m_owner;
 };
 
 } // namespace calvane

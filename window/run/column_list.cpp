@@ -1,7 +1,11 @@
 #include "window/run/column_list.h"
 
+#include "table/core/field_list.h"
+
 #include <algorithm>
 #include <cstddef>
+#include <ranges>
+#include <utility>
 
 namespace calvane {
 

@@ -40,9 +40,9 @@ inline constexpr const char* caption = "Calvane - par Rezaroze";
 // Labels and the check box size themselves to their text from the top left corner of their
 // place; the check box keeps its height. Label2 is the title, in the title font.
 inline constexpr Control button1{"Button1", "Ouvrir un fichier CSV", {531, 288, 169, 49}};
-// Above Button1, as wide: reads the table as Button1 does, then shows its summary before any
-// save. Alt+A presses it.
-inline constexpr Control button2{"Button2", "&Aperçu du résumé…", {531, 232, 169, 49}};
+// Left of Button1, the same height: it reads the file as Button1 does, then shows the summary
+// before any save. Alt+A presses it.
+inline constexpr Control button2{"Button2", "&Aperçu du résumé…", {387, 288, 137, 49}};
 inline constexpr Control label1{
     "Label1", "Format du fichier CSV d'entrée : séparateur point-virgule", {128, 152, 272, 13}};
 inline constexpr Control label2{"Label2", "Rezaroze", {192, 24, 334, 58}};

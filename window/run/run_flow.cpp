@@ -6,12 +6,12 @@
 #include "table/statistics/statistic.h"
 #include "table/summary/summary_file_bytes.h"
 #include "window/run/summary_choices.h"
-#include "window/run/summary_results.h"
 #include "window/run/warning_advice.h"
 
 #include <algorithm>
 #include <exception>
 #include <new>
+#include <utility>
 #include <vector>
 
 namespace calvane {
@@ -84,17 +84,6 @@ void Button1Click(RunFront& front) {
             return;
         front.showMessage(successMessage);
     });
-}
-
-void Button2Click(ResultsFront& front) {
-    const std::optional<std::string> input = front.askInputFile();
-    if (!input)
-        return;
-    SummaryChoices choices;
-    if (!showingFailure(front, [&] { choices = formChoices(front); }))
-        return;
-    if (std::unique_ptr<SummaryResults> results = readResults(front, *input, choices))
-        front.showResults(std::move(results));
 }
 
 } // namespace calvane

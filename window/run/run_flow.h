@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -47,16 +46,6 @@ class RunFront {
                              const SaveRules& rules);
 };
 
-struct SummaryResults;
-
-// A front end that also has the results window, which the second button opens.
-class ResultsFront : public RunFront {
-  public:
-    // Opens the results window over the main form, which owns the results from then on, and
-    // returns once the user has closed it.
-    virtual void showResults(std::unique_ptr<SummaryResults> results) = 0;
-};
-
 // The texts a run shows besides the engine's own.
 inline constexpr const char* savingNotice =
     "On va passer maintenant à l'enregistrement du résultat !";
@@ -75,10 +64,5 @@ SaveRules windowSaveRules(const std::string& inputFileName);
 // the run after a blank line), output file, success; any failure on the way is shown in one error
 // box, and the front end is ready for the next run. The locale's settings come from FormatSettings.
 void Button1Click(RunFront& front);
-
-// The second button: the input file and its reading as Button1Click has them, then, in place of
-// the notice and the save, the results window, where the user looks at the summary, changes the
-// choices and saves it, or closes it having written nothing.
-void Button2Click(ResultsFront& front);
 
 } // namespace calvane

@@ -4,6 +4,9 @@
 #include "window/run/format_settings.h"
 #include "window/run/run_flow.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace calvane {
 
 SummaryChoices formChoices(RunFront& front) {
@@ -12,6 +15,22 @@ SummaryChoices formChoices(RunFront& front) {
     choices.firstMeasureColumn = front.firstMeasureColumn();
     if (front.detailedStatistics())
         choices.statistics = allStatistics();
+    return choices;
+}
+
+SummaryChoices windowChoices(std::int64_t speciesColumn, const std::vector<std::int64_t>& measures,
+                             std::vector<Statistic> statistics, std::size_t headerColumns) {
+    SummaryChoices choices;
+    choices.speciesColumn = speciesColumn;
+    choices.statistics = std::move(statistics);
+    const auto pastTheHeader = static_cast<std::int64_t>(headerColumns) + 1;
+    const bool toTheLast =
+        !measures.empty() && measures.back() == pastTheHeader - 1 &&
+        measures.back() - measures.front() + 1 == static_cast<std::int64_t>(measures.size());
+    if (measures.empty() || toTheLast)
+        choices.firstMeasureColumn = measures.empty() ? pastTheHeader : measures.front();
+    else
+        choices.measureColumns = measures;
     return choices;
 }
 

@@ -3,7 +3,10 @@
 #include "table/statistics/statistic.h"
 #include "table/table_options.h"
 #include "window/run/form_design.h"
+#include "window/run/run_flow.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -29,6 +32,14 @@ struct SummaryChoices {
 // The main form's choices: its number boxes, settled as leaving them settles them, and its check
 // box of the detailed statistics.
 SummaryChoices formChoices(RunFront& front);
+
+// The choices the results window makes for a header of headerColumns columns: the species
+// column, the measures ticked, in the header's order, and the statistics ticked. Measures that
+// run from one column to the header's last stay a first measure column, as the main form gives
+// them, so that the same choices read the same whichever window made them; none ticked is a
+// first measure column past the header, which the run warns of.
+SummaryChoices windowChoices(std::int64_t speciesColumn, const std::vector<std::int64_t>& measures,
+                             std::vector<Statistic> statistics, std::size_t headerColumns);
 
 // The run's options: the user's locale settings (FormatSettings) with the choices.
 TableOptions tableOptions(const SummaryChoices& choices);

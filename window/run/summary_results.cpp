@@ -1,8 +1,10 @@
 #include "window/run/summary_results.h"
 
+#include "table/table_options.h"
 #include "window/run/background_reading.h"
 #include "window/run/run_flow.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace calvane {

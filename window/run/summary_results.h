@@ -3,6 +3,7 @@
 #include "table/run_audit.h"
 #include "table/summary/table_summary.h"
 #include "table/table_options.h"
+#include "window/run/run_flow.h"
 #include "window/run/summary_choices.h"
 
 #include <memory>

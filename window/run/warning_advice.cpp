@@ -1,5 +1,7 @@
 #include "window/run/warning_advice.h"
 
+#include <algorithm>
+
 namespace calvane {
 
 namespace {

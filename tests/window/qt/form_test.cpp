@@ -80,8 +80,8 @@ void FormTest::focusStartsOnTheButtonAndTabsThroughTheBoxes() {
     QVERIFY(QTest::qWaitForWindowActive(&form));
     QCOMPARE(QApplication::focusWidget(), form.Button1);
 
-    const QList<QWidget*> order{form.SpinEdit1, form.SpinEdit2, form.CheckBox1, form.Button1,
-                                form.SpinEdit1};
+    const QList<QWidget*> order{form.SpinEdit1, form.SpinEdit2, form.CheckBox1,
+                                form.Button2,   form.Button1,   form.SpinEdit1};
     for (QWidget* next : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), next);

@@ -23,6 +23,10 @@ ModalAnswerer::ModalAnswerer(QList<std::optional<QString>> fileAnswers)
 
 void ModalAnswerer::answerActiveModal() {
     QWidget* modal = QApplication::activeModalWidget();
+    // A window manager gives the keyboard back to the window under a dialog that closed; the
+    // offscreen platform leaves no window active, and the user clicks on it.
+    if (modal && modal->isVisible() && QApplication::activeWindow() == nullptr)
+        modal->activateWindow();
     // A user answers a dialog once it is up and has the keyboard.
     if (!modal || !modal->isVisible() || QApplication::activeWindow() != modal)
         return;
@@ -37,6 +41,8 @@ void ModalAnswerer::answerActiveModal() {
             onProgress(progress);
         return;
     }
+    if (modal == m_acting)
+        return;
     if (inspect)
         inspect(modal);
 
@@ -62,6 +68,19 @@ void ModalAnswerer::answerActiveModal() {
             button->click();
         else
             box->reject();
+    } else if (modal->objectName() == QStringLiteral("ResultsWindow")) {
+        seen << modal->objectName();
+        if (windowActions.isEmpty()) {
+            modal->close();
+            return;
+        }
+        m_acting = modal;
+        // Until the action has returned, the window is busy with it (reading or saving in the
+        // background, say) and takes no other.
+        QTimer::singleShot(0, modal, [this, modal, action = windowActions.takeFirst()] {
+            action(modal);
+            m_acting = nullptr;
+        });
     } else {
         seen << QStringLiteral("unexpected %1").arg(modal->metaObject()->className());
         modal->close();

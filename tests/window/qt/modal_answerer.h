@@ -31,9 +31,14 @@ class ModalAnswerer : public QObject {
     std::function<void(QWidget*)> inspect;
     // What the user does on seeing a progress dialog, if anything: cancel it, for example.
     std::function<void(calvane::TProgressDialog*)> onProgress;
+    // What the user does, in order, each time another modal window of the program's own (the
+    // results window) is up, has the keyboard and has done what the last action asked: each
+    // action is played a moment later, so that the dialogs it opens are answered in turn. The
+    // window is closed once they run out.
+    QList<std::function<void(QWidget*)>> windowActions;
 
-    // One line per modal widget answered: the file dialog's objectName, or the message as the
-    // box was given it.
+    // One line per modal widget answered: the file dialog's or the window's objectName, or the
+    // message as the box was given it.
     QStringList seen;
     // For every file dialog, the path that confirming it straight away would have given.
     QStringList shownFiles;
@@ -42,6 +47,8 @@ class ModalAnswerer : public QObject {
     void answerActiveModal();
 
     QPointer<QWidget> m_progressSeen;
+    // The window whose action is on its way or being played.
+    QPointer<QWidget> m_acting;
     QTimer m_poll;
     QList<std::optional<QString>> m_fileAnswers;
 };

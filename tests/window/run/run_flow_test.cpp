@@ -2,6 +2,7 @@
 // and files, with the dialogs answered and the boxes recorded at once. Each window's test
 // program plays the same cases through its own dialogs and boxes.
 
+#include "fake_front.h"
 #include "run_cases.h"
 
 #include "table/run_audit.h"
@@ -33,41 +34,7 @@ namespace {
 namespace fs = std::filesystem;
 using calvane::testing::RunCase;
 
-// Answers the file dialogs in order (cancelling once the answers run out) and records every
-// dialog and box as the user would see them. Like the windows' save dialogs, it adds the
-// default extension to a name typed without one.
-class FakeFront : public calvane::RunFront {
-  public:
-    explicit FakeFront(std::vector<std::optional<std::string>> answers, bool detailed = false)
-        : m_answers(std::move(answers)), m_detailed(detailed) {}
-
-    std::int64_t speciesColumn() override { return species; }
-    std::int64_t firstMeasureColumn() override { return firstMeasure; }
-    bool detailedStatistics() override { return m_detailed; }
-    std::optional<std::string> askInputFile() override { return ask(calvane::testing::openDialog); }
-    std::optional<std::string> askOutputFile() override {
-        std::optional<std::string> name = ask(calvane::testing::saveDialog);
-        if (name && !fs::path(*name).has_extension())
-            *name += calvane::formDesign::saveDefaultExtension;
-        return name;
-    }
-    void showMessage(const std::string& message) override { seen.push_back(message); }
-
-    std::vector<std::string> seen;
-    // The number boxes.
-    std::int64_t species = 2;
-    std::int64_t firstMeasure = 4;
-
-  private:
-    std::optional<std::string> ask(const std::string& dialog) {
-        seen.push_back(dialog);
-        return m_next < m_answers.size() ? m_answers[m_next++] : std::nullopt;
-    }
-
-    std::vector<std::optional<std::string>> m_answers;
-    std::size_t m_next = 0;
-    bool m_detailed;
-};
+using FakeFront = calvane::testing::FakeFront<calvane::RunFront>;
 
 // A front end whose user stops the reading: the engine never runs.
 class CancellingFront : public FakeFront {

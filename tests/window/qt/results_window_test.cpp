@@ -1,0 +1,262 @@
+// The second button's run with the real dialogs, message boxes and results window, answered as a
+// user would: what the window shows, what « Enregistrer… » writes beside what the first button's
+// run writes, and that closing it writes nothing.
+
+#include "modal_answerer.h"
+#include "run_cases.h"
+#include "run_texts.h"
+
+#include "window/qt/form1.h"
+#include "window/qt/push_button.h"
+#include "window/qt/results_window.h"
+#include "window/qt/spin_edit.h"
+#include "window/run/format_settings.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QByteArray>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QIODevice>
+#include <QIODeviceBase>
+#include <QList>
+#include <QListWidget>
+#include <QMessageLogContext>
+#include <QObject>
+#include <QPushButton>
+#include <QRect>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTestData>
+#include <QTreeWidget>
+#include <QTreeWidgetItem>
+#include <QVariant>
+#include <QWidget>
+#include <Qt>
+#include <QtTest>
+
+#include <functional>
+#include <optional>
+
+namespace {
+
+using namespace runTexts;
+
+const QString resultsWindow = QStringLiteral("ResultsWindow");
+
+calvane::ResultsWindow* results(QWidget* window) {
+    auto* shown = qobject_cast<calvane::ResultsWindow*>(window);
+    if (shown == nullptr)
+        qFatal("not the results window");
+    return shown;
+}
+
+QByteArray bytesOf(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+QStringList columnTexts(const QTreeWidget* columns) {
+    QStringList texts;
+    for (int row = 0; row < columns->topLevelItemCount(); ++row) {
+        const QTreeWidgetItem* item = columns->topLevelItem(row);
+        texts << item->text(0) + QStringLiteral(" | ") + item->text(1) +
+                     (item->checkState(0) == Qt::Checked ? QStringLiteral(" | ✓") : QString());
+    }
+    return texts;
+}
+
+void pressSave(QWidget* window) {
+    results(window)->saveButton()->click();
+}
+
+} // namespace
+
+class ResultsWindowTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void savesWhatTheFirstButtonSaves_data();
+    void savesWhatTheFirstButtonSaves();
+    void closingWritesNothing_data();
+    void closingWritesNothing();
+    void showsTheTableTheColumnsAndTheWarnings();
+    void recomputesWithTheChoicesChanged();
+    void altAPressesTheSecondButton();
+
+  private:
+    QString inRoot(const QString& name) const { return m_root.filePath(name); }
+    // Sets the main form as the first run starts from.
+    void choose(int species, int firstMeasure, bool detailed);
+
+    QTemporaryDir m_root;
+    TForm1* m_form = nullptr;
+};
+
+void ResultsWindowTest::initTestCase() {
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(m_root.isValid());
+    calvane::FormatSettings.decimalSeparator = U',';
+    calvane::testing::writeRunFolder(QFile::encodeName(m_root.path()).toStdString());
+}
+
+void ResultsWindowTest::init() {
+    m_form = new TForm1;
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_form));
+}
+
+void ResultsWindowTest::cleanup() {
+    delete m_form;
+    QFile::remove(inRoot("out.csv"));
+    QFile::remove(inRoot("seen.csv"));
+}
+
+void ResultsWindowTest::choose(int species, int firstMeasure, bool detailed) {
+    m_form->SpinEdit1->setText(QString::number(species));
+    m_form->SpinEdit2->setText(QString::number(firstMeasure));
+    m_form->CheckBox1->setChecked(detailed);
+}
+
+void ResultsWindowTest::savesWhatTheFirstButtonSaves_data() {
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<int>("species");
+    QTest::addColumn<int>("firstMeasure");
+    QTest::addColumn<bool>("detailed");
+    QTest::newRow("three rows") << "table.csv" << 2 << 4 << false;
+    QTest::newRow("every statistic") << "table.csv" << 2 << 4 << true;
+    // A real table with its warnings: decimal points read under the decimal comma.
+    QTest::newRow("penguins") << "penguins-point-virgule.csv" << 1 << 3 << true;
+    QTest::newRow("lost characters") << "two-traps.csv" << 2 << 4 << false;
+}
+
+void ResultsWindowTest::savesWhatTheFirstButtonSaves() {
+    QFETCH(QString, table);
+    QFETCH(int, species);
+    QFETCH(int, firstMeasure);
+    QFETCH(bool, detailed);
+    choose(species, firstMeasure, detailed);
+    {
+        ModalAnswerer user({inRoot(table), inRoot("out.csv")});
+        m_form->Button1->click();
+    }
+    const QByteArray saved = bytesOf(inRoot("out.csv"));
+    QVERIFY(!saved.isEmpty());
+
+    ModalAnswerer user({inRoot(table), inRoot("seen.csv")});
+    user.windowActions = {pressSave};
+    m_form->Button2->click();
+
+    QCOMPARE(user.seen,
+             (QStringList{openDialog, resultsWindow, saveDialog, success, resultsWindow}));
+    QCOMPARE(bytesOf(inRoot("seen.csv")), saved);
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    QVERIFY(m_form->isEnabled());
+}
+
+void ResultsWindowTest::closingWritesNothing_data() {
+    QTest::addColumn<std::function<void(QWidget*)>>("close");
+    QTest::newRow("Escape") << std::function<void(QWidget*)>(
+        [](QWidget* window) { QTest::keyClick(window, Qt::Key_Escape); });
+    QTest::newRow("Fermer") << std::function<void(QWidget*)>(
+        [](QWidget* window) { results(window)->closeButton()->click(); });
+    QTest::newRow("save cancelled, then Escape") << std::function<void(QWidget*)>(pressSave);
+}
+
+void ResultsWindowTest::closingWritesNothing() {
+    QFETCH(std::function<void(QWidget*)>, close);
+    choose(2, 4, false);
+    ModalAnswerer user({inRoot("table.csv"), std::nullopt});
+    user.windowActions = {close, [](QWidget* window) { QTest::keyClick(window, Qt::Key_Escape); }};
+    m_form->Button2->click();
+
+    QCOMPARE(user.seen.mid(0, 2), (QStringList{openDialog, resultsWindow}));
+    QVERIFY(!QFileInfo::exists(inRoot("out.csv")));
+    QVERIFY(!QFileInfo::exists(inRoot("Output.csv")));
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+}
+
+void ResultsWindowTest::showsTheTableTheColumnsAndTheWarnings() {
+    choose(1, 3, false);
+    ModalAnswerer user({inRoot("penguins-point-virgule.csv")});
+    user.windowActions = {[](QWidget* window) {
+        calvane::ResultsWindow* shown = results(window);
+        QVERIFY(shown->windowTitle().startsWith(QStringLiteral("Résumé")));
+        QVERIFY(shown->windowTitle().endsWith(QStringLiteral("penguins-point-virgule.csv")));
+        // Three species, three rows each, the six measures from column 3 on.
+        const QAbstractItemModel* model = shown->table()->model();
+        QCOMPARE(model->rowCount(), 9);
+        QCOMPARE(model->columnCount(), 6);
+        QCOMPARE(model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("bill_length_mm"));
+        QCOMPARE(model->headerData(4, Qt::Vertical).toString(), QStringLiteral("Gentoo (Maximum)"));
+        // Whole numbers read under the decimal comma; 39.1 does not.
+        QCOMPARE(model->index(0, 2).data().toString(), QStringLiteral("172"));
+        QCOMPARE(model->index(1, 3).data().toString(), QStringLiteral("4775"));
+        QCOMPARE(model->index(0, 0).data().toString(), QStringLiteral("34"));
+        QCOMPARE(columnTexts(shown->columns()),
+                 (QStringList{"1 = species | espèce", "2 = island | ",
+                              "3 = bill_length_mm | mesure | ✓", "4 = bill_depth_mm | mesure | ✓",
+                              "5 = flipper_length_mm | mesure | ✓", "6 = body_mass_g | mesure | ✓",
+                              "7 = sex | mesure | ✓", "8 = year | mesure | ✓"}));
+        QCOMPARE(shown->speciesColumn()->currentText(), QStringLiteral("1 = species"));
+        QVERIFY(shown->warnings()->count() >= 1);
+        QVERIFY(shown->warnings()->item(0)->text().startsWith(QStringLiteral("Attention : ")));
+        QCOMPARE(shown->tabs()->tabText(1),
+                 QStringLiteral("Avertissements (%1)").arg(shown->warnings()->count()));
+    }};
+    m_form->Button2->click();
+    QCOMPARE(user.seen, (QStringList{openDialog, resultsWindow, resultsWindow}));
+}
+
+void ResultsWindowTest::recomputesWithTheChoicesChanged() {
+    choose(2, 4, false);
+    ModalAnswerer user({inRoot("table.csv"), inRoot("out.csv")});
+    user.windowActions = {[](QWidget* window) {
+                              calvane::ResultsWindow* shown = results(window);
+                              // Longueur off, the count on.
+                              shown->columns()->topLevelItem(3)->setCheckState(0, Qt::Unchecked);
+                              shown->statistics()->item(3)->setCheckState(Qt::Checked);
+                              shown->recomputeButton()->click();
+                              QCOMPARE(shown->table()->model()->rowCount(), 4);
+                              QCOMPARE(shown->table()->model()->columnCount(), 1);
+                              QCOMPARE(shown->table()->model()->index(3, 0).data().toString(),
+                                       QStringLiteral("1"));
+                          },
+                          pressSave};
+    m_form->Button2->click();
+    QCOMPARE(user.seen, (QStringList{openDialog, resultsWindow, resultsWindow, saveDialog, success,
+                                     resultsWindow}));
+    QCOMPARE(bytesOf(inRoot("out.csv")), QByteArray("Espece;\"Largeur aile\"\r\n"
+                                                    "\"Pinus (Minimum)\";2\r\n"
+                                                    "\"Pinus (Maximum)\";2\r\n"
+                                                    "\"Pinus (Moyenne)\";2\r\n"
+                                                    "\"Pinus (Effectif)\";1\r\n"));
+    // The main form's boxes keep what they showed.
+    QCOMPARE(m_form->SpinEdit1->text(), QStringLiteral("2"));
+    QCOMPARE(m_form->SpinEdit2->text(), QStringLiteral("4"));
+}
+
+void ResultsWindowTest::altAPressesTheSecondButton() {
+    QCOMPARE(m_form->Button2->text(), QStringLiteral("&Aperçu du résumé…"));
+    QVERIFY(!m_form->Button2->geometry().intersects(m_form->Button1->geometry()));
+    QVERIFY(m_form->rect().contains(m_form->Button2->geometry()));
+    ModalAnswerer user({std::nullopt});
+    QTest::keyClick(m_form, Qt::Key_A, Qt::AltModifier);
+    QTRY_COMPARE(user.seen, QStringList{openDialog});
+}
+
+QTEST_MAIN(ResultsWindowTest)
+#include "results_window_test.moc"
+#include "table/table_options.h"
