@@ -1,6 +1,7 @@
 #pragma once
 
 #include "table/parse/chunk_result.h"
+#include "table/statistics/quartile.h"
 #include "table/statistics/species_statistics.h"
 
 #include <cstddef>

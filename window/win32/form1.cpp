@@ -8,6 +8,7 @@
 #include "window/run/form_design.h"
 #include "window/run/format_settings.h"
 #include "window/run/number_box.h"
+#include "window/run/results_run.h"
 #include "window/run/run_flow.h"
 #include "window/win32/control_text.h"
 #include "window/win32/message_box.h"
@@ -169,11 +170,10 @@ TForm1::~TForm1() {
 }
 
 void TForm1::createControls() {
-    // The controls are created in tab order: the buttons, the two number boxes, then the check
-    // box. Labels take no focus, show their text without accelerators and are not linked to the
-    // boxes.
+    // The controls are created in tab order: the first button, the two number boxes, the check
+    // box, then the second button. Labels take no focus, show their text without accelerators
+    // and are not linked to the boxes.
     Button1 = makeControl(Handle, WC_BUTTONW, design::button1, WS_TABSTOP | BS_PUSHBUTTON);
-    Button2 = makeControl(Handle, WC_BUTTONW, design::button2, WS_TABSTOP | BS_PUSHBUTTON);
     Label1 = makeControl(Handle, WC_STATICW, design::label1, SS_LEFT | SS_NOPREFIX);
     Label2 = makeControl(Handle, WC_STATICW, design::label2, SS_LEFT | SS_NOPREFIX);
     OpenDialog1 = std::make_unique<calvane::TOpenDialog>(Handle, "OpenDialog1");
@@ -185,6 +185,7 @@ void TForm1::createControls() {
     Label4 = makeControl(Handle, WC_STATICW, design::label4, SS_LEFT | SS_NOPREFIX);
     SpinEdit2 = makeNumberBox(Handle, design::spinEdit2);
     CheckBox1 = makeControl(Handle, WC_BUTTONW, design::checkBox1, WS_TABSTOP | BS_AUTOCHECKBOX);
+    Button2 = makeControl(Handle, WC_BUTTONW, design::button2, WS_TABSTOP | BS_PUSHBUTTON);
     // Labels lie under the controls, as text drawn on the window itself would.
     for (HWND label : {Label1, Label2, Label3, Label4})
         ::SetWindowPos(label, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);

@@ -1,10 +1,12 @@
 #include "window/win32/results_window.h"
 
+#include "chart/chart_drawing.h"
 #include "table/core/wide_text.h"
 #include "table/run_audit.h"
+#include "window/run/column_list.h"
 #include "window/run/form_design.h"
-#include "window/run/summary_results.h"
 #include "window/run/warning_advice.h"
+#include "window/win32/chart_painter.h"
 #include "window/win32/owner_waits.h"
 #include "window/win32/window_creation.h"
 
@@ -12,6 +14,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <initializer_list>
@@ -23,21 +27,21 @@ namespace {
 constexpr wchar_t windowClassName[] = L"TResultsWindow";
 constexpr DWORD windowStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 
-constexpr std::array<const char*, 4> pageTitles{"Résumé", "Boîtes à moustaches", "Colonnes",
-                                                "Valeurs suspectes"};
+constexpr std::array<const char*, 4> pageTitles{"Tableau", "Boîtes à moustaches",
+                                                "Valeurs suspectes", "Avertissements"};
+constexpr int warningsPage = 3;
 constexpr const char* saveText = "&Enregistrer…";
 constexpr const char* closeText = "Fermer";
 constexpr const char* speciesTitle = "Espèce";
-constexpr std::array<const char*, 3> columnPageTitles{"N°", "Colonne", "Utilisée comme"};
 
 // The layout in pixels of the form's font at its design size, as the form's own.
-constexpr SIZE designClient{760, 520};
-constexpr SIZE smallestClient{420, 300};
+constexpr SIZE designClient{900, 560};
+constexpr SIZE smallestClient{560, 340};
+constexpr int choicesWidth = 250;
 constexpr int margin = 11;
 constexpr int gap = 7;
 constexpr int buttonWidth = 90;
 constexpr int buttonHeight = 23;
-constexpr int warningsHeight = 60;
 constexpr int speciesWidth = 220;
 constexpr int measureWidth = 110;
 
@@ -49,20 +53,20 @@ int pixelsOf(HFONT font) {
 
 } // namespace
 
-TResultsWindow::TResultsWindow(HWND owner, HFONT font, const std::string& caption)
+TResultsWindow::TResultsWindow(HWND owner, HFONT font)
     : m_owner(owner), m_font(font), m_fontPixels(pixelsOf(font)) {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_TAB_CLASSES | ICC_STANDARD_CLASSES};
     ::InitCommonControlsEx(&controls);
     registerWindowClass(windowClassName, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
     RECT frame{0, 0, px(designClient.cx), px(designClient.cy)};
     ::AdjustWindowRectEx(&frame, windowStyle, FALSE, 0);
-    m_window =
-        ::CreateWindowExW(0, windowClassName, wideText(caption).c_str(), windowStyle, CW_USEDEFAULT,
-                          CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top, owner,
-                          nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    m_window = ::CreateWindowExW(0, windowClassName, L"", windowStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+                                 frame.right - frame.left, frame.bottom - frame.top, owner, nullptr,
+                                 ::GetModuleHandleW(nullptr), nullptr);
     attachObject(m_window, this);
 
-    // Created in tab order: the pages, the warnings, then the buttons.
+    // Created in tab order: the choices, the pages, then the buttons.
+    m_choices = std::make_unique<TChoicesPanel>(m_window, m_font, choicesId);
     m_tabs = createChild(m_window, WC_TABCONTROLW, L"", tabsId, WS_TABSTOP | WS_CLIPSIBLINGS);
     for (std::size_t i = 0; i < pageTitles.size(); ++i) {
         const std::wstring title = wideText(pageTitles[i]);
@@ -73,7 +77,6 @@ TResultsWindow::TResultsWindow(HWND owner, HFONT font, const std::string& captio
     }
     m_summary = std::make_unique<TVirtualList>(m_window, summaryId);
     m_chart = std::make_unique<TChartView>(m_window, chartId);
-    m_columns = std::make_unique<TVirtualList>(m_window, columnsId);
     m_outliers = std::make_unique<TVirtualList>(m_window, outliersId);
     m_warnings = createChild(m_window, WC_EDITW, L"", warningsId,
                              WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL,
@@ -82,10 +85,9 @@ TResultsWindow::TResultsWindow(HWND owner, HFONT font, const std::string& captio
                          WS_TABSTOP | BS_PUSHBUTTON);
     m_close = createChild(m_window, WC_BUTTONW, wideText(closeText).c_str(), closeId,
                           WS_TABSTOP | BS_PUSHBUTTON);
-    for (HWND child : {m_tabs, m_summary->Handle(), m_columns->Handle(), m_outliers->Handle(),
-                       m_warnings, m_save, m_close})
+    for (HWND child :
+         {m_tabs, m_summary->Handle(), m_outliers->Handle(), m_warnings, m_save, m_close})
         ::SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
-    ::ShowWindow(m_warnings, SW_HIDE);
     showPage(0);
 }
 
@@ -105,21 +107,30 @@ int TResultsWindow::page() const {
 void TResultsWindow::showPage(int page) {
     ::SendMessageW(m_tabs, TCM_SETCURSEL, static_cast<WPARAM>(page), 0);
     const std::array<HWND, pageTitles.size()> pages{m_summary->Handle(), m_chart->Handle(),
-                                                    m_columns->Handle(), m_outliers->Handle()};
+                                                    m_outliers->Handle(), m_warnings};
     for (std::size_t i = 0; i < pages.size(); ++i)
         ::ShowWindow(pages[i], static_cast<int>(i) == page ? SW_SHOW : SW_HIDE);
 }
 
-void TResultsWindow::showResults(SummaryResults& results) {
-    m_table = std::make_unique<ResultsTable>(results.summary);
-    m_listedColumns = listedColumns(results.audit);
-    const auto label = [this](std::int64_t number, const std::string& otherwise) {
-        const auto index = static_cast<std::size_t>(number - 1);
-        return wideText(number >= 1 && index < m_listedColumns.size()
-                            ? columnLabel(m_listedColumns[index])
-                            : otherwise);
-    };
+void TResultsWindow::setPageTitle(int page, const std::string& title) {
+    const std::wstring text = wideText(title);
+    TCITEMW item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = const_cast<wchar_t*>(text.c_str());
+    ::SendMessageW(m_tabs, TCM_SETITEMW, static_cast<WPARAM>(page),
+                   reinterpret_cast<LPARAM>(&item));
+}
 
+void TResultsWindow::showResults(SummaryResults& results) {
+    ::SetWindowTextW(m_window, wideText(resultsTitle(results.inputFileName)).c_str());
+    m_choices->show(results);
+    m_table = std::make_unique<ResultsTable>(results.summary);
+    const std::vector<ListedColumn> listed = listedColumns(results.audit);
+    const auto label = [&listed](std::int64_t number, const std::string& otherwise) {
+        const auto index = static_cast<std::size_t>(number - 1);
+        return wideText(number >= 1 && index < listed.size() ? columnLabel(listed[index])
+                                                             : otherwise);
+    };
     // The species and each measure under their numbers in the table read: « 5 = Taxon ».
     std::vector<std::wstring> titles{label(results.audit.speciesColumn, speciesTitle)};
     for (std::size_t column = 0; column < m_table->columnCount(); ++column)
@@ -133,55 +144,64 @@ void TResultsWindow::showResults(SummaryResults& results) {
         titles, widths, m_table->rowCount(), [this](std::size_t row, std::size_t column) {
             return wideText(column == 0 ? m_table->rowLabel(row) : m_table->cell(row, column - 1));
         });
-
-    std::vector<std::wstring> columnTitles;
-    for (const char* title : columnPageTitles)
-        columnTitles.push_back(wideText(title));
-    m_columns->setContent(columnTitles, {px(60), px(300), px(120)}, m_listedColumns.size(),
-                          [this](std::size_t row, std::size_t column) {
-                              const ListedColumn& listed = m_listedColumns[row];
-                              switch (column) {
-                              case 0:
-                                  return std::to_wstring(listed.number);
-                              case 1:
-                                  return wideText(listed.name);
-                              default:
-                                  return wideText(columnUseText(listed.use));
-                              }
-                          });
     setWarnings(windowWarnings(results.audit));
+}
+
+void TResultsWindow::showBoxPlots(const chart::BoxPlotLayout& layout) {
+    const double scale = static_cast<double>(m_fontPixels) / formDesign::fontHeight;
+    const std::size_t pages = layout.pageCount();
+    const double pageHeight = pages == 0 ? 0 : layout.height() / static_cast<double>(pages);
+    const SIZE size{static_cast<LONG>(std::ceil(layout.width() * scale)),
+                    static_cast<LONG>(std::ceil(layout.height() * scale))};
+    m_chart->setDrawing(size, [&layout, scale, pages, pageHeight](HDC context, POINT origin) {
+        if (pages == 0)
+            return;
+        RECT shown{};
+        ::GetClipBox(context, &shown);
+        // The pages that lie in the part of the drawing on screen.
+        const double top = (shown.top - origin.y) / scale;
+        const double bottom = (shown.bottom - origin.y) / scale;
+        const auto first = static_cast<std::size_t>(std::max(0.0, top / pageHeight));
+        const auto end = std::min(pages, static_cast<std::size_t>(bottom / pageHeight) + 1);
+        for (std::size_t index = first; index < end; ++index) {
+            const chart::ChartPage page = layout.page(index);
+            paintChartPage(context, page,
+                           {origin.x + static_cast<LONG>(std::lround(page.x * scale)),
+                            origin.y + static_cast<LONG>(std::lround(page.y * scale))},
+                           scale);
+        }
+    });
 }
 
 void TResultsWindow::setWarnings(const std::vector<std::string>& warnings) {
     std::string text;
     for (const std::string& warning : warnings)
-        text += (text.empty() ? "" : "\r\n") + warning;
+        text += (text.empty() ? "" : "\r\n\r\n") + warning;
     ::SetWindowTextW(m_warnings, wideText(text).c_str());
-    ::ShowWindow(m_warnings, warnings.empty() ? SW_HIDE : SW_SHOW);
-    layOut();
+    setPageTitle(warningsPage, std::string(pageTitles[warningsPage]) + " (" +
+                                   std::to_string(warnings.size()) + ")");
 }
 
 void TResultsWindow::layOut() {
     RECT client{};
     ::GetClientRect(m_window, &client);
-    const int width = client.right - px(2 * margin);
     const int buttonTop = client.bottom - px(margin) - px(buttonHeight);
     ::MoveWindow(m_close, client.right - px(margin) - px(buttonWidth), buttonTop, px(buttonWidth),
                  px(buttonHeight), TRUE);
     ::MoveWindow(m_save, client.right - px(margin) - px(2 * buttonWidth) - px(gap), buttonTop,
                  px(buttonWidth), px(buttonHeight), TRUE);
-    int tabsBottom = buttonTop - px(gap);
-    if (::IsWindowVisible(m_warnings)) {
-        tabsBottom -= px(warningsHeight) + px(gap);
-        ::MoveWindow(m_warnings, px(margin), tabsBottom + px(gap), width, px(warningsHeight), TRUE);
-    }
-    ::MoveWindow(m_tabs, px(margin), px(margin), width, std::max(0, tabsBottom - px(margin)), TRUE);
+    const int right = client.right - px(margin);
+    const int bottom = buttonTop - px(gap);
+    m_choices->layOut({px(margin), px(margin), px(margin) + px(choicesWidth), bottom},
+                      m_fontPixels);
+    const int tabsLeft = px(margin) + px(choicesWidth) + px(gap);
+    ::MoveWindow(m_tabs, tabsLeft, px(margin), std::max(0, right - tabsLeft),
+                 std::max(0, bottom - px(margin)), TRUE);
     // The pages fill the tab control's display area, above it in the z-order so that the tab
     // control does not paint over them.
-    RECT area{px(margin), px(margin), px(margin) + width, tabsBottom};
+    RECT area{tabsLeft, px(margin), right, bottom};
     ::SendMessageW(m_tabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
-    for (HWND page :
-         {m_summary->Handle(), m_chart->Handle(), m_columns->Handle(), m_outliers->Handle()})
+    for (HWND page : {m_summary->Handle(), m_chart->Handle(), m_outliers->Handle(), m_warnings})
         ::SetWindowPos(page, HWND_TOP, area.left, area.top, std::max(0L, area.right - area.left),
                        std::max(0L, area.bottom - area.top), SWP_NOACTIVATE);
 }
@@ -241,6 +261,12 @@ LRESULT TResultsWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
                 onSave();
             return 0;
         }
+        if (reinterpret_cast<HWND>(lParam) == m_choices->recomputeButton() &&
+            HIWORD(wParam) == BN_CLICKED) {
+            if (onRecompute)
+                onRecompute(m_choices->choices());
+            return 0;
+        }
         break;
     case WM_NOTIFY: {
         auto& header = *reinterpret_cast<NMHDR*>(lParam);
@@ -248,7 +274,7 @@ LRESULT TResultsWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             showPage(page());
             return 0;
         }
-        for (TVirtualList* list : {m_summary.get(), m_columns.get(), m_outliers.get()})
+        for (TVirtualList* list : {m_summary.get(), m_outliers.get()})
             if (list->notify(header))
                 return 0;
         break;

@@ -2,6 +2,7 @@
 
 #include "table/core/wide_text.h"
 #include "table/summary/summary_file_bytes.h"
+#include "window/run/summary_choices.h"
 #include "window/run/summary_results.h"
 #include "window/win32/background_reading.h"
 #include "window/win32/file_dialog.h"
@@ -16,6 +17,7 @@
 #include <functional>
 
 #include <memory>
+#include <utility>
 
 namespace calvane {
 
@@ -80,8 +82,18 @@ bool WindowsRunFront::saveSummary(TableSummary& summary, const std::string& path
 }
 
 void WindowsRunFront::showResults(std::unique_ptr<SummaryResults> results) {
-    TResultsWindow window(m_form.Handle, m_form.m_font, resultsTitle(results->inputFileName));
+    TResultsWindow window(m_form.Handle, m_form.m_font);
     window.showResults(*results);
+    window.onRecompute = [&](const SummaryChoices& choices) {
+        // A failed or cancelled reading leaves the results as they were.
+        if (std::unique_ptr<SummaryResults> again =
+                readResults(*this, results->inputFileName, choices)) {
+            window.showResults(*again);
+            results = std::move(again);
+        }
+        if (m_form.m_closeAfterRun)
+            window.close();
+    };
     window.onSave = [&] {
         saveResults(*this, *results);
         if (m_form.m_closeAfterRun)

@@ -1,6 +1,7 @@
 #include "dialog_answerer.h"
 
 #include "table/core/wide_text.h"
+#include "window/win32/choices_panel.h"
 #include "window/win32/file_dialog.h"
 #include "window/win32/results_window.h"
 
@@ -155,24 +156,34 @@ void DialogAnswerer::act(HWND results) {
     case ResultsAction::CloseBox:
         ::PostMessageW(results, WM_SYSCOMMAND, SC_CLOSE, 0);
         break;
+    case ResultsAction::RecomputeWithEveryStatistic: {
+        const HWND statistics = ::GetDlgItem(results, calvane::TResultsWindow::choicesId +
+                                                          calvane::TChoicesPanel::Statistics);
+        for (int row = 0; row < ListView_GetItemCount(statistics); ++row)
+            ListView_SetCheckState(statistics, row, TRUE);
+        post(results, WM_SYSCHAR, L'r');
+        break;
+    }
     }
 }
 
 void DialogAnswerer::answer(HWND window) {
     // The results window is acted on again each time it is back from its dialogs.
+    // The results window takes its next action each time it is back from the dialogs of the last
+    // one: the key posted is read before the next poll. Once they run out, Escape.
     if (classOf(window) == L"TResultsWindow") {
-        if (m_lastResultsAction != window) {
-            m_lastResultsAction = window;
-            m_pollsSinceAction = 0;
+        if (!m_resultsActions.empty()) {
             act(window);
-        } else if (++m_pollsSinceAction == pollsBeforeGivingUp) {
-            // The action did nothing: the test fails, rather than wait forever.
+            m_pollsSinceLastAction = 0;
+        } else if (m_pollsSinceLastAction++ == 0) {
+            act(window);
+        } else if (m_pollsSinceLastAction == pollsBeforeGivingUp) {
+            // Escape did nothing: the test fails, rather than wait forever.
             seen.emplace_back("(the results window stayed open)");
             ::PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
         }
         return;
     }
-    m_lastResultsAction = nullptr;
     // A closed window's handle may come back for a later one.
     std::erase_if(m_answered, [](HWND answered) { return !::IsWindow(answered); });
     if (!m_answered.insert(window).second)

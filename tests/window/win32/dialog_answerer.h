@@ -15,6 +15,8 @@ enum class ResultsAction {
     Save,   // Alt+E
     Escape, // closes it
     CloseBox,
+    // Ticks every statistic, then Alt+R.
+    RecomputeWithEveryStatistic,
 };
 
 // Plays the user in front of the system's file dialogs and message boxes that the code under
@@ -56,8 +58,7 @@ class DialogAnswerer {
     std::vector<std::optional<std::wstring>> m_fileAnswers;
     std::vector<ResultsAction> m_resultsActions;
     std::set<HWND> m_answered;
-    // The results window last acted on, until another window is answered.
-    HWND m_lastResultsAction = nullptr;
-    int m_pollsSinceAction = 0;
+    // Polls that found the results window since its last action, after the actions ran out.
+    int m_pollsSinceLastAction = 0;
     UINT_PTR m_timer;
 };

@@ -335,6 +335,21 @@ TEST_F(WindowsRunTest, ResultsWindowListsTheSummarysRows) {
                                      {L"Pinus (Moyenne)", L"5", L"2"}}));
 }
 
+// Recomputed with every statistic, the summary saved is the one Button1 saves with the check box
+// ticked, and the file dialog is not opened again.
+TEST_F(WindowsRunTest, ResultsRecomputedWithOtherChoicesAreSavedAsRead) {
+    DialogAnswerer user({inText(L"table.csv"), inText(L"out.csv")},
+                        {ResultsAction::RecomputeWithEveryStatistic, ResultsAction::Save});
+    clickButton2();
+    EXPECT_EQ(user.seen, (std::vector<std::string>{
+                             openDialog, "Résumé - table.csv", "Résumé - table.csv", saveDialog,
+                             calvane::testing::successText, "Résumé - table.csv"}));
+    ASSERT_EQ(user.summaries.size(), 3u);
+    EXPECT_EQ(user.summaries[0].size(), 1u + 3u);
+    EXPECT_EQ(user.summaries[1].size(), 1u + 8u);
+    EXPECT_EQ(bytesIfAny(in(L"out.csv")), calvane::testing::pinusDetailedSummary());
+}
+
 TEST_F(WindowsRunTest, AltAPressesTheSecondButton) {
     ::SetForegroundWindow(m_form->Handle);
     ::SetFocus(m_form->Button1);
