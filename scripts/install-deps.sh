@@ -24,6 +24,7 @@ window=(
 test=(
     "${window[@]}"
     googletest libgtest-dev libgmock-dev libacl1-dev
+    libxml2-utils w3c-sgml-lib librsvg2-bin
     scdoc bash-completion desktop-file-utils appstream
     e2fsprogs btrfs-progs mount
     locales libc-l10n

@@ -7,7 +7,6 @@
 #include "window/qt/spin_edit.h"
 #include "window/run/form_design.h"
 #include "window/run/number_box.h"
-#include "window/run/results_run.h"
 #include "window/run/run_flow.h"
 
 #include <QCheckBox>

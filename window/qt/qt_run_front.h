@@ -6,7 +6,7 @@
 #include "table/table_options.h"
 #include "table/text/code_page.h"
 #include "window/qt/form1.h"
-#include "window/run/results_run.h"
+#include "window/run/run_flow.h"
 #include "window/run/summary_results.h"
 
 #include <QWidget>

@@ -6,6 +6,7 @@
 #include "table/summary/summary_table.h"
 #include "window/qt/results_model.h"
 #include "window/run/column_list.h"
+#include "window/run/run_flow.h"
 #include "window/run/summary_choices.h"
 #include "window/run/warning_advice.h"
 

@@ -33,6 +33,15 @@ std::string errorMessage(const std::string& failure) {
     return message;
 }
 
+SummaryChoices formChoices(RunFront& front) {
+    SummaryChoices choices;
+    choices.speciesColumn = front.speciesColumn();
+    choices.firstMeasureColumn = front.firstMeasureColumn();
+    if (front.detailedStatistics())
+        choices.statistics = allStatistics();
+    return choices;
+}
+
 bool showingFailure(RunFront& front, const std::function<void()>& step) {
     try {
         step();
@@ -83,6 +92,41 @@ void Button1Click(RunFront& front) {
             saveTo && !front.saveSummary(*summary, *saveTo, options.codePage, rules))
             return;
         front.showMessage(successMessage);
+    });
+}
+
+void Button2Click(ResultsFront& front) {
+    const std::optional<std::string> input = front.askInputFile();
+    if (!input)
+        return;
+    SummaryChoices choices;
+    if (!showingFailure(front, [&] { choices = formChoices(front); }))
+        return;
+    if (std::unique_ptr<SummaryResults> results = readResults(front, *input, choices))
+        front.showResults(std::move(results));
+}
+
+std::unique_ptr<SummaryResults> readResults(RunFront& front, const std::string& inputFileName,
+                                            const SummaryChoices& choices) {
+    std::unique_ptr<SummaryResults> results;
+    showingFailure(front, [&] {
+        RunAudit audit;
+        std::optional<TableSummary> summary =
+            front.readTable(inputFileName, tableOptions(choices), audit);
+        if (summary)
+            results = std::make_unique<SummaryResults>(inputFileName, choices, std::move(audit),
+                                                       std::move(*summary));
+    });
+    return results;
+}
+
+void saveResults(RunFront& front, SummaryResults& results) {
+    showingFailure(front, [&] {
+        const std::optional<std::string> saveTo = front.askOutputFile();
+        if (saveTo &&
+            front.saveSummary(results.summary, *saveTo, tableOptions(results.choices).codePage,
+                              windowSaveRules(results.inputFileName)))
+            front.showMessage(successMessage);
     });
 }
 

@@ -5,9 +5,12 @@
 #include "table/summary/table_summary.h"
 #include "table/table_options.h"
 #include "table/text/code_page.h"
+#include "window/run/summary_choices.h"
+#include "window/run/summary_results.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -46,6 +49,14 @@ class RunFront {
                              const SaveRules& rules);
 };
 
+// A front end that also has the results window, which the second button opens.
+class ResultsFront : public RunFront {
+  public:
+    // Opens the results window over the main form, which owns the results from then on, and
+    // returns once the user has closed it.
+    virtual void showResults(std::unique_ptr<SummaryResults> results) = 0;
+};
+
 // The texts a run shows besides the engine's own.
 inline constexpr const char* savingNotice =
     "On va passer maintenant à l'enregistrement du résultat !";
@@ -60,9 +71,30 @@ bool showingFailure(RunFront& front, const std::function<void()>& step);
 // How the window saves a summary read from inputFileName, whichever button started the run.
 SaveRules windowSaveRules(const std::string& inputFileName);
 
+// The main form's choices: its number boxes, settled as leaving them settles them, and its check
+// box of the detailed statistics.
+SummaryChoices formChoices(RunFront& front);
+
 // One run, as the window's button starts it: input file, summary, notice (with the warnings of
 // the run after a blank line), output file, success; any failure on the way is shown in one error
 // box, and the front end is ready for the next run. The locale's settings come from FormatSettings.
 void Button1Click(RunFront& front);
+
+// The second button: the input file and its reading as Button1Click has them, then, in place of
+// the notice and the save, the results window, where the user looks at the summary, changes the
+// choices and saves it, or closes it having written nothing.
+void Button2Click(ResultsFront& front);
+
+// Reads the table with the choices through the front's reading (its progress and its cancel in
+// the windows). Nothing when the user stopped the reading, or when it failed: the failure is then
+// shown in the error box, in the words of the button's run. The first reading and each
+// recomputing in the results window go this way.
+std::unique_ptr<SummaryResults> readResults(RunFront& front, const std::string& inputFileName,
+                                            const SummaryChoices& choices);
+
+// Saves the summary as the button's run saves it, in the bytes it writes for the same choices:
+// the save dialog, then the success message; a cancelled dialog writes nothing and shows
+// nothing; a failure is shown in the error box, and nothing is left of it.
+void saveResults(RunFront& front, SummaryResults& results);
 
 } // namespace calvane

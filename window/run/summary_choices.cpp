@@ -2,21 +2,11 @@
 
 #include "table/parse/column_names.h"
 #include "window/run/format_settings.h"
-#include "window/run/run_flow.h"
 
 #include <algorithm>
 #include <utility>
 
 namespace calvane {
-
-SummaryChoices formChoices(RunFront& front) {
-    SummaryChoices choices;
-    choices.speciesColumn = front.speciesColumn();
-    choices.firstMeasureColumn = front.firstMeasureColumn();
-    if (front.detailedStatistics())
-        choices.statistics = allStatistics();
-    return choices;
-}
 
 SummaryChoices windowChoices(std::int64_t speciesColumn, const std::vector<std::int64_t>& measures,
                              std::vector<Statistic> statistics, std::size_t headerColumns) {

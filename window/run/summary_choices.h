@@ -3,7 +3,6 @@
 #include "table/statistics/statistic.h"
 #include "table/table_options.h"
 #include "window/run/form_design.h"
-#include "window/run/run_flow.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -11,8 +10,6 @@
 #include <vector>
 
 namespace calvane {
-
-class RunFront;
 
 // What the user chooses of a summary: first on the main form, then, for the same file, in the
 // results window, where the columns are picked from the header's list.
@@ -28,10 +25,6 @@ struct SummaryChoices {
 
     bool operator==(const SummaryChoices&) const = default;
 };
-
-// The main form's choices: its number boxes, settled as leaving them settles them, and its check
-// box of the detailed statistics.
-SummaryChoices formChoices(RunFront& front);
 
 // The choices the results window makes for a header of headerColumns columns: the species
 // column, the measures ticked, in the header's order, and the statistics ticked. Measures that

@@ -15,7 +15,6 @@
 #include "table/text/code_page.h"
 #include "window/run/column_list.h"
 #include "window/run/format_settings.h"
-#include "window/run/results_run.h"
 #include "window/run/results_table.h"
 #include "window/run/run_flow.h"
 #include "window/run/summary_choices.h"
