@@ -8,7 +8,6 @@
 #include "window/run/form_design.h"
 #include "window/run/format_settings.h"
 #include "window/run/number_box.h"
-#include "window/run/results_run.h"
 #include "window/run/run_flow.h"
 #include "window/win32/control_text.h"
 #include "window/win32/message_box.h"

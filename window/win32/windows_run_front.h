@@ -5,7 +5,6 @@
 #include "table/summary/table_summary.h"
 #include "table/table_options.h"
 #include "table/text/code_page.h"
-#include "window/run/results_run.h"
 #include "window/run/run_flow.h"
 #include "window/run/summary_results.h"
 #include "window/win32/form1.h"
