@@ -59,8 +59,13 @@ std::vector<std::vector<std::wstring>> listed(HWND list) {
                        reinterpret_cast<LPARAM>(&item));
         rows[0].emplace_back(title);
     }
-    const int count = std::min(ListView_GetItemCount(list), mostRows);
-    for (int row = 0; row < count; ++row) {
+    const int count = ListView_GetItemCount(list);
+    std::vector<int> shown;
+    for (int row = 0; row < std::min(count, mostRows); ++row)
+        shown.push_back(row);
+    if (count > mostRows)
+        shown.push_back(count - 1);
+    for (const int row : shown) {
         std::vector<std::wstring>& cells = rows.emplace_back();
         for (int column = 0; column < columns; ++column) {
             wchar_t text[256] = {};
@@ -140,7 +145,9 @@ void CALLBACK DialogAnswerer::poll(HWND, UINT, UINT_PTR, DWORD) {
 
 void DialogAnswerer::act(HWND results) {
     seen.push_back(calvane::utf8Text(textOf(results)));
-    summaries.push_back(listed(::GetDlgItem(results, calvane::TResultsWindow::summaryId)));
+    const HWND summary = ::GetDlgItem(results, calvane::TResultsWindow::summaryId);
+    summaries.push_back(listed(summary));
+    rowCounts.push_back(ListView_GetItemCount(summary));
     ResultsAction action = ResultsAction::Escape;
     if (!m_resultsActions.empty()) {
         action = m_resultsActions.front();

@@ -38,8 +38,10 @@ class DialogAnswerer {
     // caption each time it acts there.
     std::vector<std::string> seen;
     // The summary's list in the results window, each time it acts there: its column titles,
-    // then its rows as the list draws them (at most the first 100).
+    // then its rows as the list draws them (the first 100, then the last one), and its count of
+    // rows.
     std::vector<std::vector<std::vector<std::wstring>>> summaries;
+    std::vector<int> rowCounts;
     // For every file dialog, the file name it showed when it opened.
     std::vector<std::wstring> shownFiles;
     // For every message box: its caption, whether it shows an icon, and its buttons' count.

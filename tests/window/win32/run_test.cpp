@@ -350,6 +350,30 @@ TEST_F(WindowsRunTest, ResultsRecomputedWithOtherChoicesAreSavedAsRead) {
     EXPECT_EQ(bytesIfAny(in(L"out.csv")), calvane::testing::pinusDetailedSummary());
 }
 
+// A list in virtual mode: as many rows as the summary has, the last one made when the list asks.
+TEST_F(WindowsRunTest, ResultsWindowListsTwentyThousandSpeciesOfNineteenMeasures) {
+    constexpr int species = 20000;
+    std::string table = "Id;Taxon";
+    for (int measure = 1; measure <= 19; ++measure)
+        table.append(";m").append(std::to_string(measure));
+    table.append("\r\n");
+    for (int line = 0; line < species; ++line) {
+        table.append(std::to_string(line)).append(";s").append(std::to_string(line));
+        for (int measure = 1; measure <= 19; ++measure)
+            table.append(";").append(std::to_string(measure));
+        table.append("\r\n");
+    }
+    writeBytes(in(L"many.csv"), table);
+    m_form->SpinEdit2->setText(L"3");
+    DialogAnswerer user({inText(L"many.csv")});
+    clickButton2();
+    ASSERT_EQ(user.rowCounts, std::vector<int>{3 * species});
+    ASSERT_EQ(user.summaries[0].size(), 1u + 100u + 1u);
+    EXPECT_EQ(user.summaries[0][0].size(), 1u + 19u);
+    EXPECT_EQ(user.summaries[0].back()[0], L"s19999 (Moyenne)");
+    EXPECT_EQ(user.summaries[0].back()[19], L"19");
+}
+
 TEST_F(WindowsRunTest, AltAPressesTheSecondButton) {
     ::SetForegroundWindow(m_form->Handle);
     ::SetFocus(m_form->Button1);
