@@ -1,30 +1,8 @@
 #include "cli/outlier_report.h"
 
-#include "table/summary/number_text.h"
-
-#include <string_view>
+#include <string>
 
 namespace calvane {
-
-OutlierReport outlierReport(const TableSummary& summary, const SuspiciousValues& values) {
-    OutlierReport report;
-    report.others = values.others();
-    report.farCount = values.farCount();
-    const SpeciesStatistics& statistics = summary.statistics();
-    for (const SuspiciousValue& value : values.kept())
-        report.listed.push_back({
-            .line = value.line,
-            .column = summary.measureColumns().at(value.measure),
-            .columnName = summary.measureNames().at(value.measure),
-            .species = std::string(statistics.speciesName(value.species)),
-            .value = value.value,
-            .fence = value.fence,
-            .farOut = value.farOut,
-            .valueText = numberText(value.value, summary.decimalSeparator()),
-            .fenceText = numberText(value.fence, summary.decimalSeparator()),
-        });
-    return report;
-}
 
 std::string outliersWarning(const OutlierReport& report) {
     const std::string count = std::to_string(report.count());

@@ -1,13 +1,19 @@
 #include "window/qt/results_window.h"
 
+#include "chart/box_plot_layout.h"
 #include "table/core/field_list.h"
+#include "table/core/table_error.h"
 #include "table/run_audit.h"
 #include "table/statistics/statistic.h"
+#include "table/summary/outlier_report.h"
 #include "table/summary/summary_table.h"
+#include "window/qt/chart_painter.h"
 #include "window/qt/results_model.h"
+#include "window/run/background_value_lines.h"
 #include "window/run/column_list.h"
 #include "window/run/run_flow.h"
 #include "window/run/summary_choices.h"
+#include "window/run/value_list.h"
 #include "window/run/warning_advice.h"
 
 #include <QAbstractItemView>
@@ -20,7 +26,10 @@
 #include <QList>
 #include <QListWidget>
 #include <QListWidgetItem>
+#include <QMetaObject>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QSpinBox>
 #include <QSplitter>
 #include <QString>
 #include <QStringList>
@@ -56,6 +65,9 @@ QString text(const std::string& utf8) {
 
 // The columns list's item data: the column's number.
 constexpr int numberRole = Qt::UserRole;
+
+// Boxes of one page of a box plot: a screen's width of them, however many species there are.
+constexpr std::size_t boxesPerPage = 40;
 
 } // namespace
 
@@ -99,9 +111,36 @@ ResultsWindow::ResultsWindow(TForm1& form, std::unique_ptr<SummaryResults> resul
     m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 6);
     m_warnings = named(new QListWidget, "Warnings");
     m_warnings->setWordWrap(true);
+    m_plotPage = named(new QSpinBox, "PlotPage");
+    m_plotPage->setPrefix(QStringLiteral("Page "));
+    m_plotTitle = new QLabel;
+    m_plot = named(new ChartPageView, "Plot");
+    auto* plotScroll = new QScrollArea;
+    plotScroll->setWidget(m_plot);
+    auto* plots = new QWidget;
+    auto* plotsLayout = new QVBoxLayout(plots);
+    auto* pageLine = new QHBoxLayout;
+    pageLine->addWidget(m_plotPage);
+    pageLine->addWidget(m_plotTitle, 1);
+    plotsLayout->addLayout(pageLine);
+    plotsLayout->addWidget(plotScroll, 1);
+    m_valuesHeading = named(new QLabel, "ValuesHeading");
+    m_values = named(new QTreeWidget, "SuspiciousValues");
+    m_values->setRootIsDecorated(false);
+    m_values->setUniformRowHeights(true);
+    QStringList valueColumns;
+    for (const char* column : valueListColumns)
+        valueColumns << QString::fromUtf8(column);
+    m_values->setHeaderLabels(valueColumns);
+    auto* values = new QWidget;
+    auto* valuesLayout = new QVBoxLayout(values);
+    valuesLayout->addWidget(m_valuesHeading);
+    valuesLayout->addWidget(m_values, 1);
     m_tabs = named(new QTabWidget, "ResultsTabs");
     m_tabs->addTab(m_table, QStringLiteral("Tableau"));
     m_tabs->addTab(m_warnings, QString());
+    m_tabs->addTab(plots, QStringLiteral("Boîtes à moustaches"));
+    m_tabs->addTab(values, QStringLiteral("Valeurs suspectes"));
 
     auto* splitter = new QSplitter;
     splitter->addWidget(choices);
@@ -120,6 +159,7 @@ ResultsWindow::ResultsWindow(TForm1& form, std::unique_ptr<SummaryResults> resul
     layout->addWidget(buttons);
 
     connect(m_recompute, &QPushButton::clicked, this, &ResultsWindow::recompute);
+    connect(m_plotPage, &QSpinBox::valueChanged, this, &ResultsWindow::showPlotPage);
     connect(m_save, &QPushButton::clicked, this, &ResultsWindow::save);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     // Enter in the lists ticks nothing and must not close the window either.
@@ -129,11 +169,15 @@ ResultsWindow::ResultsWindow(TForm1& form, std::unique_ptr<SummaryResults> resul
     showResults();
 }
 
-ResultsWindow::~ResultsWindow() = default;
+ResultsWindow::~ResultsWindow() {
+    m_valueLines.reset();
+}
 
 void ResultsWindow::showResults() {
     const SummaryResults& results = *m_results;
     setWindowTitle(text(resultsTitle(results.inputFileName)));
+    showValues();
+    findValueLines();
 
     m_speciesColumn->clear();
     m_columns->clear();
@@ -165,6 +209,65 @@ void ResultsWindow::showResults() {
                        QStringLiteral("Avertissements (%1)").arg(warnings.size()));
 }
 
+void ResultsWindow::showValues() {
+    const SummaryResults& results = *m_results;
+    m_layout = std::make_unique<chart::BoxPlotLayout>(results.summary, *results.values,
+                                                      chart::BoxPlotOptions{boxesPerPage});
+    const auto pages = static_cast<int>(m_layout->pageCount());
+    m_plotPage->setRange(pages == 0 ? 0 : 1, pages);
+    m_plotPage->setSuffix(QStringLiteral(" sur %1").arg(pages));
+    showPlotPage(m_plotPage->value());
+
+    const OutlierReport report = outlierReport(results.summary, *results.values);
+    m_valuesHeading->setText(text(calvane::valuesHeading(report)));
+    m_values->clear();
+    for (const ReportedOutlier& value : report.listed) {
+        QStringList texts;
+        for (const std::string& shown : valueTexts(value))
+            texts << text(shown);
+        new QTreeWidgetItem(m_values, texts);
+    }
+}
+
+void ResultsWindow::showPlotPage(int number) {
+    if (number < 1 || static_cast<std::size_t>(number) > m_layout->pageCount()) {
+        m_plot->setPage({}, m_layout->frame().background);
+        m_plotTitle->clear();
+        return;
+    }
+    chart::ChartPage page = m_layout->page(static_cast<std::size_t>(number - 1));
+    m_plotTitle->setText(text(page.title));
+    m_plot->setPage(std::move(page), m_layout->frame().background);
+}
+
+void ResultsWindow::findValueLines() {
+    m_valueLines.reset();
+    m_valueLines = std::make_unique<BackgroundValueLines>(
+        m_results->inputFileName, resultsOptions(m_results->choices), *m_results->values, [this] {
+            QMetaObject::invokeMethod(this, &ResultsWindow::valueLinesEnded, Qt::QueuedConnection);
+        });
+}
+
+void ResultsWindow::valueLinesEnded() {
+    if (!m_valueLines || !m_valueLines->finished())
+        return;
+    std::optional<SuspiciousValues> found;
+    try {
+        found = m_valueLines->result();
+    } catch (const TableError& error) {
+        // The table changed or went since it was read: the values are shown without lines.
+        m_valuesHeading->setText(
+            m_valuesHeading->text() +
+            QStringLiteral(" (lignes introuvables : %1)").arg(text(error.what())));
+    }
+    m_valueLines.reset();
+    if (!found)
+        return;
+    m_results->values = std::move(found);
+    m_results->valueLinesFound = true;
+    showValues();
+}
+
 void ResultsWindow::recompute() {
     std::vector<std::int64_t> measures;
     for (int row = 0; row < m_columns->topLevelItemCount(); ++row) {
@@ -184,6 +287,8 @@ void ResultsWindow::recompute() {
     std::unique_ptr<SummaryResults> again = readResults(m_front, m_results->inputFileName, choices);
     if (!again)
         return;
+    // The old results' second reading uses them: it stops before they go.
+    m_valueLines.reset();
     auto rows = std::make_unique<ResultsTable>(again->summary);
     m_model->setTable(*rows);
     m_rows = std::move(rows);

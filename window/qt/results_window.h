@@ -13,6 +13,8 @@
 #include <memory>
 
 class QComboBox;
+class QLabel;
+class QSpinBox;
 class QListWidget;
 class QPushButton;
 class QTableView;
@@ -21,7 +23,12 @@ class QTreeWidget;
 
 namespace calvane {
 
+class BackgroundValueLines;
+class ChartPageView;
 class ResultsModel;
+namespace chart {
+class BoxPlotLayout;
+} // namespace chart
 
 // The summary of one file on screen before any save: its table, the header's columns with the
 // species and the measures marked, the run's warnings, and the choices, which the user may
@@ -44,6 +51,12 @@ class ResultsWindow : public QDialog {
     QPushButton* recomputeButton() const { return m_recompute; }
     QPushButton* saveButton() const { return m_save; }
     QPushButton* closeButton() const { return m_close; }
+    QSpinBox* plotPage() const { return m_plotPage; }
+    ChartPageView* plot() const { return m_plot; }
+    QLabel* valuesHeading() const { return m_valuesHeading; }
+    QTreeWidget* values() const { return m_values; }
+    // Whether the second reading that finds the suspicious values' lines has ended.
+    bool valueLinesFound() const { return m_results->valueLinesFound; }
 
     // Reads the file again with the choices the window shows; the summary shown stays when the
     // reading is stopped or fails.
@@ -53,6 +66,12 @@ class ResultsWindow : public QDialog {
   private:
     // Shows the results' summary, columns, choices and warnings.
     void showResults();
+    // The box plots and the list of suspicious values, from the results' values.
+    void showValues();
+    void showPlotPage(int number);
+    // Starts the second reading, which finds the suspicious values' lines.
+    void findValueLines();
+    void valueLinesEnded();
 
     QtRunFront m_front;
     std::unique_ptr<SummaryResults> m_results;
@@ -67,6 +86,14 @@ class ResultsWindow : public QDialog {
     QPushButton* m_recompute;
     QPushButton* m_save;
     QPushButton* m_close;
+    QSpinBox* m_plotPage;
+    QLabel* m_plotTitle;
+    ChartPageView* m_plot;
+    QLabel* m_valuesHeading;
+    QTreeWidget* m_values;
+    std::unique_ptr<chart::BoxPlotLayout> m_layout;
+    // Last, so that it is the first to go: its reading stops before the window's results go.
+    std::unique_ptr<BackgroundValueLines> m_valueLines;
 };
 
 } // namespace calvane

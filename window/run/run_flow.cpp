@@ -112,10 +112,12 @@ std::unique_ptr<SummaryResults> readResults(RunFront& front, const std::string& 
     showingFailure(front, [&] {
         RunAudit audit;
         std::optional<TableSummary> summary =
-            front.readTable(inputFileName, tableOptions(choices), audit);
-        if (summary)
-            results = std::make_unique<SummaryResults>(inputFileName, choices, std::move(audit),
-                                                       std::move(*summary));
+            front.readTable(inputFileName, resultsOptions(choices), audit);
+        if (!summary)
+            return;
+        results = std::make_unique<SummaryResults>(inputFileName, choices, std::move(audit),
+                                                   std::move(*summary));
+        results->values.emplace(results->summary.statistics());
     });
     return results;
 }

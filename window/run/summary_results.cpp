@@ -9,6 +9,12 @@
 
 namespace calvane {
 
+TableOptions resultsOptions(const SummaryChoices& choices) {
+    TableOptions options = tableOptions(choices);
+    options.keepBoxNumbers = true;
+    return options;
+}
+
 std::string resultsTitle(const std::string& inputFileName) {
     return "Résumé - " + fileNameOf(inputFileName);
 }

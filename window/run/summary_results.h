@@ -1,10 +1,12 @@
 #pragma once
 
+#include "table/outliers/suspicious_values.h"
 #include "table/run_audit.h"
 #include "table/summary/table_summary.h"
 #include "table/table_options.h"
 #include "window/run/summary_choices.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -22,7 +24,16 @@ struct SummaryResults {
     SummaryChoices choices;
     RunAudit audit;
     TableSummary summary;
+    // The values beyond their species' fences, without their lines until a second reading has
+    // found them (see BackgroundValueLines); the reading keeps the numbers for them and for the
+    // box plots. Set by readResults.
+    std::optional<SuspiciousValues> values;
+    bool valueLinesFound = false;
 };
+
+// The options the results window reads with: the choices', and the numbers kept for the box
+// plots and the suspicious values, which leave the summary's bytes as they are.
+TableOptions resultsOptions(const SummaryChoices& choices);
 
 // The results window's title: « Résumé - NOM », NOM the file's name without its folder.
 std::string resultsTitle(const std::string& inputFileName);

@@ -6,6 +6,8 @@
 #include "run_cases.h"
 #include "run_texts.h"
 
+#include "chart/chart_drawing.h"
+#include "window/qt/chart_painter.h"
 #include "window/qt/form1.h"
 #include "window/qt/push_button.h"
 #include "window/qt/results_window.h"
@@ -21,12 +23,14 @@
 #include <QFileInfo>
 #include <QIODevice>
 #include <QIODeviceBase>
+#include <QLabel>
 #include <QList>
 #include <QListWidget>
 #include <QMessageLogContext>
 #include <QObject>
 #include <QPushButton>
 #include <QRect>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
@@ -42,8 +46,11 @@
 #include <Qt>
 #include <QtTest>
 
+#include <cstddef>
 #include <functional>
 #include <optional>
+#include <string>
+#include <variant>
 
 namespace {
 
@@ -95,6 +102,8 @@ class ResultsWindowTest : public QObject {
     void showsTheTableTheColumnsAndTheWarnings();
     void recomputesWithTheChoicesChanged();
     void altAPressesTheSecondButton();
+    void listsTheSuspiciousValuesWithTheirLines();
+    void pagesTheBoxPlotsOfManySpecies();
 
   private:
     QString inRoot(const QString& name) const { return m_root.filePath(name); }
@@ -255,6 +264,80 @@ void ResultsWindowTest::altAPressesTheSecondButton() {
     ModalAnswerer user({std::nullopt});
     QTest::keyClick(m_form, Qt::Key_A, Qt::AltModifier);
     QTRY_COMPARE(user.seen, QStringList{openDialog});
+}
+
+// A wing of 720 mm among 72,0: a typing slip that the mean hides and the list shows, on its line.
+void ResultsWindowTest::listsTheSuspiciousValuesWithTheirLines() {
+    write(inRoot("slip.csv"), "Id;Espèce;Lieu;Aile (mm);Masse (g)\r\n"
+                              "1;Pinson;A;72,0;21\r\n"
+                              "2;Pinson;A;71,5;22\r\n"
+                              "3;Mésange;B;60,2;11\r\n"
+                              "4;Pinson;B;73,1;21\r\n"
+                              "5;Pinson;C;720;22\r\n"
+                              "6;Pinson;C;72,4;20\r\n"
+                              "7;Pinson;C;70,9;21\r\n");
+    choose(2, 4, false);
+    ModalAnswerer user({inRoot("slip.csv")});
+    user.windowActions = {[](QWidget* window) {
+        calvane::ResultsWindow* shown = results(window);
+        QTRY_VERIFY(shown->valueLinesFound());
+        QCOMPARE(shown->valuesHeading()->text(),
+                 QStringLiteral("1 valeur suspecte, dont 1 très éloignée"));
+        QCOMPARE(shown->values()->topLevelItemCount(), 1);
+        const QTreeWidgetItem* value = shown->values()->topLevelItem(0);
+        QCOMPARE(value->text(0), QStringLiteral("6"));
+        QCOMPARE(value->text(1), QStringLiteral("4 = Aile (mm)"));
+        QCOMPARE(value->text(2), QStringLiteral("Pinson"));
+        QCOMPARE(value->text(3), QStringLiteral("720"));
+        QVERIFY(!value->text(4).isEmpty());
+        QCOMPARE(value->text(5), QStringLiteral("très éloignée"));
+        // One page a measure, each box named by its species and measure.
+        QCOMPARE(shown->plotPage()->maximum(), 2);
+        QCOMPARE(shown->plotPage()->value(), 1);
+        QCOMPARE(QString::fromStdString(shown->plot()->page().title), QStringLiteral("Aile (mm)"));
+        QVERIFY(shown->plot()->width() > 0 && shown->plot()->height() > 0);
+        int boxes = 0;
+        for (const calvane::chart::Shape& shape : shown->plot()->page().shapes)
+            if (const auto* box = std::get_if<calvane::chart::Box>(&shape)) {
+                ++boxes;
+                QVERIFY(box->figures.measure == "Aile (mm)");
+                if (box->figures.species == "Pinson") {
+                    QCOMPARE(box->figures.maximum, std::string("720"));
+                    QCOMPARE(box->points.size(), std::size_t{1});
+                }
+            }
+        QCOMPARE(boxes, 2);
+        shown->plotPage()->setValue(2);
+        QCOMPARE(QString::fromStdString(shown->plot()->page().title), QStringLiteral("Masse (g)"));
+    }};
+    m_form->Button2->click();
+    QCOMPARE(user.seen, (QStringList{openDialog, resultsWindow, resultsWindow}));
+}
+
+void ResultsWindowTest::pagesTheBoxPlotsOfManySpecies() {
+    QByteArray table = "n;espece;mesure;autre\r\n";
+    for (int number = 0; number < 100; ++number)
+        table += QByteArray::number(number) + ";S" + QByteArray::number(number) + ";" +
+                 QByteArray::number(number % 7) + ";" + QByteArray::number(number % 5) + "\r\n";
+    write(inRoot("many.csv"), table);
+    choose(2, 3, false);
+    ModalAnswerer user({inRoot("many.csv")});
+    user.windowActions = {[](QWidget* window) {
+        calvane::ResultsWindow* shown = results(window);
+        // 100 species in pages of 40 boxes: three pages a measure, none squeezed.
+        QCOMPARE(shown->plotPage()->maximum(), 6);
+        const int firstWidth = shown->plot()->width();
+        shown->plotPage()->setValue(3);
+        QVERIFY(shown->plot()->width() < firstWidth);
+        QCOMPARE(QString::fromStdString(shown->plot()->page().title)
+                     .startsWith(QStringLiteral("mesure")),
+                 true);
+        shown->plotPage()->setValue(4);
+        QVERIFY(QString::fromStdString(shown->plot()->page().title)
+                    .startsWith(QStringLiteral("autre")));
+    }};
+    m_form->Button2->click();
+    QCOMPARE(user.seen, (QStringList{openDialog, resultsWindow, resultsWindow}));
 }
 
 QTEST_MAIN(ResultsWindowTest)
