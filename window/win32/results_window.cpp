@@ -5,6 +5,7 @@
 #include "table/run_audit.h"
 #include "window/run/column_list.h"
 #include "window/run/form_design.h"
+#include "window/run/value_list.h"
 #include "window/run/warning_advice.h"
 #include "window/win32/chart_painter.h"
 #include "window/win32/owner_waits.h"
@@ -19,6 +20,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <initializer_list>
+#include <optional>
+#include <utility>
 
 namespace calvane {
 
@@ -33,7 +36,11 @@ constexpr int warningsPage = 3;
 constexpr const char* saveText = "&Enregistrer…";
 constexpr const char* closeText = "Fermer";
 constexpr const char* speciesTitle = "Espèce";
-
+// As many boxes as the other window shows on a page.
+constexpr std::size_t boxesPerPage = 40;
+// Posted by the second reading once it has ended.
+constexpr UINT valueLinesMessage = WM_APP + 1;
+constexpr int valueWidth = 90;
 // The layout in pixels of the form's font at its design size, as the form's own.
 constexpr SIZE designClient{900, 560};
 constexpr SIZE smallestClient{560, 340};
@@ -77,6 +84,8 @@ TResultsWindow::TResultsWindow(HWND owner, HFONT font)
     }
     m_summary = std::make_unique<TVirtualList>(m_window, summaryId);
     m_chart = std::make_unique<TChartView>(m_window, chartId);
+    m_valuesHeading =
+        createChild(m_window, WC_STATICW, L"", valuesHeadingId, SS_LEFT | SS_NOPREFIX);
     m_outliers = std::make_unique<TVirtualList>(m_window, outliersId);
     m_warnings = createChild(m_window, WC_EDITW, L"", warningsId,
                              WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL,
@@ -85,8 +94,8 @@ TResultsWindow::TResultsWindow(HWND owner, HFONT font)
                          WS_TABSTOP | BS_PUSHBUTTON);
     m_close = createChild(m_window, WC_BUTTONW, wideText(closeText).c_str(), closeId,
                           WS_TABSTOP | BS_PUSHBUTTON);
-    for (HWND child :
-         {m_tabs, m_summary->Handle(), m_outliers->Handle(), m_warnings, m_save, m_close})
+    for (HWND child : {m_tabs, m_summary->Handle(), m_valuesHeading, m_outliers->Handle(),
+                       m_warnings, m_save, m_close})
         ::SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
     showPage(0);
 }
@@ -96,6 +105,8 @@ int TResultsWindow::px(int pixels) const {
 }
 
 TResultsWindow::~TResultsWindow() {
+    // The second reading posts to the window once it ends: it stops before the window goes.
+    m_valueLines.reset();
     ::SetWindowLongPtrW(m_window, GWLP_USERDATA, 0);
     ::DestroyWindow(m_window);
 }
@@ -110,6 +121,10 @@ void TResultsWindow::showPage(int page) {
                                                     m_outliers->Handle(), m_warnings};
     for (std::size_t i = 0; i < pages.size(); ++i)
         ::ShowWindow(pages[i], static_cast<int>(i) == page ? SW_SHOW : SW_HIDE);
+    ::ShowWindow(m_valuesHeading,
+                 pages[static_cast<std::size_t>(std::max(page, 0))] == m_outliers->Handle()
+                     ? SW_SHOW
+                     : SW_HIDE);
 }
 
 void TResultsWindow::setPageTitle(int page, const std::string& title) {
@@ -122,7 +137,12 @@ void TResultsWindow::setPageTitle(int page, const std::string& title) {
 }
 
 void TResultsWindow::showResults(SummaryResults& results) {
+    // The last results' second reading stops before they go.
+    m_valueLines.reset();
+    m_results = &results;
     ::SetWindowTextW(m_window, wideText(resultsTitle(results.inputFileName)).c_str());
+    showValues();
+    findValueLines();
     m_choices->show(results);
     m_table = std::make_unique<ResultsTable>(results.summary);
     const std::vector<ListedColumn> listed = listedColumns(results.audit);
@@ -147,30 +167,75 @@ void TResultsWindow::showResults(SummaryResults& results) {
     setWarnings(windowWarnings(results.audit));
 }
 
+void TResultsWindow::showValues() {
+    const SummaryResults& results = *m_results;
+    auto layout = std::make_unique<chart::BoxPlotLayout>(results.summary, *results.values,
+                                                         chart::BoxPlotOptions{boxesPerPage});
+    showBoxPlots(*layout);
+    m_layout = std::move(layout);
+
+    m_report = outlierReport(results.summary, *results.values);
+    ::SetWindowTextW(m_valuesHeading, wideText(valuesHeading(m_report)).c_str());
+    std::vector<std::wstring> titles;
+    for (const char* title : valueListColumns)
+        titles.push_back(wideText(title));
+    std::vector<int> widths(titles.size(), px(valueWidth));
+    widths[1] = widths[2] = px(speciesWidth) * 3 / 4;
+    m_outliers->setContent(titles, widths, m_report.listed.size(),
+                           [this](std::size_t row, std::size_t column) {
+                               return wideText(valueTexts(m_report.listed[row])[column]);
+                           });
+}
+
+void TResultsWindow::findValueLines() {
+    const HWND window = m_window;
+    m_valueLines = std::make_unique<BackgroundValueLines>(
+        m_results->inputFileName, resultsOptions(m_results->choices), *m_results->values,
+        [window] { ::PostMessageW(window, valueLinesMessage, 0, 0); });
+}
+
+void TResultsWindow::valueLinesEnded() {
+    if (!m_valueLines || !m_valueLines->finished())
+        return;
+    std::string heading = valuesHeading(m_report);
+    const bool found = takeValueLines(*m_valueLines, *m_results, heading);
+    m_valueLines.reset();
+    if (found)
+        showValues();
+    else
+        ::SetWindowTextW(m_valuesHeading, wideText(heading).c_str());
+}
+
 void TResultsWindow::showBoxPlots(const chart::BoxPlotLayout& layout) {
     const double scale = static_cast<double>(m_fontPixels) / formDesign::fontHeight;
     const std::size_t pages = layout.pageCount();
     const double pageHeight = pages == 0 ? 0 : layout.height() / static_cast<double>(pages);
     const SIZE size{static_cast<LONG>(std::ceil(layout.width() * scale)),
                     static_cast<LONG>(std::ceil(layout.height() * scale))};
-    m_chart->setDrawing(size, [&layout, scale, pages, pageHeight](HDC context, POINT origin) {
-        if (pages == 0)
-            return;
-        RECT shown{};
-        ::GetClipBox(context, &shown);
-        // The pages that lie in the part of the drawing on screen.
-        const double top = (shown.top - origin.y) / scale;
-        const double bottom = (shown.bottom - origin.y) / scale;
-        const auto first = static_cast<std::size_t>(std::max(0.0, top / pageHeight));
-        const auto end = std::min(pages, static_cast<std::size_t>(bottom / pageHeight) + 1);
-        for (std::size_t index = first; index < end; ++index) {
-            const chart::ChartPage page = layout.page(index);
-            paintChartPage(context, page,
-                           {origin.x + static_cast<LONG>(std::lround(page.x * scale)),
-                            origin.y + static_cast<LONG>(std::lround(page.y * scale))},
-                           scale);
-        }
-    });
+    const chart::Colour background = layout.frame().background;
+    m_chart->setDrawing(
+        size, [&layout, scale, pages, pageHeight, background](HDC context, POINT origin) {
+            RECT shown{};
+            ::GetClipBox(context, &shown);
+            const HBRUSH brush =
+                ::CreateSolidBrush(RGB(background.red, background.green, background.blue));
+            ::FillRect(context, &shown, brush);
+            ::DeleteObject(brush);
+            if (pages == 0)
+                return;
+            // The pages that lie in the part of the drawing on screen.
+            const double top = (shown.top - origin.y) / scale;
+            const double bottom = (shown.bottom - origin.y) / scale;
+            const auto first = static_cast<std::size_t>(std::max(0.0, top / pageHeight));
+            const auto end = std::min(pages, static_cast<std::size_t>(bottom / pageHeight) + 1);
+            for (std::size_t index = first; index < end; ++index) {
+                const chart::ChartPage page = layout.page(index);
+                paintChartPage(context, page,
+                               {origin.x + static_cast<LONG>(std::lround(page.x * scale)),
+                                origin.y + static_cast<LONG>(std::lround(page.y * scale))},
+                               scale);
+            }
+        });
 }
 
 void TResultsWindow::setWarnings(const std::vector<std::string>& warnings) {
@@ -201,9 +266,16 @@ void TResultsWindow::layOut() {
     // control does not paint over them.
     RECT area{tabsLeft, px(margin), right, bottom};
     ::SendMessageW(m_tabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
-    for (HWND page : {m_summary->Handle(), m_chart->Handle(), m_outliers->Handle(), m_warnings})
+    for (HWND page : {m_summary->Handle(), m_chart->Handle(), m_warnings})
         ::SetWindowPos(page, HWND_TOP, area.left, area.top, std::max(0L, area.right - area.left),
                        std::max(0L, area.bottom - area.top), SWP_NOACTIVATE);
+    // The suspicious values under their heading.
+    const int headingHeight = px(13) + px(gap);
+    ::SetWindowPos(m_valuesHeading, HWND_TOP, area.left, area.top,
+                   std::max(0L, area.right - area.left), px(13), SWP_NOACTIVATE);
+    ::SetWindowPos(m_outliers->Handle(), HWND_TOP, area.left, area.top + headingHeight,
+                   std::max(0L, area.right - area.left),
+                   std::max(0L, area.bottom - area.top - headingHeight), SWP_NOACTIVATE);
 }
 
 void TResultsWindow::showModal() {
@@ -281,6 +353,9 @@ LRESULT TResultsWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_SIZE:
         layOut();
+        return 0;
+    case valueLinesMessage:
+        valueLinesEnded();
         return 0;
     case WM_GETMINMAXINFO: {
         auto& limits = *reinterpret_cast<MINMAXINFO*>(lParam);

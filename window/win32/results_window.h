@@ -1,6 +1,8 @@
 #pragma once
 
 #include "chart/box_plot_layout.h"
+#include "table/summary/outlier_report.h"
+#include "window/run/background_value_lines.h"
 #include "window/run/results_table.h"
 #include "window/run/summary_choices.h"
 #include "window/run/summary_results.h"
@@ -32,6 +34,7 @@ class TResultsWindow {
     static constexpr int outliersId = 4;
     static constexpr int warningsId = 5;
     static constexpr int saveId = 6;
+    static constexpr int valuesHeadingId = 7;
     static constexpr int closeId = IDCANCEL;
     static constexpr int choicesId = 20;
 
@@ -51,11 +54,10 @@ class TResultsWindow {
 
     // Shows a reading's results, which must outlive the window or the next call: its file in the
     // caption, the choices it was made with, the summary's rows under the columns' numbers and
-    // names, and the run's warnings, counted in their tab's title.
+    // names, the box plots, the suspicious values, and the run's warnings, counted in their tab's
+    // title. A second reading finds the suspicious values' lines meanwhile, and the list shows
+    // them once it has.
     void showResults(SummaryResults& results);
-    // The box plots' page: the layout's pages one below the other, scrolled through, each laid
-    // out only while it shows. The layout must outlive the window or the next call.
-    void showBoxPlots(const chart::BoxPlotLayout& layout);
     // What « Recalculer » and « Enregistrer… » do; the window stays open meanwhile and
     // afterwards.
     std::function<void(const SummaryChoices& choices)> onRecompute;
@@ -81,6 +83,13 @@ class TResultsWindow {
     void layOut();
     void setWarnings(const std::vector<std::string>& warnings);
     void setPageTitle(int page, const std::string& title);
+    // The box plots and the list of suspicious values, from the results' values.
+    void showValues();
+    // The box plots' page: the layout's pages one below the other, scrolled through, each laid
+    // out only while it shows.
+    void showBoxPlots(const chart::BoxPlotLayout& layout);
+    void findValueLines();
+    void valueLinesEnded();
 
     HWND m_owner;
     HFONT m_font;
@@ -91,12 +100,17 @@ class TResultsWindow {
     std::unique_ptr<TVirtualList> m_summary;
     std::unique_ptr<TChartView> m_chart;
     std::unique_ptr<TVirtualList> m_outliers;
+    HWND m_valuesHeading = nullptr;
     HWND m_warnings = nullptr;
     HWND m_save = nullptr;
     HWND m_close = nullptr;
     bool m_open = false;
-    // What the summary's page shows.
+    // What the pages show.
+    SummaryResults* m_results = nullptr;
     std::unique_ptr<ResultsTable> m_table;
+    std::unique_ptr<chart::BoxPlotLayout> m_layout;
+    OutlierReport m_report;
+    std::unique_ptr<BackgroundValueLines> m_valueLines;
 };
 
 } // namespace calvane

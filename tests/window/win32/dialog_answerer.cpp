@@ -76,6 +76,14 @@ std::vector<std::vector<std::wstring>> listed(HWND list) {
     return rows;
 }
 
+// Whether the suspicious values listed show their lines: the first row's line is a number.
+bool valueLinesShown(HWND results) {
+    const HWND list = ::GetDlgItem(results, calvane::TResultsWindow::outliersId);
+    wchar_t line[32] = {};
+    ListView_GetItemText(list, 0, 0, line, 32);
+    return ListView_GetItemCount(list) == 0 || (line[0] != L'?' && line[0] != L'\0');
+}
+
 // A key as the system posts it to the control that has the focus, Alt held for a character.
 void post(HWND window, UINT message, WPARAM key) {
     const HWND focus = ::GetFocus();
@@ -148,6 +156,12 @@ void DialogAnswerer::act(HWND results) {
     const HWND summary = ::GetDlgItem(results, calvane::TResultsWindow::summaryId);
     summaries.push_back(listed(summary));
     rowCounts.push_back(ListView_GetItemCount(summary));
+    values.push_back(listed(::GetDlgItem(results, calvane::TResultsWindow::outliersId)));
+    SCROLLINFO range{};
+    range.cbSize = sizeof range;
+    range.fMask = SIF_RANGE;
+    ::GetScrollInfo(::GetDlgItem(results, calvane::TResultsWindow::chartId), SB_VERT, &range);
+    chartHeights.push_back(range.nMax + 1);
     ResultsAction action = ResultsAction::Escape;
     if (!m_resultsActions.empty()) {
         action = m_resultsActions.front();
@@ -162,6 +176,8 @@ void DialogAnswerer::act(HWND results) {
         break;
     case ResultsAction::CloseBox:
         ::PostMessageW(results, WM_SYSCOMMAND, SC_CLOSE, 0);
+        break;
+    case ResultsAction::WaitForValueLines:
         break;
     case ResultsAction::RecomputeWithEveryStatistic: {
         const HWND statistics = ::GetDlgItem(results, calvane::TResultsWindow::choicesId +
@@ -180,6 +196,9 @@ void DialogAnswerer::answer(HWND window) {
     // one: the key posted is read before the next poll. Once they run out, Escape.
     if (classOf(window) == L"TResultsWindow") {
         if (!m_resultsActions.empty()) {
+            if (m_resultsActions.front() == ResultsAction::WaitForValueLines &&
+                !valueLinesShown(window) && ++m_pollsSinceLastAction < pollsBeforeGivingUp)
+                return;
             act(window);
             m_pollsSinceLastAction = 0;
         } else if (m_pollsSinceLastAction++ == 0) {

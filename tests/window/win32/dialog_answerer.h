@@ -17,6 +17,8 @@ enum class ResultsAction {
     CloseBox,
     // Ticks every statistic, then Alt+R.
     RecomputeWithEveryStatistic,
+    // Nothing, once the suspicious values listed have their lines.
+    WaitForValueLines,
 };
 
 // Plays the user in front of the system's file dialogs and message boxes that the code under
@@ -42,6 +44,10 @@ class DialogAnswerer {
     // rows.
     std::vector<std::vector<std::vector<std::wstring>>> summaries;
     std::vector<int> rowCounts;
+    // The list of suspicious values, as the summary's, and the height of the box plots' drawing
+    // in pixels, each time it acts there.
+    std::vector<std::vector<std::vector<std::wstring>>> values;
+    std::vector<int> chartHeights;
     // For every file dialog, the file name it showed when it opened.
     std::vector<std::wstring> shownFiles;
     // For every message box: its caption, whether it shows an icon, and its buttons' count.

@@ -374,6 +374,41 @@ TEST_F(WindowsRunTest, ResultsWindowListsTwentyThousandSpeciesOfNineteenMeasures
     EXPECT_EQ(user.summaries[0].back()[19], L"19");
 }
 
+// A wing of 720 among wings of 72: listed with its line once the file has been read again.
+TEST_F(WindowsRunTest, ResultsWindowListsTheSuspiciousValuesWithTheirLines) {
+    writeBytes(in(L"wings.csv"), "Id;Taxon;Lieu;Aile\r\n1;Pinus;A;72\r\n2;Pinus;A;71\r\n"
+                                 "3;Pinus;B;720\r\n4;Pinus;B;73\r\n5;Pinus;C;72\r\n");
+    DialogAnswerer user({inText(L"wings.csv")}, {ResultsAction::WaitForValueLines});
+    clickButton2();
+    ASSERT_EQ(user.values.size(), 2u);
+    EXPECT_EQ(
+        user.values[1],
+        (std::vector<std::vector<std::wstring>>{
+            {L"Ligne", L"Colonne", L"Esp\u00E8ce", L"Valeur", L"Barri\u00E8re", L"\u00C9cart"},
+            {L"4", L"4 = Aile", L"Pinus", L"720", L"74,5", L"tr\u00E8s \u00E9loign\u00E9e"}}));
+}
+
+// The box plots come in pages of as many species as the other window shows, one below the
+// other.
+TEST_F(WindowsRunTest, BoxPlotsOfManySpeciesArePagedOneBelowTheOther) {
+    std::vector<int> heights;
+    for (const int species : {1, 40, 41, 100}) {
+        std::string table = "Id;Taxon;Lieu;Aile\r\n";
+        for (int line = 0; line < species; ++line)
+            table.append(std::to_string(line))
+                .append(";s")
+                .append(std::to_string(line))
+                .append(";A;7\r\n");
+        writeBytes(in(L"species.csv"), table);
+        DialogAnswerer user({inText(L"species.csv")});
+        clickButton2();
+        ASSERT_EQ(user.chartHeights.size(), 1u);
+        heights.push_back(user.chartHeights[0]);
+    }
+    ASSERT_GT(heights[0], 0);
+    EXPECT_EQ(heights, (std::vector<int>{heights[0], heights[0], 2 * heights[0], 3 * heights[0]}));
+}
+
 TEST_F(WindowsRunTest, AltAPressesTheSecondButton) {
     ::SetForegroundWindow(m_form->Handle);
     ::SetFocus(m_form->Button1);
