@@ -1,7 +1,10 @@
 #include "table/summary/outlier_report.h"
 
+#include "table/core/field_list.h"
+#include "table/statistics/species_statistics.h"
 #include "table/summary/number_text.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace calvane {

@@ -1,8 +1,10 @@
 #include "window/qt/results_window.h"
 
 #include "chart/box_plot_layout.h"
+#include "chart/chart_drawing.h"
 #include "table/core/field_list.h"
 #include "table/core/table_error.h"
+#include "table/outliers/suspicious_values.h"
 #include "table/run_audit.h"
 #include "table/statistics/statistic.h"
 #include "table/summary/outlier_report.h"
@@ -43,8 +45,10 @@
 #include <Qt>
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <ranges>
 #include <string>
 #include <utility>

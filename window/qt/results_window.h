@@ -1,11 +1,13 @@
 #pragma once
 
+#include "window/qt/chart_painter.h"
 #include "window/qt/form1.h"
 #include "window/qt/qt_run_front.h"
 #include "window/run/results_table.h"
 #include "window/run/summary_results.h"
 
 #include <QDialog>
+#include <QLabel>
 #include <QObject>
 #include <QPushButton>
 #include <QWidget>

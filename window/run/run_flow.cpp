@@ -1,6 +1,7 @@
 #include "window/run/run_flow.h"
 
 #include "table/core/table_error.h"
+#include "table/outliers/suspicious_values.h"
 #include "table/process_csv_file.h"
 #include "table/save/file_identity.h"
 #include "table/statistics/statistic.h"
