@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Takes docs/calvane-results-windows.png: the results window of the Windows program under Wine,
-# at 96 dpi with a decimal comma, after « Aperçu du résumé… » on the example table. Needs what
+# Takes docs/calvane-results-windows.png and docs/calvane-boxplots-windows.png: the results
+# window of the Windows program under Wine, at 96 dpi with a decimal comma, after « Aperçu du
+# résumé… » on the example table, on its table's page and on its box plots' page. Needs what
 # ./scripts/install-deps.sh windows installs, and ImageMagick; the program must be cross-built
 # (by default build/windows/app/calvane.exe). Runs in a Wine prefix and on a display of its own.
 set -euo pipefail
@@ -46,6 +47,10 @@ window "Open" >/dev/null
 xdotool type --delay 10 "$(winepath -w "$PWD/$table")"
 xdotool key Return
 results=$(window "Résumé - $(basename "$table")")
-# Let it paint before the capture.
+# Let it paint, and the second reading find the suspicious values' lines, before the capture.
 sleep 1
 import -window "$results" docs/calvane-results-windows.png
+# The box plots' tab, second of the tab control, right of the choices.
+xdotool mousemove --window "$results" 385 45 click 1
+sleep 1
+import -window "$results" docs/calvane-boxplots-windows.png
