@@ -11,7 +11,10 @@ AxisTicks axisTicks(double low, double high, int mostTicks) {
         high += around;
     }
     // The smallest round step that keeps the ticks, ends widened, to at most mostTicks.
-    double power = std::pow(10.0, std::floor(std::log10((high - low) / mostTicks)));
+    // A negative power of ten as one over a positive one, which every C library's pow gives
+    // exactly: MinGW-w64's pow(10, -1) is a little above 0.1, and 2.7 / it falls below 27.
+    const double exponent = std::floor(std::log10((high - low) / mostTicks));
+    double power = exponent < 0 ? 1 / std::pow(10.0, -exponent) : std::pow(10.0, exponent);
     for (;; power *= 10)
         for (const double factor : {1.0, 2.0, 5.0}) {
             const double step = factor * power;
