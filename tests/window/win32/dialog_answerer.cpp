@@ -156,6 +156,9 @@ void DialogAnswerer::act(HWND results) {
     const HWND summary = ::GetDlgItem(results, calvane::TResultsWindow::summaryId);
     summaries.push_back(listed(summary));
     rowCounts.push_back(ListView_GetItemCount(summary));
+    RECT place{};
+    ::GetWindowRect(summary, &place);
+    summarySizes.push_back({place.right - place.left, place.bottom - place.top});
     values.push_back(listed(::GetDlgItem(results, calvane::TResultsWindow::outliersId)));
     SCROLLINFO range{};
     range.cbSize = sizeof range;
@@ -179,6 +182,13 @@ void DialogAnswerer::act(HWND results) {
         break;
     case ResultsAction::WaitForValueLines:
         break;
+    case ResultsAction::Enlarge: {
+        RECT frame{};
+        ::GetWindowRect(results, &frame);
+        ::SetWindowPos(results, nullptr, 0, 0, frame.right - frame.left + 200,
+                       frame.bottom - frame.top + 100, SWP_NOMOVE | SWP_NOZORDER);
+        break;
+    }
     case ResultsAction::RecomputeWithEveryStatistic: {
         const HWND statistics = ::GetDlgItem(results, calvane::TResultsWindow::choicesId +
                                                           calvane::TChoicesPanel::Statistics);

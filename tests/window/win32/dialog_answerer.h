@@ -19,6 +19,8 @@ enum class ResultsAction {
     RecomputeWithEveryStatistic,
     // Nothing, once the suspicious values listed have their lines.
     WaitForValueLines,
+    // Widens the window by 200 pixels and heightens it by 100, as its frame's corner would.
+    Enlarge,
 };
 
 // Plays the user in front of the system's file dialogs and message boxes that the code under
@@ -48,6 +50,8 @@ class DialogAnswerer {
     // in pixels, each time it acts there.
     std::vector<std::vector<std::vector<std::wstring>>> values;
     std::vector<int> chartHeights;
+    // The summary's list's size in pixels, each time it acts there.
+    std::vector<SIZE> summarySizes;
     // For every file dialog, the file name it showed when it opened.
     std::vector<std::wstring> shownFiles;
     // For every message box: its caption, whether it shows an icon, and its buttons' count.

@@ -409,6 +409,15 @@ TEST_F(WindowsRunTest, BoxPlotsOfManySpeciesArePagedOneBelowTheOther) {
     EXPECT_EQ(heights, (std::vector<int>{heights[0], heights[0], 2 * heights[0], 3 * heights[0]}));
 }
 
+// The pages take what the window gains when it is made larger; the choices keep their width.
+TEST_F(WindowsRunTest, ResultsWindowGivesItsPagesTheRoomItGains) {
+    DialogAnswerer user({inText(L"table.csv")}, {ResultsAction::Enlarge});
+    clickButton2();
+    ASSERT_EQ(user.summarySizes.size(), 2u);
+    EXPECT_EQ(user.summarySizes[1].cx - user.summarySizes[0].cx, 200);
+    EXPECT_EQ(user.summarySizes[1].cy - user.summarySizes[0].cy, 100);
+}
+
 TEST_F(WindowsRunTest, AltAPressesTheSecondButton) {
     ::SetForegroundWindow(m_form->Handle);
     ::SetFocus(m_form->Button1);
