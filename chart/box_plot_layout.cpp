@@ -1,5 +1,8 @@
 #include "chart/box_plot_layout.h"
 
+#include "table/core/field_list.h"
+#include "table/statistics/quartile.h"
+#include "table/statistics/species_statistics.h"
 #include "table/summary/number_text.h"
 
 #include <algorithm>
@@ -143,7 +146,7 @@ ChartPage BoxPlotLayout::page(std::size_t index) const {
         const double middle = leftMargin + (static_cast<double>(slot) + 0.5) * boxPitch;
         const SpeciesStatistics::Row row = statistics.row(species);
         page.shapes.emplace_back(Text{.at = {middle + labelSize / 3, plotBottom + 8},
-                                      .text = label(statistics.speciesName(species)),
+                                      .text = label(m_summary.speciesLabel(species)),
                                       .size = labelSize,
                                       .anchor = TextAnchor::End,
                                       .rotation = -90,
@@ -159,7 +162,7 @@ ChartPage BoxPlotLayout::page(std::size_t index) const {
         const double high = heightOf(axis, spread->highWhisker);
         const double low = heightOf(axis, spread->lowWhisker);
         Box box{
-            .figures = {.species = std::string(statistics.speciesName(species)),
+            .figures = {.species = m_summary.speciesLabel(species),
                         .measure = measureName,
                         .minimum = text(row.accumulator(measure).minimum, separator),
                         .firstQuartile = text(spread->quartiles.first, separator),

@@ -90,8 +90,8 @@ struct BoxFigures {
 };
 
 // One species' box in one measure: the box from the first to the third quartile, the median
-// across it, the whiskers with their caps, and the suspicious values as markers, painted in this
-// order.
+// across it, the whiskers with their caps, and the suspicious values as markers. They are painted
+// whiskers first, then the box over their ends, the median and the markers.
 struct Box {
     BoxFigures figures;
     Rectangle body;

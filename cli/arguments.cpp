@@ -5,7 +5,9 @@
 #include "table/parse/column_names.h"
 #include "table/parse/decimal_separator.h"
 #include "table/parse/line_codec.h"
+#include "table/statistics/quantile_position.h"
 #include "table/statistics/statistic.h"
+#include "table/summary/summary_layout.h"
 #include "table/text/code_page.h"
 
 #include <algorithm>
@@ -30,7 +32,9 @@ const char* const usage =
     "\n"
     "Options :\n"
     "  -s COL, --species-column COL      colonne de l'espèce, par son numéro ou par son nom\n"
-    "                                    dans l'en-tête (défaut : 5)\n"
+    "                                    dans l'en-tête (défaut : 5) ; une liste séparée par\n"
+    "                                    des virgules (-s Espèce,Site) groupe les lignes par\n"
+    "                                    les valeurs de ces colonnes\n"
     "  -m COL, --first-measure-column COL\n"
     "                                    première colonne des mesures, par son numéro ou par\n"
     "                                    son nom dans l'en-tête (défaut : 22)\n"
@@ -46,12 +50,24 @@ const char* const usage =
     "                                    octets et du résumé : 1252 (défaut) ou 65001 (UTF-8)\n"
     "  -o FICHIER, --output FICHIER      fichier du résumé, - pour la sortie standard\n"
     "                                    (défaut : la sortie standard)\n"
+    "      --layout FORME                forme du résumé : label (défaut), une étiquette par\n"
+    "                                    ligne (« Pinus / A (Minimum) ») ; columns, une\n"
+    "                                    colonne par colonne de -s, puis « Statistique »\n"
     "      --stats LISTE                 les lignes de chaque espèce, dans l'ordre de la liste\n"
     "                                    séparée par des virgules : n (effectif), min, max,\n"
     "                                    mean (moyenne), sd (écart-type), median, q1, q3\n"
-    "                                    (quartiles) ; all pour les huit (défaut : min,max,mean).\n"
-    "                                    median, q1 et q3 gardent chaque nombre en mémoire,\n"
-    "                                    8 octets par nombre\n"
+    "                                    (quartiles) ; all pour les huit (défaut : min,max,mean) "
+    ";\n"
+    "                                    aussi se (erreur type), cv (coefficient de variation),\n"
+    "                                    ci95 (intervalle de confiance à 95 % de la moyenne,\n"
+    "                                    deux lignes), iqr (écart interquartile), range\n"
+    "                                    (étendue), sum (somme), psd (écart-type de la\n"
+    "                                    population) et pNN (centile NN, de p0 à p100).\n"
+    "                                    median, q1, q3, iqr et les centiles gardent chaque\n"
+    "                                    nombre en mémoire, 8 octets par nombre\n"
+    "      --quantiles TYPE              définition de la médiane, des quartiles, des centiles\n"
+    "                                    et de iqr, de 1 à 9, numérotée comme dans R\n"
+    "                                    (défaut : 7, celle de R et de QUARTILE.INC)\n"
     "      --plot FICHIER.svg            dessine dans ce fichier SVG les boîtes à moustaches\n"
     "                                    de chaque mesure, une boîte par espèce, les valeurs\n"
     "                                    suspectes en points\n"
@@ -133,24 +149,27 @@ void chooseColumn(const std::string& option, const std::string& text, std::int64
     name = text;
 }
 
-// Items separated by commas, each a number, a range A-B or a name, as chooseColumn tells them
-// apart.
-std::vector<ColumnChoice> columnList(const std::string& option, const std::string& text) {
+// Items separated by commas, each a number, a range A-B (when ranges) or a name, as chooseColumn
+// tells them apart.
+std::vector<ColumnChoice> columnList(const std::string& option, const std::string& text,
+                                     bool ranges) {
     std::vector<ColumnChoice> choices;
     for (std::size_t start = 0;;) {
         const std::size_t comma = text.find(',', start);
         const std::string item = text.substr(start, comma - start);
         const std::string_view trimmed = trimText(item);
         const auto fault = [&] {
-            return UsageError{wrongValue(option, text,
-                                         quoted(item) + " n'est ni un numéro à partir de 1, ni "
-                                                        "une plage A-B où A ne dépasse pas B, "
-                                                        "ni un nom de colonne")};
+            return UsageError{wrongValue(
+                option, text,
+                quoted(item) + (ranges ? " n'est ni un numéro à partir de 1, ni une plage A-B où "
+                                         "A ne dépasse pas B, ni un nom de colonne"
+                                       : " n'est ni un numéro à partir de 1, ni un nom de "
+                                         "colonne"))};
         };
         if (trimmed.empty())
             throw fault();
         if (startsAsNumber(trimmed)) {
-            const std::size_t dash = trimmed.find('-', 1);
+            const std::size_t dash = ranges ? trimmed.find('-', 1) : std::string_view::npos;
             const std::optional<std::int64_t> first = wholeNumber(trimmed.substr(0, dash));
             const std::optional<std::int64_t> last =
                 dash == std::string_view::npos ? first : wholeNumber(trimmed.substr(dash + 1));
@@ -217,8 +236,9 @@ CodePage codePage(const std::string& option, const std::string& text) {
     return *page;
 }
 
-// The statistics --stats accepts, by the names the user writes.
-constexpr std::pair<std::string_view, Statistic> statisticNames[] = {
+// The statistics --stats accepts, by the names the user writes, besides ci95 and the
+// percentiles.
+constexpr std::pair<std::string_view, Statistic::Kind> statisticNames[] = {
     {"n", Statistic::Count},
     {"min", Statistic::Minimum},
     {"max", Statistic::Maximum},
@@ -227,7 +247,32 @@ constexpr std::pair<std::string_view, Statistic> statisticNames[] = {
     {"median", Statistic::Median},
     {"q1", Statistic::FirstQuartile},
     {"q3", Statistic::ThirdQuartile},
+    {"se", Statistic::StandardError},
+    {"cv", Statistic::CoefficientOfVariation},
+    {"iqr", Statistic::InterquartileRange},
+    {"range", Statistic::Range},
+    {"sum", Statistic::Sum},
+    {"psd", Statistic::PopulationStandardDeviation},
 };
+
+constexpr unsigned largestPercent = 100;
+
+// The percentile a name pNN asks for, NN a whole number from 0 to 100; none for a name that is
+// not p and digits.
+std::optional<unsigned> percentileNamed(const std::string& option, const std::string& text,
+                                        std::string_view name) {
+    if (name.size() < 2 || name[0] != 'p' ||
+        !std::ranges::all_of(name.substr(1), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    unsigned percent = 0;
+    const std::errc error = std::from_chars(name.data() + 1, name.data() + name.size(), percent).ec;
+    if (error != std::errc() || percent > largestPercent)
+        throw UsageError{wrongValue(option, text,
+                                    quoted(std::string(name)) +
+                                        " : un centile est p suivi d'un nombre entier de 0 à " +
+                                        std::to_string(largestPercent))};
+    return percent;
+}
 
 std::vector<Statistic> statisticList(const std::string& option, const std::string& text) {
     if (text == "all")
@@ -236,17 +281,34 @@ std::vector<Statistic> statisticList(const std::string& option, const std::strin
     for (std::size_t start = 0;;) {
         const std::size_t comma = text.find(',', start);
         const std::string_view name = std::string_view(text).substr(start, comma - start);
-        const auto known =
-            std::ranges::find(statisticNames, name, &std::pair<std::string_view, Statistic>::first);
-        if (known == std::end(statisticNames))
+        const auto known = std::ranges::find(statisticNames, name,
+                                             &std::pair<std::string_view, Statistic::Kind>::first);
+        if (known != std::end(statisticNames)) {
+            statistics.emplace_back(known->second);
+        } else if (name == "ci95") {
+            statistics.emplace_back(Statistic::ConfidenceLow);
+            statistics.emplace_back(Statistic::ConfidenceHigh);
+        } else if (const std::optional<unsigned> percent = percentileNamed(option, text, name)) {
+            statistics.push_back(Statistic::percentile(*percent));
+        } else {
             throw UsageError{wrongValue(option, text,
                                         "une liste de n, min, max, mean, sd, median, q1, q3 "
                                         "séparés par des virgules, ou all, est attendue")};
-        statistics.push_back(known->second);
+        }
         if (comma == std::string::npos)
             return statistics;
         start = comma + 1;
     }
+}
+
+// One of the nine definitions of quantiles, by its number.
+QuantileType quantileType(const std::string& option, const std::string& text) {
+    const std::optional<std::int64_t> number = wholeNumber(text);
+    constexpr auto last = static_cast<std::int64_t>(QuantileType::NormalUnbiased);
+    if (!number || *number > last)
+        throw UsageError{wrongValue(
+            option, text, "un type de quantiles de 1 à " + std::to_string(last) + " est attendu")};
+    return static_cast<QuantileType>(*number);
 }
 
 // The options that take a value, and what each does with it; name is the option as the user
@@ -257,11 +319,25 @@ struct ValueOption {
     void (*apply)(Arguments& parsed, const std::string& name, const std::string& value);
 };
 
+// The summary's layouts, by the names the user writes.
+constexpr std::pair<std::string_view, SummaryLayout> layoutNames[] = {
+    {"label", SummaryLayout::Label},
+    {"columns", SummaryLayout::Columns},
+};
+
 constexpr ValueOption valueOptions[] = {
     {"-s", "--species-column",
      [](Arguments& parsed, const std::string& name, const std::string& value) {
-         chooseColumn(name, value, parsed.options.speciesColumn, parsed.options.speciesColumnName);
          parsed.speciesColumnOption = name;
+         parsed.groupingColumns.clear();
+         parsed.options.groupingColumns.clear();
+         if (value.find(',') == std::string::npos) {
+             chooseColumn(name, value, parsed.options.speciesColumn,
+                          parsed.options.speciesColumnName);
+             return;
+         }
+         parsed.options.groupingColumns = columnList(name, value, false);
+         parsed.groupingColumns = value;
      }},
     {"-m", "--first-measure-column",
      [](Arguments& parsed, const std::string& name, const std::string& value) {
@@ -271,7 +347,7 @@ constexpr ValueOption valueOptions[] = {
      }},
     {nullptr, "--measures",
      [](Arguments& parsed, const std::string& name, const std::string& value) {
-         parsed.options.measureColumns = columnList(name, value);
+         parsed.options.measureColumns = columnList(name, value, true);
          parsed.measures = value;
      }},
     {"-d", "--decimal-separator",
@@ -295,9 +371,21 @@ constexpr ValueOption valueOptions[] = {
          parsed.options.fieldSeparator = fieldSeparator(name, value);
          parsed.separator = value;
      }},
+    {nullptr, "--layout",
+     [](Arguments& parsed, const std::string& name, const std::string& value) {
+         const auto known = std::ranges::find(layoutNames, value,
+                                              &std::pair<std::string_view, SummaryLayout>::first);
+         if (known == std::end(layoutNames))
+             throw UsageError{wrongValue(name, value, "columns ou label est attendu")};
+         parsed.options.layout = known->second;
+     }},
     {nullptr, "--stats",
      [](Arguments& parsed, const std::string& name, const std::string& value) {
          parsed.options.statistics = statisticList(name, value);
+     }},
+    {nullptr, "--quantiles",
+     [](Arguments& parsed, const std::string& name, const std::string& value) {
+         parsed.options.quantileType = quantileType(name, value);
      }},
 };
 
@@ -306,6 +394,9 @@ constexpr ValueOption valueOptions[] = {
 UsageError columnNameUsageError(const Arguments& parsed, const ColumnNameError& error) {
     if (error.role() == ColumnRole::Measures)
         return {wrongValue("--measures", parsed.measures,
+                           quoted(error.name()) + " : " + error.explanation())};
+    if (error.role() == ColumnRole::Species && !parsed.groupingColumns.empty())
+        return {wrongValue(parsed.speciesColumnOption, parsed.groupingColumns,
                            quoted(error.name()) + " : " + error.explanation())};
     const std::string& option = error.role() == ColumnRole::Species
                                     ? parsed.speciesColumnOption

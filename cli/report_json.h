@@ -2,6 +2,7 @@
 
 #include "cli/outlier_report.h"
 #include "table/run_audit.h"
+#include "table/summary/outlier_report.h"
 
 #include <string>
 #include <vector>

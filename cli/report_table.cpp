@@ -100,9 +100,10 @@ std::string outliersText(const OutlierReport& outliers) {
 std::string reportTable(const RunAudit& audit, const std::vector<AuditWarning>& warnings,
                         const OutlierReport* outliers) {
     std::string report = "Lignes de données : " + std::to_string(audit.lines) + "\n" +
-                         "Espèces : " + std::to_string(audit.species) + "\n" +
-                         "Codage : " + encodingText(audit) + "\n" + "Séparateur décimal : « " +
-                         utf8Character(audit.decimalSeparator) + " »\n";
+                         (audit.groupingColumns.empty() ? "Espèces : " : "Groupes : ") +
+                         std::to_string(audit.species) + "\n" + "Codage : " + encodingText(audit) +
+                         "\n" + "Séparateur décimal : « " + utf8Character(audit.decimalSeparator) +
+                         " »\n";
     if (!audit.columns.empty()) {
         std::vector<std::array<std::string, 5>> rows{
             {"Colonne", "Nombres", "Vides", "Autres", "Exemples"}};

@@ -1,6 +1,7 @@
 #include "cli/run_cli.h"
 
 #include "chart/box_plot_layout.h"
+#include "chart/chart_drawing.h"
 #include "chart/svg_painter.h"
 #include "cli/arguments.h"
 #include "cli/outlier_report.h"
@@ -19,6 +20,7 @@
 #ifndef _WIN32
 #include "table/save/descriptor_output.h"
 #endif
+#include "table/summary/outlier_report.h"
 #include "table/summary/summary_file_bytes.h"
 #include "table/summary/table_summary.h"
 

@@ -15,6 +15,7 @@
 #include "table/parse/number_syntax.h"
 #include "table/parse/skipped_cells.h"
 #include "table/parse/thousands_separators.h"
+#include "table/species/group_name.h"
 #include "table/species/species_registry.h"
 #include "table/statistics/sharded_merge.h"
 #include "table/statistics/species_statistics.h"
@@ -133,8 +134,23 @@ bool namesAreNumbers(const std::vector<std::string_view>& names, char32_t decima
 std::vector<Statistic> keptStatistics(const TableOptions& options) {
     std::vector<Statistic> kept = options.statistics;
     if (options.keepBoxNumbers)
-        kept.insert(kept.end(), {Statistic::Minimum, Statistic::Maximum, Statistic::Median});
+        kept.insert(kept.end(), {Statistic::Minimum, Statistic::Maximum, Statistic::Median,
+                                 Statistic::FirstQuartile, Statistic::ThirdQuartile});
     return kept;
+}
+
+// With several grouping columns, a column of numbers is only suspect when some have a fractional
+// part: years and plot numbers group lines, lengths do not.
+bool valuesAreMeasures(const std::vector<std::string_view>& values, char32_t decimalSeparator) {
+    if (!namesAreNumbers(values, decimalSeparator))
+        return false;
+    const std::string separator = characterBytes(decimalSeparator, TextEncoding::Utf8);
+    const std::string other =
+        characterBytes(otherDecimalSeparator(decimalSeparator), TextEncoding::Utf8);
+    return std::ranges::any_of(values, [&](std::string_view value) {
+        return value.find(separator) != std::string_view::npos ||
+               value.find(other) != std::string_view::npos;
+    });
 }
 
 // One run over one table: the header, then the data lines piece by piece, in parallel where
@@ -169,12 +185,16 @@ class TableRun {
         if (m_failure)
             throw TableError(*m_failure, m_failureDetails);
         if (m_statistics->keepsNumbers() && m_threads > 1)
-            settleQuartiles();
+            settleQuantiles();
         if (audit)
             *audit = finishedAudit();
-        return {std::move(m_measureNames), m_options.statistics,
-                std::move(*m_statistics),  utf8Character(m_options.decimalSeparator),
-                m_options.fieldSeparator,  m_threads,
+        return {std::move(m_measureNames),
+                m_options.statistics,
+                std::move(*m_statistics),
+                utf8Character(m_options.decimalSeparator),
+                m_options.fieldSeparator,
+                {m_options.layout, std::move(m_groupNames)},
+                m_threads,
                 measureColumns()};
     }
 
@@ -202,6 +222,8 @@ class TableRun {
             splitter.split(header);
         m_speciesColumn = chosenColumn(m_options.speciesColumn, m_options.speciesColumnName,
                                        ColumnRole::Species, splitter);
+        if (!m_options.groupingColumns.empty())
+            chooseGroupingColumns(splitter);
         m_firstMeasureColumn =
             chosenColumn(m_options.firstMeasureColumn, m_options.firstMeasureColumnName,
                          ColumnRole::FirstMeasure, splitter);
@@ -221,25 +243,22 @@ class TableRun {
             // The guess is of a table meant for semicolons: another separator was chosen at will.
             if (m_options.fieldSeparator == semicolon)
                 m_foreignSeparator = foreignSeparator(header);
-            if (m_layout.speciesIndex >= 0 &&
-                static_cast<std::size_t>(m_layout.speciesIndex) < m_headerColumns)
-                m_speciesColumnName =
-                    textToUtf8(splitter.fields()[static_cast<std::size_t>(m_layout.speciesIndex)],
-                               m_layout.encoding);
+            m_speciesColumnName = headerName(splitter, m_speciesColumn);
+            if (m_groupingColumns.empty())
+                m_groupNames.push_back(m_speciesColumnName);
+            for (const std::int64_t column : m_groupingColumns)
+                m_groupNames.push_back(headerName(splitter, column));
             if (m_options.measureColumns.empty()) {
                 m_layout.headerFieldCount = m_headerColumns;
                 m_layout.firstMeasureIndex = static_cast<std::size_t>(m_firstMeasureColumn - 1);
-                for (std::size_t i = m_layout.firstMeasureIndex; i < m_layout.headerFieldCount;
-                     ++i) {
+                for (std::size_t i = m_layout.firstMeasureIndex; i < m_layout.headerFieldCount; ++i)
                     m_measureNames.push_back(textToUtf8(splitter.fields()[i], m_layout.encoding));
-                    m_measureColumnNumbers.push_back(static_cast<std::int64_t>(i + 1));
-                }
             } else {
                 chooseMeasures(splitter);
             }
         }
         m_statistics.emplace(m_layout.measureCount(), keptStatistics(m_options),
-                             shardsFor(m_threads));
+                             shardsFor(m_threads), m_options.quantileType);
         m_otherCells.resize(m_layout.measureCount());
         m_readingLines = !m_failure && !m_chunker.textEnded();
     }
@@ -254,6 +273,46 @@ class TableRun {
                 columns[measure] = m_layout.firstMeasureIndex + field + 1;
         }
         return columns;
+    }
+
+    // The header's name of a column (1-based), empty past its end.
+    std::string headerName(const LineSplitter& header, std::int64_t column) const {
+        if (column < 1 || static_cast<std::size_t>(column) > header.fields().size())
+            return {};
+        return textToUtf8(header.fields()[static_cast<std::size_t>(column - 1)], m_layout.encoding);
+    }
+
+    // Several columns that the lines are grouped by: a line's group needs its fields up to the
+    // last of them, which stands for the species field.
+    void chooseGroupingColumns(const LineSplitter& header) {
+        m_groupingColumns = groupingColumnNumbers(headerNames(header), m_options.groupingColumns,
+                                                  m_options.turkicCase);
+        // Below 1, a column fails the run as a list index out of bounds would.
+        if (const std::int64_t first = std::ranges::min(m_groupingColumns); first < 1) {
+            m_failure = columnOutOfBoundsMessage(first);
+            m_speciesColumn = first;
+            m_groupingColumns.clear();
+            return;
+        }
+        m_speciesColumn = std::ranges::max(m_groupingColumns);
+        for (const std::int64_t column : m_groupingColumns)
+            m_layout.groupIndexes.push_back(static_cast<std::size_t>(column - 1));
+        m_emptyGroupValues.resize(m_groupingColumns.size());
+    }
+
+    // The column a line of that many fields lacks: the species column, or the first grouping
+    // column listed that lies past the line's end.
+    std::int64_t missingColumn(std::uint64_t lineFields) const {
+        for (const std::int64_t column : m_groupingColumns)
+            if (static_cast<std::uint64_t>(column) > lineFields)
+                return column;
+        return m_speciesColumn;
+    }
+
+    // A species' or group's name as the summary's label shows it.
+    std::string shownName(std::size_t species) const {
+        const std::string_view name = m_statistics->speciesName(species);
+        return m_groupingColumns.empty() ? std::string(name) : groupLabel(name);
     }
 
     FieldList headerNames(const LineSplitter& header) const {
@@ -282,7 +341,6 @@ class TableRun {
                 m_failure = columnOutOfBoundsMessage(number);
                 return;
             }
-        m_measureColumnNumbers = numbers;
         const auto [first, last] = std::ranges::minmax(numbers);
         m_layout.firstMeasureIndex = static_cast<std::size_t>(first - 1);
         m_layout.headerFieldCount = static_cast<std::size_t>(last);
@@ -334,6 +392,8 @@ class TableRun {
         m_malformedUtf8.add(result.malformedUtf8, 1 + m_lines);
         m_openQuotes.add(result.openQuotes, 1 + m_lines);
         m_specieslessLines.add(result.specieslessLines, 1 + m_lines);
+        for (std::size_t column = 0; column < result.emptyGroupValues.size(); ++column)
+            m_emptyGroupValues[column].add(result.emptyGroupValues[column], 1 + m_lines);
         for (const ChunkResult::ReplacedSpelling& spelling : result.replacedSpellings) {
             const auto [keys, added] = m_keysApart.try_emplace(spelling.id, spelling.keyApart);
             if (!added && keys->second != spelling.keyApart)
@@ -341,8 +401,9 @@ class TableRun {
         }
         m_lines += result.lineSpecies.size();
         if (result.missingSpeciesField) {
-            m_failure = columnOutOfBoundsMessage(m_speciesColumn);
-            m_failureDetails = missingSpeciesDetails(result.missingSpeciesLineFields);
+            const std::int64_t column = missingColumn(result.missingSpeciesLineFields);
+            m_failure = columnOutOfBoundsMessage(column);
+            m_failureDetails = missingSpeciesDetails(column, result.missingSpeciesLineFields);
             m_readingLines = false;
         } else if (result.textEnded) {
             m_readingLines = false;
@@ -464,10 +525,10 @@ class TableRun {
         takeBackMerged(true);
     }
 
-    // Works out every quartile now, on every thread, rather than species by species as the
+    // Works out every quantile now, on every thread, rather than species by species as the
     // summary is written: a few species with millions of numbers each fit one batch of rows.
     // The species are split into tasks of about as many numbers each, several a thread.
-    void settleQuartiles() {
+    void settleQuantiles() {
         WorkerPool pool(m_threads);
         const std::size_t species = m_statistics->speciesCount();
         std::vector<std::uint64_t> kept(species);
@@ -482,7 +543,7 @@ class TableRun {
                 numbers += kept[end];
             tasks.push_back(pool.submitOrRun([this, first, end] {
                 if (!cancelled())
-                    m_statistics->settleQuartiles(first, end);
+                    m_statistics->settleQuantiles(first, end);
             }));
             first = end;
         }
@@ -511,27 +572,52 @@ class TableRun {
 
     // What follows the message of a line without the species field: the line, after the lines
     // kept (the header is line 1), then the header's findings.
-    std::vector<std::string> missingSpeciesDetails(std::uint64_t lineFields) const {
-        std::vector<std::string> details{
-            missingSpeciesFieldMessage(m_lines + 2, m_speciesColumn, lineFields)};
+    std::vector<std::string> missingSpeciesDetails(std::int64_t column,
+                                                   std::uint64_t lineFields) const {
+        std::vector<std::string> details{missingSpeciesFieldMessage(m_lines + 2, column, lineFields,
+                                                                    !m_groupingColumns.empty())};
         for (std::string& finding : headerFindings())
             details.push_back(std::move(finding));
         return details;
     }
 
-    RunAudit finishedAudit() const {
+    // The characters that the names of a Windows-1252 summary lose, its groups' labels as
+    // written.
+    LostCharacters lostCharacters() const {
+        if (m_groupingColumns.empty())
+            return findLostCharacters(m_statistics->speciesNames(), m_measureNames);
+        std::vector<std::string> labels;
+        for (std::size_t species = 0; species < m_statistics->speciesCount(); ++species)
+            labels.push_back(shownName(species));
+        const std::vector<std::string_view> names(labels.begin(), labels.end());
+        return findLostCharacters(names, m_measureNames);
+    }
+
+    RunAudit finishedAudit() {
         RunAudit audit;
         noteHeaderFindings(audit);
         audit.headerColumns = m_headerColumns;
-        audit.headerNames = m_headerNames;
-        audit.measureColumnNumbers = m_measureColumnNumbers;
+        // The header's names are needed no more: a header of a million columns is not held twice.
+        audit.headerNames = std::move(m_headerNames);
+        for (const std::uint64_t column : measureColumns())
+            audit.measureColumnNumbers.push_back(static_cast<std::int64_t>(column));
         // Measures chosen by a list are all in the header, or the run has failed.
         audit.firstMeasureColumn = m_options.measureColumns.empty() ? m_firstMeasureColumn : 0;
         audit.specieslessLines = m_specieslessLines;
         audit.speciesColumn = m_speciesColumn;
         audit.speciesColumnName = m_speciesColumnName;
         audit.numericSpecies =
+            m_groupingColumns.empty() &&
             namesAreNumbers(m_statistics->speciesNames(), m_options.decimalSeparator);
+        for (std::size_t column = 0; column < m_groupingColumns.size(); ++column) {
+            std::vector<std::string_view> values;
+            values.reserve(m_statistics->speciesCount());
+            for (const std::string_view name : m_statistics->speciesNames())
+                values.push_back(groupValues(name)[column]);
+            audit.groupingColumns.push_back(
+                {m_groupingColumns[column], m_groupNames[column], m_emptyGroupValues[column],
+                 valuesAreMeasures(values, m_options.decimalSeparator)});
+        }
         audit.statistics = m_options.statistics;
         audit.lines = m_lines;
         audit.species = m_statistics->speciesCount();
@@ -547,22 +633,27 @@ class TableRun {
         std::sort(merged.begin(), merged.end());
         audit.mergedSpeciesCount = merged.size();
         for (std::size_t i = 0; i < std::min(merged.size(), RunAudit::maxMergedSpecies); ++i)
-            audit.mergedSpecies.emplace_back(m_statistics->speciesName(merged[i]));
+            audit.mergedSpecies.push_back(shownName(merged[i]));
         audit.openQuotes = m_openQuotes;
         // Every Windows-1252 byte is written back as itself: only names read as Unicode can
         // hold characters that a Windows-1252 summary lacks.
         if (m_options.codePage == CodePage::Windows1252 &&
             m_layout.encoding != TextEncoding::Windows1252)
-            audit.lostCharacters = findLostCharacters(m_statistics->speciesNames(), m_measureNames);
+            audit.lostCharacters = lostCharacters();
         // Species by species, each one's counts lying side by side.
         std::vector<std::uint64_t> numbers(m_measureNames.size());
         std::vector<InfiniteDeviations> infinite(m_measureNames.size());
+        // Only the rows of the standard deviation are told of: the others that can be INF say
+        // so themselves.
+        const bool deviationAsked =
+            std::find(m_options.statistics.begin(), m_options.statistics.end(),
+                      Statistic::StandardDeviation) != m_options.statistics.end();
         for (std::size_t species = 0; species < m_statistics->speciesCount(); ++species) {
             const SpeciesStatistics::Row row = m_statistics->row(species);
             for (std::size_t measure = 0; measure < numbers.size(); ++measure) {
                 numbers[measure] += row.count(measure);
-                if (m_statistics->keepsSpread() && row.standardDeviationPastTheDoubleRange(measure))
-                    infinite[measure].add(m_statistics->speciesName(species));
+                if (deviationAsked && row.standardDeviationPastTheDoubleRange(measure))
+                    infinite[measure].add(shownName(species));
             }
         }
         for (std::size_t measure = 0; measure < m_measureNames.size(); ++measure) {
@@ -590,10 +681,9 @@ class TableRun {
     // The species column's and the first measure column's numbers, chosen by number or by name.
     std::int64_t m_speciesColumn = 0;
     std::int64_t m_firstMeasureColumn = 0;
-    // The header's fields, their names, and the numbers of the measure columns.
+    // The header's fields, and their names.
     std::size_t m_headerColumns = 0;
     FieldList m_headerNames;
-    std::vector<std::int64_t> m_measureColumnNumbers;
     SpeciesRegistry m_registry;
     FieldList m_measureNames;
     std::optional<SpeciesStatistics> m_statistics;
@@ -610,6 +700,12 @@ class TableRun {
     bool m_looksLikeUtf16 = false;
     std::optional<ForeignSeparator> m_foreignSeparator;
     std::string m_speciesColumnName;
+    // With several grouping columns, their numbers in the order listed, and the lines where each
+    // is empty; empty for one.
+    std::vector<std::int64_t> m_groupingColumns;
+    std::vector<SpecieslessLines> m_emptyGroupValues;
+    // The header's names of the grouping columns, or of the species column, for the summary.
+    std::vector<std::string> m_groupNames;
     // By species number, the first key apart of its replaced spellings, and the species that
     // met a second one.
     std::unordered_map<std::uint32_t, std::string> m_keysApart;

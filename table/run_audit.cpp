@@ -82,6 +82,27 @@ std::string numericSpeciesFinding(const RunAudit& audit) {
     return "Attention : la colonne de l'espèce (" + column + ") ne contient que des nombres";
 }
 
+// A grouping column as a sentence names it: "la colonne 3 « Site »", "la colonne 9".
+std::string groupingColumnText(const GroupingColumnAudit& column) {
+    const std::string number = "la colonne " + std::to_string(column.column);
+    return column.name.empty() ? number : number + " " + quoted(column.name);
+}
+
+std::string emptyGroupValuesFinding(const GroupingColumnAudit& column) {
+    const SpecieslessLines& lines = column.emptyLines;
+    const bool one = lines.lines == 1;
+    return "Attention : " + std::to_string(lines.lines) +
+           (one ? " ligne n'a pas de valeur dans " : " lignes n'ont pas de valeur dans ") +
+           groupingColumnText(column) + (one ? " (ligne " : " (première : ligne ") +
+           std::to_string(lines.firstLine) + ")";
+}
+
+std::string measuresGroupFinding(const GroupingColumnAudit& column) {
+    return "Attention : " + groupingColumnText(column) +
+           ", qui fait partie des groupes, ne contient que des nombres, dont des nombres "
+           "décimaux";
+}
+
 std::string encodingFinding() {
     return "Attention : le fichier, sans marque d'ordre des octets, a été lu en Windows-1252, "
            "mais ses octets sont de l'UTF-8 : les noms d'espèces et de colonnes peuvent être "
@@ -182,8 +203,8 @@ bool mostlyGroupedNumbers(const ColumnAudit& column) {
 }
 
 // A statistic of a column as a sentence names it.
-std::string_view statisticOfColumn(Statistic statistic) {
-    switch (statistic) {
+std::string statisticOfColumn(Statistic statistic) {
+    switch (statistic.kind()) {
     case Statistic::Minimum:
         return "son minimum";
     case Statistic::Maximum:
@@ -200,6 +221,24 @@ std::string_view statisticOfColumn(Statistic statistic) {
         return "son premier quartile";
     case Statistic::ThirdQuartile:
         return "son troisième quartile";
+    case Statistic::StandardError:
+        return "son erreur type";
+    case Statistic::CoefficientOfVariation:
+        return "son coefficient de variation";
+    case Statistic::ConfidenceLow:
+        return "le bas de son intervalle de confiance";
+    case Statistic::ConfidenceHigh:
+        return "le haut de son intervalle de confiance";
+    case Statistic::InterquartileRange:
+        return "son écart interquartile";
+    case Statistic::Range:
+        return "son étendue";
+    case Statistic::Sum:
+        return "sa somme";
+    case Statistic::PopulationStandardDeviation:
+        return "son écart-type de la population";
+    case Statistic::Percentile:
+        return "son centile " + std::to_string(statistic.percent());
     }
     return {};
 }
@@ -215,7 +254,7 @@ std::string emptyColumnFinding(const ColumnAudit& column,
             counted = true;
             continue;
         }
-        std::string named(statisticOfColumn(statistic));
+        std::string named = statisticOfColumn(statistic);
         if (std::find(empty.begin(), empty.end(), named) == empty.end())
             empty.push_back(std::move(named));
     }
@@ -224,8 +263,8 @@ std::string emptyColumnFinding(const ColumnAudit& column,
     if (!empty.empty())
         finding += listed(empty) + (empty.size() == 1 ? " reste vide" : " restent vides");
     if (counted)
-        finding += std::string(empty.empty() ? "" : " et ") +
-                   std::string(statisticOfColumn(Statistic::Count)) + " vaut 0";
+        finding += std::string(empty.empty() ? "" : " et ") + statisticOfColumn(Statistic::Count) +
+                   " vaut 0";
     return finding + " dans le résumé";
 }
 
@@ -280,6 +319,14 @@ std::vector<AuditWarning> auditWarnings(const RunAudit& audit) {
     if (audit.numericSpecies)
         warnings.push_back(
             {Kind::NumericSpecies, std::nullopt, numericSpeciesFinding(audit), std::nullopt});
+    for (const GroupingColumnAudit& column : audit.groupingColumns) {
+        if (column.emptyLines.lines > 0)
+            warnings.push_back({Kind::SpecieslessLines, std::nullopt,
+                                emptyGroupValuesFinding(column), std::nullopt});
+        if (column.measures)
+            warnings.push_back(
+                {Kind::NumericSpecies, std::nullopt, measuresGroupFinding(column), std::nullopt});
+    }
     for (std::size_t i = 0; i < audit.columns.size(); ++i) {
         const ColumnAudit& column = audit.columns[i];
         const std::size_t before = warnings.size();

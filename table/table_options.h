@@ -3,7 +3,9 @@
 #include "table/core/run_cancelled.h"
 #include "table/parse/column_names.h"
 #include "table/parse/line_codec.h"
+#include "table/statistics/quantile_position.h"
 #include "table/statistics/statistic.h"
+#include "table/summary/summary_layout.h"
 #include "table/text/code_page.h"
 
 #include <algorithm>
@@ -26,6 +28,11 @@ struct TableOptions {
     // compared (see columnNumberNamed); set by the front end from what the user typed.
     std::string speciesColumnName;
     std::string firstMeasureColumnName;
+    // When not empty, two or more columns, each by its number (first, last the same) or its name:
+    // the lines are grouped by the combination of their values, in place of the species column's.
+    std::vector<ColumnChoice> groupingColumns;
+    // How the summary shows each row's species or group.
+    SummaryLayout layout = SummaryLayout::Label;
     // When not empty, the measures are the columns of this list, in its order, and the first
     // measure column is not used.
     std::vector<ColumnChoice> measureColumns;
@@ -41,6 +48,8 @@ struct TableOptions {
     bool turkicCase = false;
     // The rows of each species, in this order.
     std::vector<Statistic> statistics = defaultStatistics();
+    // How the median, quartiles, percentiles and interquartile range are read off the numbers.
+    QuantileType quantileType = defaultQuantileType;
     // Keeps every species' numbers, minimum and maximum even where no row asks for them: the box
     // plots and the suspicious values are drawn from them. The summary's bytes do not change.
     bool keepBoxNumbers = false;

@@ -1,9 +1,12 @@
 #include "table/outliers/suspicious_values.h"
 
+#include "table/statistics/kept_numbers.h"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <ranges>
 #include <span>
 #include <utility>
 
@@ -12,7 +15,8 @@ namespace calvane {
 namespace {
 
 Quartiles quartilesOf(const SpeciesStatistics::Row& row, std::size_t measure) {
-    return {*row.quartile(measure, 1), *row.quartile(measure, 2), *row.quartile(measure, 3)};
+    return {*row.quantile(measure, {1, 4}), *row.quantile(measure, {1, 2}),
+            *row.quantile(measure, {3, 4})};
 }
 
 // Calls visit for each number of a species in a measure.

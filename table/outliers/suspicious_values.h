@@ -52,7 +52,7 @@ struct SuspiciousValue {
     std::size_t measure = 0; // among the summary's measures
     double value = 0;
     double fence = 0;    // the fence it lies beyond, 1.5·IQR from the box
-    bool farOut = false; // beyond 3·IQR; not "far", which windows.h defines away
+    bool farOut = false; // beyond 3·IQR (named so: windef.h makes "far" a macro)
     // How far it lies from the box, in IQRs: infinite when the quartiles are equal.
     double reach = 0;
 

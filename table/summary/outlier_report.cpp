@@ -13,13 +13,12 @@ OutlierReport outlierReport(const TableSummary& summary, const SuspiciousValues&
     OutlierReport report;
     report.others = values.others();
     report.farCount = values.farCount();
-    const SpeciesStatistics& statistics = summary.statistics();
     for (const SuspiciousValue& value : values.kept())
         report.listed.push_back({
             .line = value.line,
             .column = summary.measureColumns().at(value.measure),
             .columnName = summary.measureNames().at(value.measure),
-            .species = std::string(statistics.speciesName(value.species)),
+            .species = summary.speciesLabel(value.species),
             .value = value.value,
             .fence = value.fence,
             .farOut = value.farOut,

@@ -26,7 +26,7 @@ struct ReportedOutlier {
 struct OutlierReport {
     std::vector<ReportedOutlier> listed; // the farthest first
     std::uint64_t others = 0;            // beyond those listed
-    std::uint64_t farCount = 0;          // of all
+    std::uint64_t farCount = 0;          // of all, far out
     std::uint64_t count() const { return listed.size() + others; }
 };
 

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -150,7 +151,7 @@ TEST_F(BoxPlotLayoutTest, TiesAndALoneValueMakeAFlatBoxInTheMiddleOfTheAxis) {
         EXPECT_NEAR(boxes[0]->body.y, (axis.from.y + axis.to.y) / 2, 1e-9);
         EXPECT_EQ(boxes[0]->median.from.y, boxes[0]->body.y);
         for (const Line& whisker : boxes[0]->whiskers)
-            EXPECT_EQ(std::abs(whisker.to.y - whisker.from.y), 0);
+            EXPECT_EQ(whisker.to.y, whisker.from.y);
         EXPECT_TRUE(boxes[0]->points.empty());
         EXPECT_EQ(boxes[0]->figures.median, "3");
         EXPECT_EQ(boxes[0]->figures.minimum, "3");

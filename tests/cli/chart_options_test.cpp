@@ -1,11 +1,16 @@
 #include "cli/run_cli.h"
 
+#include "support/pipe_feeder.h"
+#include "support/standard_input.h"
 #include "support/table_fixture.h"
 #include "table/table_options.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
+#include <algorithm>
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <regex>
@@ -90,6 +95,30 @@ TEST_F(ChartOptionsTest, TheReportListsTheOutliersWithTheirLines) {
     EXPECT_FALSE(nlohmann::json::parse(without.err).contains("outliers"));
 }
 
+TEST_F(ChartOptionsTest, OutliersKeepTheirColumnsInAMeasureListAndHaveNoLineFromAPipe) {
+    // The measures in the other order: the wing is still column 3, the second measure.
+    const CliResult listed =
+        run({"-s", "2", "--measures", "Queue,Aile", "--outliers", "--report=json", "-o",
+             path("o.csv").string(), write("wings.csv", wings).string()});
+    ASSERT_EQ(listed.status, 0) << listed.err;
+    const nlohmann::json fromFile = nlohmann::json::parse(listed.err)["outliers"];
+    ASSERT_EQ(fromFile.size(), 1U);
+    EXPECT_EQ(fromFile[0]["column"], 3);
+    EXPECT_EQ(fromFile[0]["columnName"], "Aile");
+    EXPECT_EQ(fromFile[0]["line"], 6);
+
+    // Standard input is read once: the value is found, its line is not.
+    testing::PipeFeeder feeder(wings, false);
+    const testing::StandardInputFrom input(feeder.readEnd());
+    const CliResult piped = run(
+        {"-s", "2", "-m", "3", "--outliers", "--report=json", "-o", path("p.csv").string(), "-"});
+    ASSERT_EQ(piped.status, 0) << piped.err;
+    const nlohmann::json fromPipe = nlohmann::json::parse(piped.err)["outliers"];
+    ASSERT_EQ(fromPipe.size(), 1U);
+    EXPECT_TRUE(fromPipe[0]["line"].is_null());
+    EXPECT_EQ(fromPipe[0]["value"], 720);
+}
+
 // Every box's data-* attributes, by species and measure: the five numbers.
 std::map<std::pair<std::string, std::string>, std::vector<std::string>>
 boxesOf(const std::string& svg) {
@@ -142,6 +171,18 @@ TEST_F(ChartOptionsTest, ThePlotsNumbersAreTheSummarys) {
                   .status,
               0);
     EXPECT_EQ(read(path("alone.csv")), read(summary));
+}
+
+TEST_F(ChartOptionsTest, GroupsOfSeveralColumnsAreNamedAsTheSummaryLabelsThem) {
+    const std::string plot = path("groups.svg").string();
+    const CliResult result =
+        run({"-s", "2,1", "-m", "3", "--plot", plot, "--outliers", "--report=json", "-o",
+             path("g.csv").string(), write("wings.csv", wings).string()});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const auto boxes = boxesOf(read(plot));
+    EXPECT_EQ(boxes.count({"Parus / a", "Aile"}), 1U);
+    EXPECT_EQ(boxes.count({"Sitta / a", "Queue"}), 1U);
+    EXPECT_EQ(nlohmann::json::parse(result.err)["outliers"][0]["species"], "Parus / a");
 }
 
 TEST_F(ChartOptionsTest, APlotThatCannotBeSavedLeavesTheOldFileAndSaysWhy) {

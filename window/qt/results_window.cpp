@@ -8,7 +8,7 @@
 #include "table/run_audit.h"
 #include "table/statistics/statistic.h"
 #include "table/summary/outlier_report.h"
-#include "table/summary/summary_table.h"
+#include "table/summary/row_label.h"
 #include "window/qt/chart_painter.h"
 #include "window/qt/results_model.h"
 #include "window/run/background_value_lines.h"
@@ -79,13 +79,13 @@ ResultsWindow::ResultsWindow(TForm1& form, std::unique_ptr<SummaryResults> resul
     : QDialog(&form), m_front(form, this), m_results(std::move(results)) {
     setObjectName(QStringLiteral("ResultsWindow"));
     setSizeGripEnabled(true);
-    resize(900, 600);
+    resize(960, 680);
 
     auto* choices = new QWidget;
     auto* choicesLayout = new QVBoxLayout(choices);
     choicesLayout->setContentsMargins(0, 0, 0, 0);
     m_speciesColumn = named(new QComboBox, "SpeciesColumn");
-    auto* speciesLabel = new QLabel(QStringLiteral("Colonne de l'&espèce :"));
+    auto* speciesLabel = new QLabel(QStringLiteral("Colonne de l'es&pèce :"));
     speciesLabel->setBuddy(m_speciesColumn);
     m_columns = named(new QTreeWidget, "Columns");
     m_columns->setHeaderLabels({QStringLiteral("Colonne"), QStringLiteral("Rôle")});
@@ -94,7 +94,7 @@ ResultsWindow::ResultsWindow(TForm1& form, std::unique_ptr<SummaryResults> resul
     auto* columnsLabel = new QLabel(QStringLiteral("Colonnes de l'en-tête (cochées : &mesures) :"));
     columnsLabel->setBuddy(m_columns);
     m_statistics = named(new QListWidget, "Statistics");
-    auto* statisticsLabel = new QLabel(QStringLiteral("S&tatistiques :"));
+    auto* statisticsLabel = new QLabel(QStringLiteral("&Statistiques :"));
     statisticsLabel->setBuddy(m_statistics);
     m_recompute = named(new QPushButton(QStringLiteral("&Recalculer")), "RecomputeButton");
     choicesLayout->addWidget(speciesLabel);
@@ -141,10 +141,10 @@ ResultsWindow::ResultsWindow(TForm1& form, std::unique_ptr<SummaryResults> resul
     valuesLayout->addWidget(m_valuesHeading);
     valuesLayout->addWidget(m_values, 1);
     m_tabs = named(new QTabWidget, "ResultsTabs");
-    m_tabs->addTab(m_table, QStringLiteral("Tableau"));
+    m_tabs->addTab(m_table, QStringLiteral("&Tableau"));
     m_tabs->addTab(m_warnings, QString());
-    m_tabs->addTab(plots, QStringLiteral("Boîtes à moustaches"));
-    m_tabs->addTab(values, QStringLiteral("Valeurs suspectes"));
+    m_tabs->addTab(plots, QStringLiteral("&Boîtes à moustaches"));
+    m_tabs->addTab(values, QStringLiteral("Valeurs s&uspectes"));
 
     auto* splitter = new QSplitter;
     splitter->addWidget(choices);
@@ -195,11 +195,11 @@ void ResultsWindow::showResults() {
             m_speciesColumn->setCurrentIndex(m_speciesColumn->count() - 1);
     }
     m_columns->resizeColumnToContents(0);
+    fitTableColumns();
 
     m_statistics->clear();
     for (const Statistic statistic : allStatistics()) {
-        auto* item = new QListWidgetItem(QString::fromUtf8(statisticName(statistic)), m_statistics);
-        item->setData(numberRole, static_cast<int>(statistic));
+        auto* item = new QListWidgetItem(text(statisticName(statistic)), m_statistics);
         const bool shown = std::ranges::find(results.choices.statistics, statistic) !=
                            results.choices.statistics.end();
         item->setCheckState(shown ? Qt::Checked : Qt::Unchecked);
@@ -210,7 +210,18 @@ void ResultsWindow::showResults() {
     for (const std::string& warning : warnings)
         m_warnings->addItem(text(warning));
     m_tabs->setTabText(m_tabs->indexOf(m_warnings),
-                       QStringLiteral("Avertissements (%1)").arg(warnings.size()));
+                       QStringLiteral("A&vertissements (%1)").arg(warnings.size()));
+}
+
+void ResultsWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    fitTableColumns();
+}
+
+void ResultsWindow::fitTableColumns() {
+    // A hidden view measures every row; a shown one only those on the screen.
+    if (m_table->isVisible())
+        m_table->resizeColumnsToContents();
 }
 
 void ResultsWindow::showValues() {
@@ -279,12 +290,12 @@ void ResultsWindow::recompute() {
         if (item->checkState(0) == Qt::Checked)
             measures.push_back(item->data(0, numberRole).toLongLong());
     }
+    // The list holds allStatistics() in its order.
     std::vector<Statistic> statistics;
-    for (int row = 0; row < m_statistics->count(); ++row) {
-        const QListWidgetItem* item = m_statistics->item(row);
-        if (item->checkState() == Qt::Checked)
-            statistics.push_back(static_cast<Statistic>(item->data(numberRole).toInt()));
-    }
+    const std::vector<Statistic> listed = allStatistics();
+    for (int row = 0; row < m_statistics->count(); ++row)
+        if (m_statistics->item(row)->checkState() == Qt::Checked)
+            statistics.push_back(listed[static_cast<std::size_t>(row)]);
     const SummaryChoices choices =
         windowChoices(m_speciesColumn->currentData().toLongLong(), measures, std::move(statistics),
                       m_results->audit.headerNames.size());

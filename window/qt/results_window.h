@@ -65,7 +65,12 @@ class ResultsWindow : public QDialog {
     void recompute();
     void save();
 
+  protected:
+    void showEvent(QShowEvent* event) override;
+
   private:
+    // The table's columns as wide as the rows on the screen need.
+    void fitTableColumns();
     // Shows the results' summary, columns, choices and warnings.
     void showResults();
     // The box plots and the list of suspicious values, from the results' values.

@@ -2,6 +2,7 @@
 
 #include "table/core/run_cancelled.h"
 #include "table/process_csv_file.h"
+#include "window/run/background_reading.h"
 
 #include <utility>
 
@@ -14,6 +15,12 @@ BackgroundValueLines::BackgroundValueLines(std::string inputFileName, TableOptio
           [this, inputFileName = std::move(inputFileName), options = std::move(options)]() mutable {
               options.cancel = &m_cancel;
               options.progress = nullptr;
+              // A pipe or a device gives its bytes once, and opening it again would wait for a
+              // writer: its values keep no line.
+              if (!regularFileSize(inputFileName)) {
+                  m_values->linesFound();
+                  return;
+              }
               try {
                   findSuspiciousValueLines(inputFileName, options, *m_values);
               } catch (const RunCancelled&) {

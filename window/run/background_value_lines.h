@@ -12,8 +12,9 @@
 namespace calvane {
 
 // Finds the lines of a summary's suspicious values by reading the table a second time, on a
-// thread of its own, while the results window already shows the values without them. However
-// the object is left, the reading is told to stop and waited for.
+// thread of its own, while the results window already shows the values without them; a table
+// that is not a regular file is not read again, and its values keep no line. However the object
+// is left, the reading is told to stop and waited for.
 class BackgroundValueLines {
   public:
     // Starts at once, on its own copy of values; options are those the summary was read with.

@@ -2,7 +2,7 @@
 
 #include "table/core/wide_text.h"
 #include "table/statistics/statistic.h"
-#include "table/summary/summary_table.h"
+#include "table/summary/row_label.h"
 #include "window/run/form_design.h"
 #include "window/win32/window_creation.h"
 
@@ -20,10 +20,10 @@ namespace calvane {
 
 namespace {
 
-constexpr const char* speciesText = "Colonne de l'e&spèce :";
+constexpr const char* speciesText = "Colonne de l'es&pèce :";
 constexpr const char* columnsText = "Colonnes de l'en-tête (cochées : &mesures) :";
 constexpr const char* columnTitles[] = {"Colonne", "Rôle"};
-constexpr const char* statisticsText = "S&tatistiques :";
+constexpr const char* statisticsText = "&Statistiques :";
 constexpr const char* recomputeText = "&Recalculer";
 
 HWND label(HWND parent, const char* text, int id) {

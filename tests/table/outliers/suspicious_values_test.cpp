@@ -1,14 +1,19 @@
 #include "support/table_fixture.h"
 
+#include "support/case_name.h"
 #include "table/outliers/suspicious_values.h"
 #include "table/process_csv_file.h"
+#include "table/statistics/quartile.h"
+#include "table/statistics/species_statistics.h"
 #include "table/summary/table_summary.h"
 #include "table/table_options.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>

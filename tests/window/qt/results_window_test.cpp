@@ -224,7 +224,7 @@ void ResultsWindowTest::showsTheTableTheColumnsAndTheWarnings() {
         QVERIFY(shown->warnings()->count() >= 1);
         QVERIFY(shown->warnings()->item(0)->text().startsWith(QStringLiteral("Attention : ")));
         QCOMPARE(shown->tabs()->tabText(1),
-                 QStringLiteral("Avertissements (%1)").arg(shown->warnings()->count()));
+                 QStringLiteral("A&vertissements (%1)").arg(shown->warnings()->count()));
     }};
     m_form->Button2->click();
     QCOMPARE(user.seen, (QStringList{openDialog, resultsWindow, resultsWindow}));

@@ -56,14 +56,21 @@ std::string unwrapped(const std::string& text) {
     return flat;
 }
 
+// A button's text as the page quotes it: without the & before the letter of its Alt key.
+std::string withoutMnemonic(std::string text) {
+    std::erase(text, '&');
+    return text;
+}
+
 TEST_P(ManualPageTest, QuotesTheWindowAsItIs) {
     const std::string page = unwrapped(pageText(GetParam().page));
     ASSERT_FALSE(page.empty()) << GetParam().page;
     const std::string lowest = std::to_string(design::spinEdit1.limits.minValue);
     const std::string highest = std::to_string(design::spinEdit1.limits.maxValue);
     for (const std::string& text :
-         {std::string(design::button1.text), std::string(savingNotice), std::string(successMessage),
-          std::string(design::saveFileName), std::string(design::saveDefaultExtension),
+         {std::string(design::button1.text), withoutMnemonic(design::button2.text),
+          std::string(savingNotice), std::string(successMessage), std::string(design::saveFileName),
+          std::string(design::saveDefaultExtension),
           // The error box's first words, before its lone carriage return.
           errorMessage("").substr(0, errorMessage("").find(" \r")),
           std::to_string(design::spinEdit1.value) + GetParam().atStart,

@@ -5,6 +5,7 @@
 #include "fake_front.h"
 #include "run_cases.h"
 
+#include "table/outliers/suspicious_values.h"
 #include "table/parse/column_names.h"
 #include "table/process_csv_file.h"
 #include "table/run_audit.h"
@@ -13,6 +14,7 @@
 #include "table/summary/table_summary.h"
 #include "table/table_options.h"
 #include "table/text/code_page.h"
+#include "window/run/background_value_lines.h"
 #include "window/run/column_list.h"
 #include "window/run/format_settings.h"
 #include "window/run/results_table.h"
@@ -252,6 +254,37 @@ TEST_F(ResultsTest, RecomputingKeepsTheFileAndTakesTheNewChoices) {
     choices.measureColumns = {9};
     EXPECT_EQ(calvane::readResults(front, front.results->inputFileName, choices), nullptr);
     EXPECT_EQ(front.seen.back().rfind("Erreur : \r", 0), 0U) << front.seen.back();
+}
+
+// A wing of 720 mm among 72,0: the second reading finds its line in a file, and gives none for a
+// pipe, which it does not open again (no writer would come).
+TEST_F(ResultsTest, TheSecondReadingFindsTheLinesOfAFileOnly) {
+    const std::string table = "Id;Espèce;Lieu;Aile (mm)\r\n"
+                              "1;Pinson;A;72,0\r\n"
+                              "2;Pinson;A;71,5\r\n"
+                              "3;Pinson;B;73,1\r\n"
+                              "4;Pinson;C;720\r\n"
+                              "5;Pinson;C;72,4\r\n";
+    const std::string path = write("slip.csv", table);
+    calvane::SummaryChoices choices = runChoices();
+    const calvane::TableOptions options = calvane::resultsOptions(choices);
+    const calvane::TableSummary summary = calvane::summariseCsvFile(path, options);
+    const calvane::SuspiciousValues values(summary.statistics());
+    ASSERT_EQ(values.kept().size(), 1U);
+    EXPECT_EQ(values.kept()[0].line, 0U);
+
+    struct Reading {
+        std::string path;
+        std::uint64_t line;
+    };
+    for (const Reading& reading : {Reading{path, 5}, Reading{pathOf("pipe.csv"), 0}}) {
+        calvane::BackgroundValueLines lines(reading.path, options, values, {});
+        const std::optional<calvane::SuspiciousValues> found = lines.result();
+        ASSERT_TRUE(found.has_value()) << reading.path;
+        ASSERT_EQ(found->kept().size(), 1U);
+        EXPECT_EQ(found->kept()[0].line, reading.line) << reading.path;
+        EXPECT_EQ(found->kept()[0].value, 720);
+    }
 }
 
 } // namespace
