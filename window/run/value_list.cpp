@@ -1,5 +1,10 @@
 #include "window/run/value_list.h"
 
+#include "table/core/table_error.h"
+#include "table/outliers/suspicious_values.h"
+
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace calvane {
@@ -16,6 +21,20 @@ std::string valuesHeading(const OutlierReport& report) {
         heading +=
             " ; les " + std::to_string(report.listed.size()) + " plus éloignées sont listées";
     return heading;
+}
+
+bool takeValueLines(BackgroundValueLines& lines, SummaryResults& results, std::string& heading) {
+    std::optional<SuspiciousValues> found;
+    try {
+        found = lines.result();
+    } catch (const TableError& error) {
+        heading += " (lignes introuvables : " + std::string(error.what()) + ")";
+    }
+    if (!found)
+        return false;
+    results.values = std::move(found);
+    results.valueLinesFound = true;
+    return true;
 }
 
 std::array<std::string, valueListColumns.size()> valueTexts(const ReportedOutlier& value) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "table/summary/outlier_report.h"
+#include "window/run/background_value_lines.h"
+#include "window/run/summary_results.h"
 
 #include <array>
 #include <cstdint>
@@ -12,6 +14,11 @@ namespace calvane {
 // 3 très éloignées », then « ; les 1000 plus éloignées sont listées » when not all are, or
 // « Aucune valeur suspecte ».
 std::string valuesHeading(const OutlierReport& report);
+
+// Takes the values with their lines from a second reading that has finished into the results,
+// and true then. False when it was stopped, or when it failed (the table changed or went since it
+// was read): the heading then says so after its own words, « (lignes introuvables : … ) ».
+bool takeValueLines(BackgroundValueLines& lines, SummaryResults& results, std::string& heading);
 
 // The texts of a listed value, in the list's columns: its line, « ? » while it is not known; its
 // column, « 22 = Aile (mm) »; its species; its value and the fence it lies beyond, as the summary

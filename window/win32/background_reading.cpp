@@ -4,6 +4,7 @@
 #include "window/run/background_reading.h"
 #include "window/run/background_save.h"
 #include "window/run/background_task.h"
+#include "window/win32/owner_waits.h"
 #include "window/win32/progress_dialog.h"
 
 #include <array>
@@ -20,41 +21,6 @@ namespace {
 UINT_PTR timerId(std::size_t index) {
     return index + 1;
 }
-
-// The owner as a modal dialog leaves it: disabled, so that it takes no input but still
-// paints, while the reading lasts; enabled again with its focus back where it was, and a
-// WM_QUIT that came meanwhile passed on, however the reading ends.
-class OwnerWaits {
-  public:
-    explicit OwnerWaits(HWND owner) : m_owner(owner), m_focus(::GetFocus()) {
-        ::EnableWindow(m_owner, FALSE);
-    }
-    ~OwnerWaits() {
-        ::EnableWindow(m_owner, TRUE);
-        // Once the dialog has shown, its closing activates the owner, which puts the focus back
-        // itself.
-        if (::GetActiveWindow() == m_owner && ::IsWindow(m_focus))
-            ::SetFocus(m_focus);
-        if (m_quitCode)
-            ::PostQuitMessage(*m_quitCode);
-    }
-    OwnerWaits(const OwnerWaits&) = delete;
-    OwnerWaits& operator=(const OwnerWaits&) = delete;
-
-    // The next message for the owner's loop; false, with the code of a WM_QUIT kept for later,
-    // when the loop must end.
-    bool nextMessage(MSG& message) {
-        const BOOL got = ::GetMessageW(&message, nullptr, 0, 0);
-        if (got == 0)
-            m_quitCode = static_cast<int>(message.wParam);
-        return got > 0;
-    }
-
-  private:
-    HWND m_owner;
-    HWND m_focus;
-    std::optional<int> m_quitCode;
-};
 
 template <class Work> class CurrentWhileAlive {
   public:

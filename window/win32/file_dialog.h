@@ -25,6 +25,8 @@ class TFileDialog {
     void setFileName(std::wstring fileName) { m_fileName = std::move(fileName); }
     // Given to a typed name that has no extension; a leading period is optional.
     void setDefaultExt(const std::wstring& extension);
+    // The window it is modal over: its owner's, or another that is modal over the owner.
+    void setOwner(HWND owner) { m_owner = owner; }
     // The component's name, "OpenDialog1" for one.
     const char* Name() const { return m_name; }
 

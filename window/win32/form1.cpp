@@ -11,6 +11,8 @@
 #include "window/run/run_flow.h"
 #include "window/win32/control_text.h"
 #include "window/win32/message_box.h"
+#include "window/win32/results_window.h"
+#include "window/win32/window_creation.h"
 #include "window/win32/windows_run_front.h"
 
 #include <commctrl.h>
@@ -110,21 +112,17 @@ void placeCheckBox(HWND box, HFONT font, UINT dpi, const design::Place& place) {
                  scaled(squareAndGap, dpi) + size.cx, scaled(place.height, dpi), TRUE);
 }
 
+// Once: the icons are loaded for the class, which keeps them.
 void registerClass() {
-    static const ATOM registered = [] {
+    static const bool registered = [] {
         const HINSTANCE instance = ::GetModuleHandleW(nullptr);
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof windowClass;
-        windowClass.lpfnWndProc = DefWindowProcW;
-        windowClass.hInstance = instance;
-        windowClass.hIcon = ::LoadIconW(instance, L"MAINICON");
-        windowClass.hIconSm = static_cast<HICON>(
-            ::LoadImageW(instance, L"MAINICON", IMAGE_ICON, ::GetSystemMetrics(SM_CXSMICON),
-                         ::GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
-        windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-        windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        windowClass.lpszClassName = windowClassName;
-        return ::RegisterClassExW(&windowClass);
+        calvane::registerWindowClass(
+            windowClassName, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1),
+            ::LoadIconW(instance, L"MAINICON"),
+            static_cast<HICON>(::LoadImageW(instance, L"MAINICON", IMAGE_ICON,
+                                            ::GetSystemMetrics(SM_CXSMICON),
+                                            ::GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR)));
+        return true;
     }();
     (void)registered;
 }
@@ -171,9 +169,9 @@ TForm1::~TForm1() {
 }
 
 void TForm1::createControls() {
-    // The controls are created in tab order: the button, the two number boxes, then the check
-    // box, the one control with an accelerator. Labels take no focus, show their text without
-    // accelerators and are not linked to the boxes.
+    // The controls are created in tab order: the first button, the two number boxes, the check
+    // box, then the second button. Labels take no focus, show their text without accelerators
+    // and are not linked to the boxes.
     Button1 = makeControl(Handle, WC_BUTTONW, design::button1, WS_TABSTOP | BS_PUSHBUTTON);
     Label1 = makeControl(Handle, WC_STATICW, design::label1, SS_LEFT | SS_NOPREFIX);
     Label2 = makeControl(Handle, WC_STATICW, design::label2, SS_LEFT | SS_NOPREFIX);
@@ -186,6 +184,7 @@ void TForm1::createControls() {
     Label4 = makeControl(Handle, WC_STATICW, design::label4, SS_LEFT | SS_NOPREFIX);
     SpinEdit2 = makeNumberBox(Handle, design::spinEdit2);
     CheckBox1 = makeControl(Handle, WC_BUTTONW, design::checkBox1, WS_TABSTOP | BS_AUTOCHECKBOX);
+    Button2 = makeControl(Handle, WC_BUTTONW, design::button2, WS_TABSTOP | BS_PUSHBUTTON);
     // Labels lie under the controls, as text drawn on the window itself would.
     for (HWND label : {Label1, Label2, Label3, Label4})
         ::SetWindowPos(label, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -199,10 +198,12 @@ void TForm1::layOut(UINT dpi) {
     m_titleFont = tahoma(scaled(design::titleFontHeight, dpi));
     const auto px = [dpi](int pixels) { return scaled(pixels, dpi); };
 
-    ::SendMessageW(Button1, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), TRUE);
-    const design::Place& button = design::button1.place;
-    ::MoveWindow(Button1, px(button.left), px(button.top), px(button.width), px(button.height),
-                 TRUE);
+    for (const auto& [button, place] :
+         {std::pair{Button1, design::button1.place}, std::pair{Button2, design::button2.place}}) {
+        ::SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), TRUE);
+        ::MoveWindow(button, px(place.left), px(place.top), px(place.width), px(place.height),
+                     TRUE);
+    }
     placeLabel(Label1, m_font, dpi, design::label1.place);
     placeLabel(Label2, m_titleFont, dpi, design::label2.place);
     placeLabel(Label3, m_font, dpi, design::label3.place);
@@ -233,12 +234,19 @@ void TForm1::Button1Click() {
         ::DestroyWindow(Handle);
 }
 
+void TForm1::Button2Click() {
+    calvane::WindowsRunFront front(*this);
+    calvane::Button2Click(front);
+    if (m_closeAfterRun)
+        ::DestroyWindow(Handle);
+}
+
 bool TForm1::handleKeyboard(MSG& message) {
     if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN &&
         ::GetAncestor(message.hwnd, GA_ROOT) == Handle) {
         const bool plain = (::GetKeyState(VK_SHIFT) | ::GetKeyState(VK_CONTROL)) >= 0;
-        if (message.hwnd == Button1 && plain)
-            ::SendMessageW(Button1, BM_CLICK, 0, 0);
+        if ((message.hwnd == Button1 || message.hwnd == Button2) && plain)
+            ::SendMessageW(message.hwnd, BM_CLICK, 0, 0);
         else if (message.hwnd == SpinEdit1->Handle() || message.hwnd == SpinEdit2->Handle())
             ::MessageBeep(MB_OK);
         return true;
@@ -267,6 +275,10 @@ LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
         if (reinterpret_cast<HWND>(lParam) == Button1 && HIWORD(wParam) == BN_CLICKED) {
             Button1Click();
+            return 0;
+        }
+        if (reinterpret_cast<HWND>(lParam) == Button2 && HIWORD(wParam) == BN_CLICKED) {
+            Button2Click();
             return 0;
         }
         if (HIWORD(wParam) == EN_CHANGE) {
@@ -331,6 +343,13 @@ LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         if (m_saving != nullptr) {
             m_closeAfterRun = true;
             m_saving->cancel();
+            return 0;
+        }
+        // Closed while it shows the results window: that closes, writing nothing, and then this
+        // one.
+        if (m_results != nullptr) {
+            m_closeAfterRun = true;
+            m_results->close();
             return 0;
         }
         break;

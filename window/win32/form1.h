@@ -12,13 +12,14 @@
 namespace calvane {
 class BackgroundReading;
 class BackgroundSave;
+class TResultsWindow;
 class WindowsRunFront;
 } // namespace calvane
 
 // The program's one window, built from the system's own controls: the species and first
-// measure column numbers, the choice of the detailed statistics, and the button that runs a
-// whole summary from the choice of the input file to the saving of the result. The window is
-// created hidden; Show puts it on screen.
+// measure column numbers, the choice of the detailed statistics, the button that runs a whole
+// summary from the choice of the input file to the saving of the result, and the one that shows
+// the summary before it is saved. The window is created hidden; Show puts it on screen.
 class TForm1 {
   public:
     TForm1();
@@ -28,6 +29,7 @@ class TForm1 {
 
     HWND Handle = nullptr;
     HWND Button1 = nullptr;
+    HWND Button2 = nullptr;
     HWND Label1 = nullptr;
     HWND Label2 = nullptr;
     std::unique_ptr<calvane::TOpenDialog> OpenDialog1;
@@ -41,14 +43,17 @@ class TForm1 {
     // One run: input file, summary, notice, output file, success; any failure on the way is
     // shown in one error box, and the window is ready for the next run.
     void Button1Click();
+    // The same reading, then the summary on screen in the results window, saved from there if
+    // the user wishes.
+    void Button2Click();
 
     // Shows the window with a show command of ShowWindow.
     void Show(int showCommand);
     // The window's keyboard, for the message loop to call before it dispatches a message:
     // Tab and Shift+Tab move through the controls, Space presses the button or ticks the check
-    // box, Alt and the check box's underlined letter tick it, and Enter (without Shift, Ctrl or
-    // Alt) presses the button too, while in a number box it only beeps. True when the message
-    // was handled.
+    // box, Alt and an underlined letter press the second button or tick the box, and Enter
+    // (without Shift, Ctrl or Alt) presses a button too, while in a number box it only beeps. True
+    // when the message was handled.
     bool handleKeyboard(MSG& message);
 
   private:
@@ -72,6 +77,8 @@ class TForm1 {
     // has ended.
     calvane::BackgroundReading* m_reading = nullptr;
     calvane::BackgroundSave* m_saving = nullptr;
+    // The results window while it is open over this one.
+    calvane::TResultsWindow* m_results = nullptr;
     bool m_closeAfterRun = false;
 };
 

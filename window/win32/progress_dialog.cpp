@@ -4,6 +4,7 @@
 #include "window/run/background_reading.h"
 #include "window/run/form_design.h"
 #include "window/win32/control_text.h"
+#include "window/win32/window_creation.h"
 
 #include <commctrl.h>
 
@@ -29,26 +30,6 @@ constexpr int buttonHeight = 23;
 // A long file name widens the dialog up to here; past it, the label ends in an ellipsis.
 constexpr int widestLabel = 2 * barWidth;
 
-void registerClass() {
-    static const ATOM registered = [] {
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof windowClass;
-        windowClass.lpfnWndProc = DefWindowProcW;
-        windowClass.hInstance = ::GetModuleHandleW(nullptr);
-        windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-        windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        windowClass.lpszClassName = windowClassName;
-        return ::RegisterClassExW(&windowClass);
-    }();
-    (void)registered;
-}
-
-HWND makeChild(HWND parent, const wchar_t* className, const wchar_t* text, int id, DWORD style) {
-    return ::CreateWindowExW(0, className, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, parent,
-                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                             ::GetModuleHandleW(nullptr), nullptr);
-}
-
 } // namespace
 
 TProgressDialog::TProgressDialog(HWND owner, HFONT font, const std::wstring& label,
@@ -56,21 +37,21 @@ TProgressDialog::TProgressDialog(HWND owner, HFONT font, const std::wstring& lab
     : m_owner(owner), m_state(totalBytes) {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_PROGRESS_CLASS};
     ::InitCommonControlsEx(&controls);
-    registerClass();
+    registerWindowClass(windowClassName, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
     m_window = ::CreateWindowExW(
         windowExStyle, windowClassName, wideText(caption ? caption : progressDialogCaption).c_str(),
         windowStyle, 0, 0, 0, 0, owner, nullptr, ::GetModuleHandleW(nullptr), nullptr);
     ::SetWindowLongPtrW(m_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     ::SetWindowLongPtrW(m_window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(windowProcedure));
-    m_label = makeChild(m_window, WC_STATICW, label.c_str(), labelId,
-                        SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS);
-    m_bar = makeChild(m_window, PROGRESS_CLASSW, L"", barId, m_state.busy() ? PBS_MARQUEE : 0);
+    m_label = createChild(m_window, WC_STATICW, label.c_str(), labelId,
+                          SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS);
+    m_bar = createChild(m_window, PROGRESS_CLASSW, L"", barId, m_state.busy() ? PBS_MARQUEE : 0);
     if (m_state.busy())
         ::SendMessageW(m_bar, PBM_SETMARQUEE, TRUE, 0);
     else
         ::SendMessageW(m_bar, PBM_SETRANGE32, 0, progressBarSteps);
-    m_cancel = makeChild(m_window, WC_BUTTONW, wideText(progressCancelButton).c_str(), cancelId,
-                         WS_TABSTOP | BS_PUSHBUTTON);
+    m_cancel = createChild(m_window, WC_BUTTONW, wideText(progressCancelButton).c_str(), cancelId,
+                           WS_TABSTOP | BS_PUSHBUTTON);
     layOut(font);
 }
 

@@ -139,12 +139,20 @@ TEST_F(WindowsFormTest, TabGoesFromTheButtonThroughTheBoxes) {
     EXPECT_EQ(::GetFocus(), m_form.Button1);
     HWND control = m_form.Button1;
     std::vector<HWND> order;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 5; ++i) {
         control = ::GetNextDlgTabItem(m_form.Handle, control, FALSE);
         order.push_back(control);
     }
     EXPECT_EQ(order, (std::vector<HWND>{m_form.SpinEdit1->Handle(), m_form.SpinEdit2->Handle(),
-                                        m_form.CheckBox1, m_form.Button1}));
+                                        m_form.CheckBox1, m_form.Button2, m_form.Button1}));
+}
+
+// The second button left of the first, as high.
+TEST_F(WindowsFormTest, SecondButtonStandsLeftOfTheFirst) {
+    const RECT button = placeOf(m_form.Button2);
+    EXPECT_EQ((std::vector<LONG>{button.left, button.top, button.right, button.bottom}),
+              (std::vector<LONG>{387, 288, 524, 337}));
+    EXPECT_EQ(textOf(m_form.Button2), L"&Aper\u00E7u du r\u00E9sum\u00E9\u2026");
 }
 
 TEST_F(WindowsFormTest, DetailedStatisticsBoxStartsUntickedAndTakesItsKeys) {

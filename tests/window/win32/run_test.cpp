@@ -26,8 +26,10 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <ranges>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -74,6 +76,15 @@ class WindowsRunTest : public ::testing::Test {
     std::wstring inText(const std::wstring& name) const { return in(name).wstring(); }
 
     void click() { ::SendMessageW(m_form->Button1, BM_CLICK, 0, 0); }
+    void clickButton2() { ::SendMessageW(m_form->Button2, BM_CLICK, 0, 0); }
+    Answers answersOf(const RunCase& run) const {
+        Answers answers;
+        for (const auto& name : run.answers)
+            answers.push_back(
+                name ? std::optional(calvane::wideText(calvane::testing::pathIn(m_root, *name)))
+                     : std::nullopt);
+        return answers;
+    }
 
     fs::path m_root;
     std::unique_ptr<TForm1> m_form;
@@ -88,15 +99,9 @@ TEST_P(WindowsRunCases, ShowsWhatItShouldAndWritesWhatItShould) {
     const RunCase& run = GetParam();
     if (run.before)
         writeBytes(in(L"out.csv"), *run.before);
-    Answers answers;
-    for (const auto& name : run.answers)
-        answers.push_back(
-            name ? std::optional(calvane::wideText(calvane::testing::pathIn(m_root, *name)))
-                 : std::nullopt);
-
     m_form->SpinEdit1->setText(std::to_wstring(run.speciesColumn));
     m_form->SpinEdit2->setText(std::to_wstring(run.firstMeasureColumn));
-    DialogAnswerer user(answers);
+    DialogAnswerer user(answersOf(run));
     click();
 
     EXPECT_EQ(user.seen, calvane::testing::expectedSeen(run, m_root));
@@ -260,6 +265,166 @@ TEST_F(WindowsRunTest, UnreadableBoxGoesBackBeforeTheRun) {
         EXPECT_EQ(user.seen, succeeded);
         EXPECT_EQ(bytesIfAny(in(L"out.csv")), goodSummary);
     }
+}
+
+// The same run through the second button, with « Enregistrer… » in the results window, then
+// Escape: the same dialogs and errors, the same bytes on disk, and the results window in place
+// of the notice.
+TEST_P(WindowsRunCases, Button2SavesWhatButton1Saves) {
+    const RunCase& run = GetParam();
+    if (run.before)
+        writeBytes(in(L"out.csv"), *run.before);
+    m_form->SpinEdit1->setText(std::to_wstring(run.speciesColumn));
+    m_form->SpinEdit2->setText(std::to_wstring(run.firstMeasureColumn));
+    DialogAnswerer user(answersOf(run), {ResultsAction::Save, ResultsAction::Escape});
+    clickButton2();
+
+    std::vector<std::string> expected = calvane::testing::expectedSeen(run, m_root);
+    const auto notice = std::ranges::find_if(expected, [](const std::string& line) {
+        return line.starts_with(calvane::testing::savingNoticeText);
+    });
+    if (notice != expected.end()) {
+        const std::string caption = "Résumé - " + fs::path(*run.answers[0]).filename().string();
+        // Shown again once the save is over, and closed with Escape.
+        *notice = caption;
+        expected.push_back(caption);
+    }
+    // A save dialog cancelled from the results window ends the save without a word.
+    if (run.answers.size() > 1 && !run.answers[1])
+        std::erase(expected, calvane::testing::successText);
+    EXPECT_EQ(user.seen, expected);
+    EXPECT_EQ(bytesIfAny(in(L"out.csv")), run.written);
+    EXPECT_TRUE(::IsWindowEnabled(m_form->Handle));
+}
+
+struct CloseCase {
+    std::string name;
+    ResultsAction action;
+};
+
+class WindowsResultsClosing : public WindowsRunTest,
+                              public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(WindowsResultsClosing, WritesNothingAndLeavesTheFormReady) {
+    writeBytes(in(L"out.csv"), "old");
+    DialogAnswerer user({inText(L"table.csv"), inText(L"out.csv")}, {GetParam().action});
+    clickButton2();
+    EXPECT_EQ(user.seen, (std::vector<std::string>{openDialog, "Résumé - table.csv"}));
+    EXPECT_EQ(bytesIfAny(in(L"out.csv")), "old");
+    EXPECT_TRUE(::IsWindowEnabled(m_form->Handle));
+    // The next run starts as the first did.
+    DialogAnswerer again({std::nullopt});
+    clickButton2();
+    EXPECT_EQ(again.seen, std::vector<std::string>{openDialog});
+}
+
+INSTANTIATE_TEST_SUITE_P(Close, WindowsResultsClosing,
+                         ::testing::Values(CloseCase{"Escape", ResultsAction::Escape},
+                                           CloseCase{"CloseBox", ResultsAction::CloseBox}),
+                         calvane::testing::caseName<CloseCase>);
+
+TEST_F(WindowsRunTest, ResultsWindowListsTheSummarysRows) {
+    DialogAnswerer user({inText(L"table.csv")});
+    clickButton2();
+    ASSERT_EQ(user.summaries.size(), 1u);
+    // The columns under their numbers in the table, the cells as the summary file has them.
+    EXPECT_EQ(user.summaries[0], (std::vector<std::vector<std::wstring>>{
+                                     {L"2 = Taxon", L"4 = Longueur", L"5 = Largeur aile"},
+                                     {L"Pinus (Minimum)", L"4,9", L"2"},
+                                     {L"Pinus (Maximum)", L"5,1", L"2"},
+                                     {L"Pinus (Moyenne)", L"5", L"2"}}));
+}
+
+// Recomputed with every statistic, the summary saved is the one Button1 saves with the check box
+// ticked, and the file dialog is not opened again.
+TEST_F(WindowsRunTest, ResultsRecomputedWithOtherChoicesAreSavedAsRead) {
+    DialogAnswerer user({inText(L"table.csv"), inText(L"out.csv")},
+                        {ResultsAction::RecomputeWithEveryStatistic, ResultsAction::Save});
+    clickButton2();
+    EXPECT_EQ(user.seen, (std::vector<std::string>{
+                             openDialog, "Résumé - table.csv", "Résumé - table.csv", saveDialog,
+                             calvane::testing::successText, "Résumé - table.csv"}));
+    ASSERT_EQ(user.summaries.size(), 3u);
+    EXPECT_EQ(user.summaries[0].size(), 1u + 3u);
+    EXPECT_EQ(user.summaries[1].size(), 1u + 8u);
+    EXPECT_EQ(bytesIfAny(in(L"out.csv")), calvane::testing::pinusDetailedSummary());
+}
+
+// A list in virtual mode: as many rows as the summary has, the last one made when the list asks.
+TEST_F(WindowsRunTest, ResultsWindowListsTwentyThousandSpeciesOfNineteenMeasures) {
+    constexpr int species = 20000;
+    std::string table = "Id;Taxon";
+    for (int measure = 1; measure <= 19; ++measure)
+        table.append(";m").append(std::to_string(measure));
+    table.append("\r\n");
+    for (int line = 0; line < species; ++line) {
+        table.append(std::to_string(line)).append(";s").append(std::to_string(line));
+        for (int measure = 1; measure <= 19; ++measure)
+            table.append(";").append(std::to_string(measure));
+        table.append("\r\n");
+    }
+    writeBytes(in(L"many.csv"), table);
+    m_form->SpinEdit2->setText(L"3");
+    DialogAnswerer user({inText(L"many.csv")});
+    clickButton2();
+    ASSERT_EQ(user.rowCounts, std::vector<int>{3 * species});
+    ASSERT_EQ(user.summaries[0].size(), 1u + 100u + 1u);
+    EXPECT_EQ(user.summaries[0][0].size(), 1u + 19u);
+    EXPECT_EQ(user.summaries[0].back()[0], L"s19999 (Moyenne)");
+    EXPECT_EQ(user.summaries[0].back()[19], L"19");
+}
+
+// A wing of 720 among wings of 72: listed with its line once the file has been read again.
+TEST_F(WindowsRunTest, ResultsWindowListsTheSuspiciousValuesWithTheirLines) {
+    writeBytes(in(L"wings.csv"), "Id;Taxon;Lieu;Aile\r\n1;Pinus;A;72\r\n2;Pinus;A;71\r\n"
+                                 "3;Pinus;B;720\r\n4;Pinus;B;73\r\n5;Pinus;C;72\r\n");
+    DialogAnswerer user({inText(L"wings.csv")}, {ResultsAction::WaitForValueLines});
+    clickButton2();
+    ASSERT_EQ(user.values.size(), 2u);
+    EXPECT_EQ(
+        user.values[1],
+        (std::vector<std::vector<std::wstring>>{
+            {L"Ligne", L"Colonne", L"Esp\u00E8ce", L"Valeur", L"Barri\u00E8re", L"\u00C9cart"},
+            {L"4", L"4 = Aile", L"Pinus", L"720", L"74,5", L"tr\u00E8s \u00E9loign\u00E9e"}}));
+}
+
+// The box plots come in pages of as many species as the other window shows, one below the
+// other.
+TEST_F(WindowsRunTest, BoxPlotsOfManySpeciesArePagedOneBelowTheOther) {
+    std::vector<int> heights;
+    for (const int species : {1, 40, 41, 100}) {
+        std::string table = "Id;Taxon;Lieu;Aile\r\n";
+        for (int line = 0; line < species; ++line)
+            table.append(std::to_string(line))
+                .append(";s")
+                .append(std::to_string(line))
+                .append(";A;7\r\n");
+        writeBytes(in(L"species.csv"), table);
+        DialogAnswerer user({inText(L"species.csv")});
+        clickButton2();
+        ASSERT_EQ(user.chartHeights.size(), 1u);
+        heights.push_back(user.chartHeights[0]);
+    }
+    ASSERT_GT(heights[0], 0);
+    EXPECT_EQ(heights, (std::vector<int>{heights[0], heights[0], 2 * heights[0], 3 * heights[0]}));
+}
+
+// The pages take what the window gains when it is made larger; the choices keep their width.
+TEST_F(WindowsRunTest, ResultsWindowGivesItsPagesTheRoomItGains) {
+    DialogAnswerer user({inText(L"table.csv")}, {ResultsAction::Enlarge});
+    clickButton2();
+    ASSERT_EQ(user.summarySizes.size(), 2u);
+    EXPECT_EQ(user.summarySizes[1].cx - user.summarySizes[0].cx, 200);
+    EXPECT_EQ(user.summarySizes[1].cy - user.summarySizes[0].cy, 100);
+}
+
+TEST_F(WindowsRunTest, AltAPressesTheSecondButton) {
+    ::SetForegroundWindow(m_form->Handle);
+    ::SetFocus(m_form->Button1);
+    DialogAnswerer user({std::nullopt});
+    MSG altA{m_form->Button1, WM_SYSCHAR, L'a', LPARAM{1} << 29, 0, {}};
+    EXPECT_TRUE(m_form->handleKeyboard(altA));
+    EXPECT_EQ(user.seen, std::vector<std::string>{openDialog});
 }
 
 } // namespace
