@@ -20,14 +20,14 @@ set -euo pipefail
 window=(
     build-essential cmake ninja-build pkg-config
     libicu-dev libboost-dev qt6-base-dev qt6-translations-l10n nlohmann-json3-dev
-    libzip-dev libexpat1-dev
+    libzip-dev libexpat1-dev libxlsxwriter-dev
 )
 test=(
     "${window[@]}"
     googletest libgtest-dev libgmock-dev libacl1-dev
     scdoc bash-completion desktop-file-utils appstream
     e2fsprogs btrfs-progs mount
-    locales libc-l10n
+    locales libc-l10n python3-openpyxl libreoffice-calc-nogui
 )
 windows=(
     "${test[@]}"

@@ -2,80 +2,41 @@
 
 #include "table/parse/line_codec.h"
 #include "table/summary/number_text.h"
+#include "table/summary/statistic_value.h"
 #include "table/text/byte_buffer.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
-#include <optional>
 #include <string>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 namespace calvane {
 
 namespace {
 
-const char* rowSuffix(Statistic statistic) {
-    switch (statistic) {
-    case Statistic::Minimum:
-        return " (Minimum)";
-    case Statistic::Maximum:
-        return " (Maximum)";
-    case Statistic::Mean:
-        return " (Moyenne)";
-    case Statistic::Count:
-        return " (Effectif)";
-    case Statistic::StandardDeviation:
-        return " (Écart-type)";
-    case Statistic::Median:
-        return " (Médiane)";
-    case Statistic::FirstQuartile:
-        return " (1er quartile)";
-    case Statistic::ThirdQuartile:
-        return " (3e quartile)";
-    }
-    return "";
-}
-
 // Appends the text of one statistic of one species in one measure; nothing when it has no
 // value.
 void appendStatisticText(ByteBuffer& out, Statistic statistic, const SpeciesStatistics::Row& row,
                          std::size_t measure, std::string_view decimalSeparator) {
-    const std::uint64_t count = row.count(measure);
-    if (statistic != Statistic::Count && count == 0)
+    const StatisticValue value = statisticValue(statistic, row, measure);
+    if (std::holds_alternative<std::monostate>(value))
         return;
     const std::size_t size = out.size();
     char* const room = out.grow(numberTextRoom);
-    const auto write = [room, decimalSeparator](std::optional<double> value) {
-        return value ? writeNumberText(room, *value, decimalSeparator) : room;
-    };
-    char* end = room;
-    switch (statistic) {
-    case Statistic::Count:
-        end = std::to_chars(room, room + numberTextRoom, count).ptr;
-        break;
-    case Statistic::Minimum:
-        end = write(row.accumulator(measure).minimum);
-        break;
-    case Statistic::Maximum:
-        end = write(row.accumulator(measure).maximum);
-        break;
-    case Statistic::Mean:
-        end = writeNumberText(room, row.mean(measure), decimalSeparator);
-        break;
-    case Statistic::StandardDeviation:
-        end = write(row.standardDeviation(measure));
-        break;
-    case Statistic::FirstQuartile:
-        end = write(row.quartile(measure, 1));
-        break;
-    case Statistic::Median:
-        end = write(row.quartile(measure, 2));
-        break;
-    case Statistic::ThirdQuartile:
-        end = write(row.quartile(measure, 3));
-        break;
-    }
+    char* const end = std::visit(
+        [room, decimalSeparator](const auto& number) -> char* {
+            using Number = std::decay_t<decltype(number)>;
+            if constexpr (std::is_same_v<Number, std::uint64_t>)
+                return std::to_chars(room, room + numberTextRoom, number).ptr;
+            else if constexpr (std::is_same_v<Number, std::monostate>)
+                return room;
+            else
+                return writeNumberText(room, number, decimalSeparator);
+        },
+        value);
     out.shrink(size + static_cast<std::size_t>(end - room));
 }
 
@@ -109,7 +70,7 @@ bool writeSpeciesRows(std::span<const Statistic> rows, SpeciesStatistics& statis
             row.clear();
             row.append("\"");
             row.append(quotedName);
-            row.append(rowSuffix(statistic));
+            row.append(statisticSuffix(statistic));
             row.append("\"");
             for (std::size_t measure = 0; measure < statistics.measureCount(); ++measure) {
                 if (numbersNeedQuotes) {

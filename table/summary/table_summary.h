@@ -3,6 +3,7 @@
 #include "table/core/field_list.h"
 #include "table/statistics/species_statistics.h"
 #include "table/statistics/statistic.h"
+#include "table/summary/statistic_value.h"
 #include "table/summary/summary_table.h"
 
 #include <algorithm>
@@ -36,6 +37,11 @@ class TableSummary {
         return writeSpeciesRows(m_rows, m_statistics, m_decimalSeparator, m_fieldSeparator, first,
                                 end, sink);
     }
+    // The same rows as values (see writeSpeciesValues), for a file that holds numbers.
+    bool writeValues(std::size_t first, std::size_t end, const SummaryValueSink& sink) {
+        return writeSpeciesValues(m_rows, m_statistics, first, end, sink);
+    }
+    const FieldList& measureNames() const { return m_measureNames; }
     FieldList lines() {
         return summaryTable(m_measureNames, m_rows, m_statistics, m_decimalSeparator,
                             m_fieldSeparator);

@@ -3,8 +3,8 @@
 #include "table/core/table_error.h"
 #include "table/process_csv_file.h"
 #include "table/save/file_identity.h"
+#include "table/save/summary_save.h"
 #include "table/statistics/statistic.h"
-#include "table/summary/summary_file_bytes.h"
 #include "window/run/format_settings.h"
 #include "window/run/warning_advice.h"
 
@@ -22,7 +22,7 @@ std::optional<TableSummary> RunFront::readTable(const std::string& inputFileName
 
 bool RunFront::saveSummary(TableSummary& summary, const std::string& path, CodePage codePage,
                            const SaveRules& rules) {
-    SaveToFile(SummaryFileBytes(summary, codePage), path, rules);
+    calvane::saveSummary(summary, codePage, path, rules);
     return true;
 }
 

@@ -1,7 +1,7 @@
 #include "window/win32/windows_run_front.h"
 
 #include "table/core/wide_text.h"
-#include "table/summary/summary_file_bytes.h"
+#include "table/save/summary_save.h"
 #include "window/win32/background_reading.h"
 #include "window/win32/file_dialog.h"
 #include "window/win32/form1.h"
@@ -67,7 +67,7 @@ bool WindowsRunFront::saveSummary(TableSummary& summary, const std::string& path
         [&](const std::atomic<bool>* cancel) {
             SaveRules cancellable = rules;
             cancellable.cancel = cancel;
-            SaveToFile(SummaryFileBytes(summary, codePage), path, cancellable);
+            calvane::saveSummary(summary, codePage, path, cancellable);
         },
         m_form.m_saving);
     return saved && !m_form.m_closeAfterRun;
