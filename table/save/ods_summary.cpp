@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <span>
@@ -183,13 +184,14 @@ int systemError(zip_error_t* error) {
 
 } // namespace
 
-void writeOdsSummary(TableSummary& summary, const std::filesystem::path& file,
-                     const std::filesystem::path& scratchFolder, const std::string& shownPath) {
-    const std::filesystem::path content = scratchFolder / "content.xml";
-    if (!writeContent(summary, content))
+void writeOdsSummary(TableSummary& summary, const std::string& file,
+                     const std::string& scratchFolder, const std::string& shownPath) {
+    const std::string content = scratchFolder + "/content.xml";
+    if (!writeContent(summary,
+                      std::filesystem::path(std::u8string(content.begin(), content.end()))))
         throw TableError(writeErrorMessage(shownPath, errno != 0 ? errno : EIO));
     int openError = 0;
-    zip_t* const archive = zip_open(file.string().c_str(), ZIP_CREATE | ZIP_TRUNCATE, &openError);
+    zip_t* const archive = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &openError);
     if (archive == nullptr) {
         zip_error_t error;
         zip_error_init_with_code(&error, openError);
@@ -215,7 +217,7 @@ void writeOdsSummary(TableSummary& summary, const std::filesystem::path& file,
         addBuffer("META-INF/manifest.xml", manifest) >= 0 &&
         addBuffer("settings.xml", settingsXml) >= 0;
     if (added) {
-        zip_source_t* const source = zip_source_file(archive, content.string().c_str(), 0, -1);
+        zip_source_t* const source = zip_source_file(archive, content.c_str(), 0, -1);
         added = source != nullptr && zip_file_add(archive, "content.xml", source, 0) >= 0;
         if (source != nullptr && !added)
             zip_source_free(source);

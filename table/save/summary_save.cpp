@@ -82,10 +82,15 @@ void saveSummary(TableSummary& summary, CodePage codePage, const std::string& pa
         throw TableError(tooLargeForSheetMessage(shownPath));
     const ScratchFolder scratch(shownPath);
     const fs::path workbook = scratch.path() / "classeur";
+    // The libraries take UTF-8 names, also on Windows.
+    const std::u8string folder = scratch.path().u8string();
+    const std::u8string file = workbook.u8string();
+    const std::string folderName(folder.begin(), folder.end());
+    const std::string fileName(file.begin(), file.end());
     if (format == SummaryFormat::Xlsx)
-        writeXlsxSummary(summary, workbook, scratch.path(), shownPath);
+        writeXlsxSummary(summary, fileName, folderName, shownPath);
     else
-        writeOdsSummary(summary, workbook, scratch.path(), shownPath);
+        writeOdsSummary(summary, fileName, folderName, shownPath);
     SaveToFile(fileBytes(workbook), path, rules);
 }
 

@@ -1,6 +1,7 @@
 #include "table/save/xlsx_summary.h"
 
 #include "table/core/table_error.h"
+#include "table/save/classic_numbers.h"
 #include "table/save/summary_cells.h"
 #include "table/save/workbook_limits.h"
 
@@ -60,17 +61,19 @@ class Formats {
 
 } // namespace
 
-void writeXlsxSummary(TableSummary& summary, const std::filesystem::path& file,
-                      const std::filesystem::path& scratchFolder, const std::string& shownPath) {
-    const std::string folder = scratchFolder.string();
+void writeXlsxSummary(TableSummary& summary, const std::string& file,
+                      const std::string& scratchFolder, const std::string& shownPath) {
+    // libxlsxwriter writes its numbers with printf, under the locale the program set.
+    const ClassicNumbers classicNumbers;
+    std::string folder = scratchFolder;
     // Rows go to the scratch folder as they are written, not into memory, and a large summary
     // takes the 64-bit extensions of ZIP.
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
-    options.tmpdir = const_cast<char*>(folder.c_str());
+    options.tmpdir = folder.data();
     options.use_zip64 = LXW_TRUE;
     errno = 0;
-    lxw_workbook* const workbook = workbook_new_opt(file.string().c_str(), &options);
+    lxw_workbook* const workbook = workbook_new_opt(file.c_str(), &options);
     if (workbook == nullptr)
         throw TableError(writeErrorMessage(shownPath, errno != 0 ? errno : ENOMEM));
     std::unique_ptr<lxw_workbook, void (*)(lxw_workbook*)> closed(
