@@ -4,6 +4,8 @@
 # written as an .xlsx workbook, row by row). On Linux they are Debian's packages, found by
 # pkg-config; the Windows build makes them from Debian's sources first.
 if(WIN32)
+    # zlib goes into the programs, as the libraries built here do: no zlib1.dll to ship.
+    set(ZLIB_USE_STATIC_LIBS ON)
     include(${CMAKE_CURRENT_LIST_DIR}/CalvaneDebianSources.cmake)
     find_package(libzip CONFIG REQUIRED)
     find_package(expat CONFIG REQUIRED)

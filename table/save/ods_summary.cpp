@@ -224,7 +224,8 @@ void writeOdsSummary(TableSummary& summary, const std::string& file,
     }
     if (!added || zip_close(archive) != 0)
         throw TableError(writeErrorMessage(shownPath, systemError(zip_get_error(archive))));
-    discarded.release();
+    // Closed: nothing left to discard.
+    static_cast<void>(discarded.release());
 }
 
 } // namespace calvane

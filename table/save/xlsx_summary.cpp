@@ -102,9 +102,8 @@ void writeXlsxSummary(TableSummary& summary, const std::string& file,
         throw TableError(tooLargeForSheetMessage(shownPath));
     if (failure != LXW_NO_ERROR)
         throw TableError(writeErrorMessage(shownPath, EIO));
-    closed.release();
     errno = 0;
-    if (workbook_close(workbook) != LXW_NO_ERROR)
+    if (workbook_close(closed.release()) != LXW_NO_ERROR)
         throw TableError(writeErrorMessage(shownPath, errno != 0 ? errno : EIO));
 }
 

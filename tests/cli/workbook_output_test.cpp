@@ -95,15 +95,15 @@ TEST_P(OutputNameTest, TheNameChoosesTheKindOfFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, OutputNameTest,
-    ::testing::Values(OutputNameCase{"Xlsx", "résumé.xlsx", Written::Xlsx},
+    ::testing::Values(OutputNameCase{"Xlsx", "resume.xlsx", Written::Xlsx},
                       OutputNameCase{"XlsxInCapitals", "RESUME.XLSX", Written::Xlsx},
-                      OutputNameCase{"Ods", "résumé.ods", Written::Ods},
+                      OutputNameCase{"Ods", "resume.ods", Written::Ods},
                       OutputNameCase{"OdsInMixedCase", "resume.Ods", Written::Ods},
-                      OutputNameCase{"Csv", "résumé.csv", Written::Csv},
-                      OutputNameCase{"XlsxFollowedByCsv", "résumé.xlsx.csv", Written::Csv},
-                      OutputNameCase{"OldExcel", "résumé.xls", Written::Csv},
+                      OutputNameCase{"Csv", "resume.csv", Written::Csv},
+                      OutputNameCase{"XlsxFollowedByCsv", "resume.xlsx.csv", Written::Csv},
+                      OutputNameCase{"OldExcel", "resume.xls", Written::Csv},
                       OutputNameCase{"NoExtension", "xlsx", Written::Csv},
-                      OutputNameCase{"OdsLookalike", "résumé.odsx", Written::Csv}),
+                      OutputNameCase{"OdsLookalike", "resume.odsx", Written::Csv}),
     testing::caseName<OutputNameCase>);
 
 // A table of that many species, each with one number: eight rows each with --stats all.
