@@ -4,13 +4,15 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace calvane {
 
 // The system's open or save dialog, remembering the file the user last confirmed: Execute shows
 // it modally over its owner with that file filled in (and so in its folder), and on
 // confirmation keeps the chosen full path in FileName. A cancelled dialog changes nothing. No
-// filter, no title of its own, and any name is returned as typed: neither the file nor its
+// title of its own, and any name is returned as typed, but for the extension a chosen type of
+// file gives it: neither the file nor its
 // folder has to exist, and nothing asks before an existing file is replaced (opening or writing
 // it is what fails or replaces).
 class TFileDialog {
@@ -25,6 +27,11 @@ class TFileDialog {
     void setFileName(std::wstring fileName) { m_fileName = std::move(fileName); }
     // Given to a typed name that has no extension; a leading period is optional.
     void setDefaultExt(const std::wstring& extension);
+    // The types of file the dialog lists, each a label and its pattern, the first chosen when it
+    // opens; the one the user confirms names the file (see nameOfFileType).
+    void setFileTypes(std::vector<std::pair<std::wstring, std::wstring>> types) {
+        m_fileTypes = std::move(types);
+    }
     // The component's name, "OpenDialog1" for one.
     const char* Name() const { return m_name; }
 
@@ -41,6 +48,7 @@ class TFileDialog {
     bool m_save;
     std::wstring m_fileName;
     std::wstring m_defaultExt;
+    std::vector<std::pair<std::wstring, std::wstring>> m_fileTypes;
 };
 
 class TOpenDialog : public TFileDialog {
