@@ -8,7 +8,9 @@ workbooks to semicolon files, once as their cells are shown (each must read as t
 with its decimal separator) and once with every text quoted (no statistic may be quoted: each is
 a number).
 
-Usage: workbook_summaries.py CALVANE_CLI PENGUINS_CSV WORK_FOLDER
+The README's session that saves a workbook is run too, and must print what the README shows.
+
+Usage: workbook_summaries.py CALVANE_CLI PENGUINS_CSV WORK_FOLDER PROJECT_FOLDER
 """
 import csv
 import io
@@ -20,7 +22,7 @@ import zipfile
 
 import openpyxl
 
-cli, penguins, work = sys.argv[1:4]
+cli, penguins, work, project = sys.argv[1:5]
 shutil.rmtree(work, ignore_errors=True)
 os.makedirs(work)
 
@@ -177,6 +179,24 @@ for name, (expected, separator, outputs) in summaries.items():
                     check(abs(float(cell) - as_number(field, separator))
                           <= 1e-14 * abs(as_number(field, separator)),
                           f"{name}.{kind} row {row_number}: {cell} where the file has {field}")
+
+# The README's commands, in its block that saves resume.xlsx, with the output it shows.
+with open(os.path.join(project, "README.md"), encoding="utf-8") as f:
+    blocks = f.read().split("```console\n")
+session = next(block.split("```")[0] for block in blocks if "-o resume.xlsx" in block)
+commands = []
+for line in session.splitlines():
+    if line.startswith("$ "):
+        commands.append((line[2:], []))
+    else:
+        commands[-1][1].append(line)
+for command, shown in commands:
+    command = (command.replace("build/release/cli/calvane-cli", cli)
+               .replace("examples/", os.path.join(project, "examples", ""))
+               .replace("python3 ", "/usr/bin/python3 "))
+    printed = subprocess.run(command, shell=True, cwd=work, capture_output=True, text=True)
+    check(printed.returncode == 0 and printed.stdout.splitlines() == shown,
+          f"README: {command} printed {printed.stdout!r} {printed.stderr!r}")
 
 for failure in failures[:40]:
     print(failure)
