@@ -59,12 +59,8 @@ class Formats {
     std::array<lxw_format*, mostDecimals + 1> m_scientific{};
 };
 
-} // namespace
-
-void writeXlsxSummary(TableSummary& summary, const std::string& file,
-                      const std::string& scratchFolder, const std::string& shownPath) {
-    // libxlsxwriter writes its numbers with printf, under the locale the program set.
-    const ClassicNumbers classicNumbers;
+void writeWorkbook(TableSummary& summary, const std::string& file, const std::string& scratchFolder,
+                   const std::string& shownPath) {
     std::string folder = scratchFolder;
     // Rows go to the scratch folder as they are written, not into memory, and a large summary
     // takes the 64-bit extensions of ZIP.
@@ -105,6 +101,14 @@ void writeXlsxSummary(TableSummary& summary, const std::string& file,
     errno = 0;
     if (workbook_close(closed.release()) != LXW_NO_ERROR)
         throw TableError(writeErrorMessage(shownPath, errno != 0 ? errno : EIO));
+}
+
+} // namespace
+
+void writeXlsxSummary(TableSummary& summary, const std::string& file,
+                      const std::string& scratchFolder, const std::string& shownPath) {
+    // libxlsxwriter writes its numbers with printf, under the locale the program set.
+    withClassicNumbers([&] { writeWorkbook(summary, file, scratchFolder, shownPath); });
 }
 
 } // namespace calvane

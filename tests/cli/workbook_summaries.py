@@ -61,7 +61,9 @@ tables = {
 
 
 def run_cli(table, arguments, output):
-    subprocess.run([cli, "-q", "-c", "65001", *arguments, "-o", output, table], check=True)
+    # Under a French locale, where printf writes decimal commas, when the machine has one.
+    subprocess.run([cli, "-q", "-c", "65001", *arguments, "-o", output, table], check=True,
+                   env={**os.environ, "LC_ALL": "fr_FR.ISO-8859-1"})
 
 
 def csv_rows(path, encoding="utf-8-sig"):

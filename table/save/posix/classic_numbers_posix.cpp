@@ -1,23 +1,26 @@
 #include "table/save/classic_numbers.h"
 
-#include <clocale>
 #include <locale.h>
+
+#include <memory>
+#include <type_traits>
 
 namespace calvane {
 
-ClassicNumbers::ClassicNumbers() {
-    locale_t const classic = ::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-    if (classic == static_cast<locale_t>(nullptr))
-        return; // only the "C" locale itself, which needs no memory, could fail
-    m_classic = classic;
-    m_saved = ::uselocale(classic);
-}
-
-ClassicNumbers::~ClassicNumbers() {
-    if (m_classic == nullptr)
+void withClassicNumbers(const std::function<void()>& work) {
+    const locale_t classic = ::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    // Only the "C" locale itself, which needs no memory, could fail: it is already in use then.
+    if (classic == static_cast<locale_t>(nullptr)) {
+        work();
         return;
-    ::uselocale(static_cast<locale_t>(m_saved));
-    ::freelocale(static_cast<locale_t>(m_classic));
+    }
+    const auto restore = [saved = ::uselocale(classic)](locale_t used) {
+        ::uselocale(saved);
+        ::freelocale(used);
+    };
+    const std::unique_ptr<std::remove_pointer_t<locale_t>, decltype(restore)> inUse(classic,
+                                                                                    restore);
+    work();
 }
 
 } // namespace calvane

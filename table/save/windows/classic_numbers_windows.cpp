@@ -4,7 +4,8 @@ namespace calvane {
 
 // The Windows build makes libxlsxwriter with its own conversion of doubles
 // (cmake/windows-debian-sources.txt), which no locale touches: nothing to set.
-ClassicNumbers::ClassicNumbers() = default;
-ClassicNumbers::~ClassicNumbers() = default;
+void withClassicNumbers(const std::function<void()>& work) {
+    work();
+}
 
 } // namespace calvane
