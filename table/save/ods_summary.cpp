@@ -1,5 +1,6 @@
 #include "table/save/ods_summary.h"
 
+#include "table/core/field_list.h"
 #include "table/core/table_error.h"
 #include "table/save/summary_cells.h"
 #include "table/save/workbook_limits.h"

@@ -7,6 +7,9 @@
 #include "table/save/xlsx_summary.h"
 #include "table/summary/summary_file_bytes.h"
 
+#include <cerrno>
+
+#include <algorithm>
 #include <cstddef>
 #include <filesystem>
 #include <fstream>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "table/save/file_identity.h"
 #include "table/save/summary_file.h"
 #include "table/summary/table_summary.h"
 #include "table/text/code_page.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "table/core/field_list.h"
 #include "table/summary/table_summary.h"
 
 #include <cstdint>

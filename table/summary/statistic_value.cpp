@@ -1,6 +1,7 @@
 #include "table/summary/statistic_value.h"
 
 #include <optional>
+#include <vector>
 
 namespace calvane {
 

@@ -3,6 +3,7 @@
 #include "support/case_name.h"
 #include "support/table_fixture.h"
 #include "table/core/table_error.h"
+#include "table/parse/column_names.h"
 #include "table/table_options.h"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 
 #include "window/run/save_file_type.h"
 
+#include <QConstOverload>
 #include <QDialog>
 #include <QList>
 #include <QStringList>

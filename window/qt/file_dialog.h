@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFileDialog>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>

@@ -3,9 +3,11 @@
 #include "window/run/save_file_type.h"
 
 #include <commdlg.h>
+#include <string.h>
 
 #include <algorithm>
 #include <cstddef>
+#include <cwchar>
 #include <string>
 #include <vector>
 

@@ -16,6 +16,7 @@
 #include <commctrl.h>
 #include <string.h>
 
+#include <algorithm>
 #include <cwchar>
 #include <exception>
 #include <initializer_list>

@@ -2,6 +2,7 @@
 
 #include <locale.h>
 
+#include <functional>
 #include <memory>
 #include <type_traits>
 

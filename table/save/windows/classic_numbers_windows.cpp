@@ -1,5 +1,7 @@
 #include "table/save/classic_numbers.h"
 
+#include <functional>
+
 namespace calvane {
 
 // The Windows build makes libxlsxwriter with its own conversion of doubles

@@ -315,6 +315,7 @@ QTEST_MAIN(RunTest)
 #include "run_test.moc"
 #include "table/table_options.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
