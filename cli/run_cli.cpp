@@ -12,6 +12,7 @@
 #include "table/run_audit.h"
 #include "table/save/file_identity.h"
 #include "table/save/summary_file.h"
+#include "table/save/summary_format.h"
 #include "table/save/summary_save.h"
 #ifndef _WIN32
 #include "table/save/descriptor_output.h"
@@ -131,6 +132,9 @@ int runCli(std::span<const std::string> args, const TableOptions& defaults, std:
         // The summary's lines are made as they are written, so many species take little memory.
         if (!toStandardOutput) {
             saveSummary(*summary, arguments.options.codePage, *arguments.output, rules);
+            // A workbook holds every character: the code page loses none of them there.
+            if (summaryFormatOf(*arguments.output) != SummaryFormat::Csv)
+                audit.lostCharacters = {};
         } else {
             SummaryFileBytes(*summary, arguments.options.codePage)
                 .writeEach([&out](std::string_view block) {

@@ -135,6 +135,20 @@ TEST_F(WorkbookOutputTest, ASummaryPastASheetsRowsLeavesTheOldFileWhole) {
         << err;
 }
 
+TEST_F(WorkbookOutputTest, AWorkbookLosesNoCharacterOfTheCodePage) {
+    // UTF-8 read, Windows-1252 written: « Łoś » loses two letters in the semicolon file only.
+    const std::string input =
+        write("in.csv", "\xEF\xBB\xBFId;Taxon;Lieu;Longueur\r\n1;\xC5\x81o\xC5\x9B;A;1\r\n")
+            .string();
+    std::string err;
+    EXPECT_EQ(run({"-s", "2", "-m", "4", "-o", path("out.csv").string(), input}, err), 0);
+    EXPECT_NE(err.find("page de code 1252"), std::string::npos) << err;
+    for (const std::string name : {"out.xlsx", "out.ods"}) {
+        EXPECT_EQ(run({"-s", "2", "-m", "4", "-o", path(name).string(), input}, err), 0);
+        EXPECT_EQ(err, "") << name;
+    }
+}
+
 #ifndef _WIN32
 TEST_F(WorkbookOutputTest, AFileWithTwoNamesTakesTheWorkbookUnderBoth) {
     const std::string input = write("in.csv", exampleTable).string();
