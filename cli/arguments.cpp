@@ -42,6 +42,9 @@ const char* const usage =
     "                                    point quand la page de code ne l'a pas)\n"
     "      --separator C                 séparateur des champs, un caractère ASCII ou tab\n"
     "                                    (défaut : ;), pour le tableau et pour le résumé\n"
+    "      --sheet FEUILLE               feuille d'un classeur (.xlsx, .xlsm, .ods) à lire,\n"
+    "                                    par son numéro (à partir de 1) ou par son nom\n"
+    "                                    (défaut : la première)\n"
     "  -c CP, --code-page CP             page de code des fichiers sans marque d'ordre des\n"
     "                                    octets et du résumé : 1252 (défaut) ou 65001 (UTF-8)\n"
     "  -o FICHIER, --output FICHIER      fichier du résumé, - pour la sortie standard\n"
@@ -278,6 +281,13 @@ constexpr ValueOption valueOptions[] = {
      [](Arguments& parsed, const std::string& name, const std::string& value) {
          parsed.options.fieldSeparator = fieldSeparator(name, value);
          parsed.separator = value;
+     }},
+    {nullptr, "--sheet",
+     [](Arguments& parsed, const std::string& name, const std::string& value) {
+         if (value.empty())
+             throw UsageError{"valeur incorrecte pour " + name +
+                              " : « » (un numéro ou un nom de feuille est attendu)"};
+         parsed.options.sheet = value;
      }},
     {nullptr, "--stats",
      [](Arguments& parsed, const std::string& name, const std::string& value) {

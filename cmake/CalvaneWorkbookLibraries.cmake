@@ -7,13 +7,14 @@ if(WIN32)
     # zlib goes into the programs, as the libraries built here do: no zlib1.dll to ship.
     set(ZLIB_USE_STATIC_LIBS ON)
     include(${CMAKE_CURRENT_LIST_DIR}/CalvaneDebianSources.cmake)
+    # Debian's zlib for MinGW-w64, which the static libzip's targets name without finding it.
+    find_package(ZLIB REQUIRED)
     find_package(libzip CONFIG REQUIRED)
     find_package(expat CONFIG REQUIRED)
     find_library(calvane_xlsxwriter_library xlsxwriter REQUIRED)
     find_path(calvane_xlsxwriter_include xlsxwriter.h REQUIRED)
     set(calvane_zip libzip::zip)
     set(calvane_expat expat::expat)
-    find_package(ZLIB REQUIRED)
     set(calvane_xlsxwriter ${calvane_xlsxwriter_library} ZLIB::ZLIB)
     # Their headers declare every function imported from a DLL unless told the library is
     # static.

@@ -23,6 +23,7 @@
 #include "table/text/input_file.h"
 #include "table/text/line_chunker.h"
 #include "table/text/text_stream.h"
+#include "table/workbook/workbook_stream.h"
 
 #include <algorithm>
 #include <atomic>
@@ -597,9 +598,14 @@ TableSummary summariseCsvFile(const std::string& inputFileName, const TableOptio
         std::optional<InputFile> file;
         if (!standardInput)
             file.emplace(inputFileName, shownPath);
-        const std::unique_ptr<TextStream> stream =
-            openTextStream(standardInput ? standardInputDescriptor() : file->descriptor(),
-                           shownPath, options.codePage, options.cancel);
+        const SheetReading reading{options.sheet,
+                                   characterBytes(options.decimalSeparator, TextEncoding::Utf8),
+                                   options.fieldSeparator};
+        const std::unique_ptr<TextStream> stream = openTextStream(
+            standardInput ? standardInputDescriptor() : file->descriptor(), shownPath,
+            options.codePage, options.cancel, [&](int fd, std::string_view firstBytes) {
+                return openWorkbookStream(fd, firstBytes, shownPath, reading);
+            });
         return TableRun(*stream, shownPath, options).summary(audit);
     });
 }

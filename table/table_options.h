@@ -35,6 +35,9 @@ struct TableOptions {
     // line codec's quoting rules: an ASCII character that is not a letter, a digit or a
     // quotation mark, and is not the decimal separator (the front end checks it).
     char fieldSeparator = semicolon;
+    // The sheet of a workbook that is read, by its number (from 1) or its name; empty for the
+    // first.
+    std::string sheet;
     // Decodes input without a byte-order mark and encodes the summary file.
     CodePage codePage = CodePage::Windows1252;
     // Turkish and Azeri letter case: I pairs with dotless ı, İ with i.

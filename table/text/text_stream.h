@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,11 +51,18 @@ class TextStream {
     bool m_looksLikeUtf16;
 };
 
+// Reads a ZIP workbook (.xlsx, .ods) as the text of a table, from its descriptor and the first
+// bytes already read of it; a later stage knows how.
+using ZipWorkbookReader =
+    std::function<std::unique_ptr<TextStream>(int fd, std::string_view firstBytes)>;
+
 // Reads the open descriptor fd (not closed here). Errors while reading are reported with
 // displayPath as the file that cannot be opened. Throws TableError, or RunCancelled once cancel
-// is set while it waits for the bytes of a pipe.
+// is set while it waits for the bytes of a pipe. A ZIP workbook is read by readZipWorkbook;
+// without one, it is refused as any workbook is.
 std::unique_ptr<TextStream> openTextStream(int fd, const std::string& displayPath,
                                            CodePage codePage,
-                                           const std::atomic<bool>* cancel = nullptr);
+                                           const std::atomic<bool>* cancel = nullptr,
+                                           const ZipWorkbookReader& readZipWorkbook = {});
 
 } // namespace calvane

@@ -101,8 +101,6 @@ std::string failureMessage(RunFailure failure, const std::filesystem::path& fold
         return sameFileAsInputMessage(pathIn(folder, runOutput));
     case RunFailure::PipeNobodyReads:
         return noPipeReaderMessage(pathIn(folder, "pipe.csv"));
-    case RunFailure::ZipWorkbook:
-        return workbookMessage(pathIn(folder, "penguins.xlsx"), ".xlsx ou .ods");
     case RunFailure::OleWorkbook:
         return workbookMessage(pathIn(folder, "penguins.xls"), ".xls");
     }
@@ -200,7 +198,17 @@ std::vector<RunCase> runCases() {
          RunFailure::None,
          {},
          {}},
-        {"XlsxWorkbook", {"penguins.xlsx"}, {openDialog}, RunFailure::ZipWorkbook, old, old},
+        // A workbook reads as its CSV export does: the same findings of the same columns.
+        {"XlsxWorkbook",
+         {"penguins.xlsx", std::nullopt},
+         warned("Attention : le tableau a 8 colonnes ; la première colonne des mesures (22) "
+                "n'existe pas.\rAttention : la colonne de l'espèce (5, « flipper_length_mm ») "
+                "ne contient que des nombres."),
+         RunFailure::None,
+         {},
+         {},
+         5,
+         22},
         {"XlsWorkbook", {"penguins.xls"}, {openDialog}, RunFailure::OleWorkbook, {}, {}},
         {"Utf16WithoutAMark",
          {"utf16-without-mark.csv", std::nullopt},
