@@ -17,6 +17,8 @@
 #include "table/run_audit.h"
 #include "table/save/file_identity.h"
 #include "table/save/summary_file.h"
+#include "table/save/summary_format.h"
+#include "table/save/summary_save.h"
 #ifndef _WIN32
 #include "table/save/descriptor_output.h"
 #endif
@@ -150,14 +152,17 @@ int runCli(std::span<const std::string> args, const TableOptions& defaults, std:
             summary.emplace(summariseCsvFile(*arguments.input, arguments.options, &audit));
         }
         // The summary's lines are made as they are written, so many species take little memory.
-        const SummaryFileBytes bytes(*summary, arguments.options.codePage);
         if (!toStandardOutput) {
-            SaveToFile(bytes, *arguments.output, rules);
+            saveSummary(*summary, arguments.options.codePage, *arguments.output, rules);
+            // A workbook holds every character: the code page loses none of them there.
+            if (summaryFormatOf(*arguments.output) != SummaryFormat::Csv)
+                audit.lostCharacters = {};
         } else {
-            bytes.writeEach([&out](std::string_view block) {
-                return static_cast<bool>(
-                    out.write(block.data(), static_cast<std::streamsize>(block.size())));
-            });
+            SummaryFileBytes(*summary, arguments.options.codePage)
+                .writeEach([&out](std::string_view block) {
+                    return static_cast<bool>(
+                        out.write(block.data(), static_cast<std::streamsize>(block.size())));
+                });
             if (const int status = flushOutput(out, err); status != 0)
                 return status;
         }

@@ -20,7 +20,7 @@ set -euo pipefail
 window=(
     build-essential cmake ninja-build pkg-config
     libicu-dev libboost-dev qt6-base-dev qt6-translations-l10n nlohmann-json3-dev
-    libzip-dev libexpat1-dev
+    libzip-dev libexpat1-dev libxlsxwriter-dev
 )
 test=(
     "${window[@]}"
@@ -28,7 +28,7 @@ test=(
     libxml2-utils w3c-sgml-lib librsvg2-bin
     scdoc bash-completion desktop-file-utils appstream
     e2fsprogs btrfs-progs mount
-    locales libc-l10n
+    locales libc-l10n python3-openpyxl libreoffice-calc-nogui
 )
 windows=(
     "${test[@]}"

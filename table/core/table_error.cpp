@@ -119,6 +119,12 @@ std::string sameFileAsInputMessage(const std::string& path) {
            "\". C'est le tableau lu : le résumé le remplacerait ; choisissez un autre fichier";
 }
 
+std::string tooLargeForSheetMessage(const std::string& path) {
+    return "Impossible de créer le fichier \"" + shownText(path) +
+           "\". Le résumé ne tient pas dans une feuille de classeur (au plus 1 048 576 lignes, "
+           "16 384 colonnes et 32 767 caractères par cellule) ; enregistrez-le en CSV";
+}
+
 std::string noPipeReaderMessage(const std::string& path) {
     return "Impossible de créer le fichier \"" + shownText(path) +
            "\". Aucun programme ne lit ce tube nommé";

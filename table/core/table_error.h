@@ -56,6 +56,9 @@ std::string standardOutputWriteErrorMessage(int errorNumber);
 std::string noRoomForOldContentMessage(const std::string& path, int folderError,
                                        const std::string& temporaryFolder, int temporaryError);
 // Said once when the file to overwrite is locked by another program, before waiting for it.
+// A summary too large for one sheet of a workbook: too many rows or columns, or a name longer
+// than a cell holds.
+std::string tooLargeForSheetMessage(const std::string& path);
 std::string waitingForLockMessage(const std::string& path);
 std::string fileShortenedMessage(const std::string& path);
 std::string sameFileAsInputMessage(const std::string& path);

@@ -89,28 +89,25 @@ bool writeRows(TableSummary& summary, CodePage codePage, std::string block,
     return block.empty() || write(block);
 }
 
+// What the file starts with: the byte-order mark of UTF-8, nothing in Windows-1252.
+std::string fileStart(CodePage codePage) {
+    return codePage == CodePage::Utf8 ? "\xEF\xBB\xBF" : "";
+}
+
 } // namespace
 
 SummaryFileBytes::SummaryFileBytes(const FieldList& lines, CodePage codePage)
-    : m_write([&lines, codePage](std::string start, const SummaryBlockSink& write) {
-          return writeLines(lines, codePage, std::move(start), write);
-      }),
-      m_codePage(codePage) {}
+    : m_write([&lines, codePage](const SummaryBlockSink& write) {
+          return writeLines(lines, codePage, fileStart(codePage), write);
+      }) {}
 
 SummaryFileBytes::SummaryFileBytes(TableSummary& summary, CodePage codePage)
-    : m_write([&summary, codePage](std::string start, const SummaryBlockSink& write) {
-          return writeRows(summary, codePage, std::move(start), write);
-      }),
-      m_codePage(codePage) {}
-
-SummaryFileBytes::SummaryFileBytes(std::function<bool(const SummaryBlockSink& write)> blocks)
-    : m_write(
-          [blocks = std::move(blocks)](const std::string& /*start*/,
-                                       const SummaryBlockSink& write) { return blocks(write); }),
-      m_codePage(CodePage::Windows1252) {}
+    : m_write([&summary, codePage](const SummaryBlockSink& write) {
+          return writeRows(summary, codePage, fileStart(codePage), write);
+      }) {}
 
 bool SummaryFileBytes::writeEach(const SummaryBlockSink& write) const {
-    return m_write(m_codePage == CodePage::Utf8 ? "\xEF\xBB\xBF" : "", write);
+    return m_write(write);
 }
 
 std::uint64_t SummaryFileBytes::size() const {

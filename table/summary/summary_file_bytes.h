@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace calvane {
 
@@ -23,9 +24,9 @@ class SummaryFileBytes {
   public:
     SummaryFileBytes(const FieldList& lines, CodePage codePage);
     SummaryFileBytes(TableSummary& summary, CodePage codePage);
-    // Bytes of another file saved as a summary is (a chart): blocks hands them to write in
-    // order, as writeEach does, and returns false when write refused one.
-    explicit SummaryFileBytes(std::function<bool(const SummaryBlockSink& write)> blocks);
+    // Bytes made elsewhere (a workbook), handed on by blocks as writeEach hands them.
+    using BlockSource = std::function<bool(const SummaryBlockSink& write)>;
+    explicit SummaryFileBytes(BlockSource blocks) : m_write(std::move(blocks)) {}
 
     // Hands the bytes to write in order, in blocks of some hundreds of kilobytes, and stops at
     // the first block that write refuses (returns false); then returns false too.
@@ -34,9 +35,7 @@ class SummaryFileBytes {
     std::uint64_t size() const;
 
   private:
-    // Hands its first argument (the byte-order mark or nothing), then the lines, to write.
-    std::function<bool(std::string start, const SummaryBlockSink& write)> m_write;
-    CodePage m_codePage;
+    BlockSource m_write;
 };
 
 // The same bytes, all at once.

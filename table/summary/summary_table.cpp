@@ -5,14 +5,16 @@
 #include "table/statistics/mean_and_spread.h"
 #include "table/summary/number_text.h"
 #include "table/summary/row_label.h"
+#include "table/summary/statistic_value.h"
 #include "table/text/byte_buffer.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
-#include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace calvane {
@@ -23,72 +25,22 @@ namespace {
 // value.
 void appendStatisticText(ByteBuffer& out, Statistic statistic, const SpeciesStatistics::Row& row,
                          std::size_t measure, std::string_view decimalSeparator) {
-    const std::uint64_t count = row.count(measure);
-    if (statistic != Statistic::Count && count == 0)
+    const StatisticValue value = statisticValue(statistic, row, measure);
+    if (std::holds_alternative<std::monostate>(value))
         return;
     const std::size_t size = out.size();
     char* const room = out.grow(numberTextRoom);
-    const auto write = [room, decimalSeparator](std::optional<double> value) {
-        return value ? writeNumberText(room, *value, decimalSeparator) : room;
-    };
-    char* end = room;
-    switch (statistic.kind()) {
-    case Statistic::Count:
-        end = std::to_chars(room, room + numberTextRoom, count).ptr;
-        break;
-    case Statistic::Minimum:
-        end = write(row.accumulator(measure).minimum);
-        break;
-    case Statistic::Maximum:
-        end = write(row.accumulator(measure).maximum);
-        break;
-    case Statistic::Mean:
-        end = writeNumberText(room, row.mean(measure), decimalSeparator);
-        break;
-    case Statistic::StandardDeviation:
-        end = write(row.standardDeviation(measure));
-        break;
-    case Statistic::FirstQuartile:
-        end = write(row.quantile(measure, {1, 4}));
-        break;
-    case Statistic::Median:
-        end = write(row.quantile(measure, {1, 2}));
-        break;
-    case Statistic::ThirdQuartile:
-        end = write(row.quantile(measure, {3, 4}));
-        break;
-    case Statistic::Percentile:
-        end = write(row.quantile(measure, {statistic.percent(), 100}));
-        break;
-    case Statistic::InterquartileRange:
-        end = write(row.interquartileRange(measure));
-        break;
-    case Statistic::StandardError:
-        end = write(row.standardError(measure));
-        break;
-    case Statistic::PopulationStandardDeviation:
-        end = write(row.populationStandardDeviation(measure));
-        break;
-    case Statistic::Sum:
-        end = write(row.exactSum(measure));
-        break;
-    case Statistic::Range: {
-        // One subtraction of doubles rounds the exact difference once.
-        const Accumulator& accumulator = row.accumulator(measure);
-        end = write(accumulator.maximum - accumulator.minimum);
-        break;
-    }
-    case Statistic::CoefficientOfVariation:
-        end = write(coefficientOfVariation(row.exactSpread(measure), count));
-        break;
-    case Statistic::ConfidenceLow:
-    case Statistic::ConfidenceHigh: {
-        const auto interval = confidenceInterval95(row.exactSpread(measure), count);
-        if (interval)
-            end = write(statistic == Statistic::ConfidenceLow ? interval->first : interval->second);
-        break;
-    }
-    }
+    char* const end = std::visit(
+        [room, decimalSeparator](const auto& number) -> char* {
+            using Number = std::decay_t<decltype(number)>;
+            if constexpr (std::is_same_v<Number, std::uint64_t>)
+                return std::to_chars(room, room + numberTextRoom, number).ptr;
+            else if constexpr (std::is_same_v<Number, std::monostate>)
+                return room;
+            else
+                return writeNumberText(room, number, decimalSeparator);
+        },
+        value);
     out.shrink(size + static_cast<std::size_t>(end - room));
 }
 
@@ -144,8 +96,7 @@ class RowStart {
 
 } // namespace
 
-std::string summaryHeader(const FieldList& measureNames, char fieldSeparator,
-                          const SummaryGroups& groups) {
+FieldList summaryHeaderFields(const FieldList& measureNames, const SummaryGroups& groups) {
     FieldList header;
     if (groups.layout == SummaryLayout::Columns) {
         header = groups.columnNames;
@@ -159,7 +110,22 @@ std::string summaryHeader(const FieldList& measureNames, char fieldSeparator,
         header.emplace_back("Espece");
     }
     header.insert(header.end(), measureNames.begin(), measureNames.end());
-    return EncodeCSVLine(header, fieldSeparator);
+    return header;
+}
+
+std::string summaryHeader(const FieldList& measureNames, char fieldSeparator,
+                          const SummaryGroups& groups) {
+    return EncodeCSVLine(summaryHeaderFields(measureNames, groups), fieldSeparator);
+}
+
+FieldList rowNameFields(std::string_view name, Statistic statistic, const SummaryGroups& groups) {
+    if (groups.layout == SummaryLayout::Label)
+        return {groupLabel(name).append(1, ' ').append(rowLabel(statistic))};
+    FieldList fields;
+    for (const std::string_view value : groupValues(name))
+        fields.emplace_back(value);
+    fields.push_back(statisticName(statistic));
+    return fields;
 }
 
 bool writeSpeciesRows(std::span<const Statistic> rows, SpeciesStatistics& statistics,

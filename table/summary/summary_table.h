@@ -21,6 +21,12 @@ using SummaryLineSink = std::function<bool(std::string_view line)>;
 // names, "Statistique", then the measure names.
 std::string summaryHeader(const FieldList& measureNames, char fieldSeparator,
                           const SummaryGroups& groups = {});
+// The same header as fields, before they are joined into its line.
+FieldList summaryHeaderFields(const FieldList& measureNames, const SummaryGroups& groups);
+// The fields a row of the species or group named name starts with, before its numbers: its
+// label with the statistic ("Pinus / A (Minimum)"), or in the columns layout each of the
+// group's values and the statistic's name.
+FieldList rowNameFields(std::string_view name, Statistic statistic, const SummaryGroups& groups);
 
 // Hands the rows of the species numbered first to end - 1 to sink, one at a time, and returns
 // false if sink stopped them: for every species one row per statistic asked, in the order asked.

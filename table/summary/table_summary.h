@@ -4,6 +4,7 @@
 #include "table/species/group_name.h"
 #include "table/statistics/species_statistics.h"
 #include "table/statistics/statistic.h"
+#include "table/summary/statistic_value.h"
 #include "table/summary/summary_layout.h"
 #include "table/summary/summary_table.h"
 
@@ -36,9 +37,11 @@ class TableSummary {
     std::size_t speciesCount() const { return m_statistics.speciesCount(); }
     // The fields of the rows of one species, names included.
     std::size_t fieldsPerSpecies() const {
-        const std::size_t nameFields =
-            m_groups.layout == SummaryLayout::Columns ? m_groups.columnNames.size() + 1 : 1;
-        return m_rows.size() * (m_statistics.measureCount() + nameFields);
+        return m_rows.size() * (m_statistics.measureCount() + nameFieldCount());
+    }
+    // The fields before a row's numbers: its label, or its group's values and statistic.
+    std::size_t nameFieldCount() const {
+        return m_groups.layout == SummaryLayout::Columns ? m_groups.columnNames.size() + 1 : 1;
     }
     unsigned threads() const { return m_threads; }
     // What the summary is made of, for whoever shows it otherwise: the measures as the header
@@ -57,6 +60,11 @@ class TableSummary {
         return writeSpeciesRows(m_rows, m_statistics, m_decimalSeparator, m_fieldSeparator,
                                 m_groups, first, end, sink);
     }
+    // The same rows as values (see writeSpeciesValues), for a file that holds numbers.
+    bool writeValues(std::size_t first, std::size_t end, const SummaryValueSink& sink) {
+        return writeSpeciesValues(m_rows, m_statistics, first, end, sink);
+    }
+    const SummaryGroups& groups() const { return m_groups; }
     FieldList lines() {
         return summaryTable(m_measureNames, m_rows, m_statistics, m_decimalSeparator,
                             m_fieldSeparator, m_groups);

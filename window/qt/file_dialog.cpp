@@ -1,8 +1,14 @@
 #include "window/qt/file_dialog.h"
 
+#include "window/run/save_file_type.h"
+
+#include <QConstOverload>
 #include <QDialog>
 #include <QList>
 #include <QStringList>
+
+#include <algorithm>
+#include <cstddef>
 
 namespace calvane {
 
@@ -22,11 +28,18 @@ bool TFileDialog::Execute() {
     dialog.setAcceptMode(m_mode);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(m_defaultExt);
+    if (!m_fileTypes.isEmpty()) {
+        dialog.setNameFilters(m_fileTypes);
+        dialog.selectNameFilter(m_fileTypes.constFirst());
+    }
     if (!m_fileName.isEmpty())
         dialog.selectFile(m_fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
-    m_fileName = dialog.selectedFiles().constFirst();
+    const auto type = static_cast<std::size_t>(
+        std::max<qsizetype>(0, m_fileTypes.indexOf(dialog.selectedNameFilter())));
+    m_fileName = QString::fromStdU16String(
+        nameOfFileType(dialog.selectedFiles().constFirst().toStdU16String(), type));
     return true;
 }
 

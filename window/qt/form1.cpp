@@ -11,11 +11,13 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QList>
 #include <QPalette>
 #include <QPushButton>
 #include <QRect>
 #include <QScreen>
 #include <QString>
+#include <QStringList>
 #include <Qt>
 
 TForm1* Form1 = nullptr;
@@ -72,6 +74,10 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     SaveDialog1 = named(new calvane::TSaveDialog(this), "SaveDialog1");
     SaveDialog1->setDefaultExt(QString::fromUtf8(design::saveDefaultExtension));
     SaveDialog1->setFileName(QString::fromUtf8(design::saveFileName));
+    QStringList saveTypes;
+    for (const design::FileType& type : design::saveFileTypes)
+        saveTypes.append(QString::fromUtf8(type.label));
+    SaveDialog1->setFileTypes(saveTypes);
     SpinEdit1 = makeNumberBox(this, design::spinEdit1);
     Label3 = makeLabel(this, design::label3);
     Label4 = makeLabel(this, design::label4);

@@ -1,6 +1,6 @@
 #include "window/qt/qt_run_front.h"
 
-#include "table/summary/summary_file_bytes.h"
+#include "table/save/summary_save.h"
 #include "window/qt/background_reading.h"
 #include "window/qt/file_dialog.h"
 #include "window/qt/form1.h"
@@ -63,7 +63,7 @@ bool QtRunFront::saveSummary(TableSummary& summary, const std::string& path, Cod
     return saveInBackground(m_owner, path, [&](const std::atomic<bool>* cancel) {
         SaveRules cancellable = rules;
         cancellable.cancel = cancel;
-        SaveToFile(SummaryFileBytes(summary, codePage), path, cancellable);
+        calvane::saveSummary(summary, codePage, path, cancellable);
     });
 }
 

@@ -63,4 +63,17 @@ inline constexpr Control checkBox1{
 inline constexpr const char* saveFileName = "Output.csv";
 inline constexpr const char* saveDefaultExtension = ".csv";
 
+// A type of file the save dialog lists: its label, and its extension after the asterisk.
+struct FileType {
+    const char* label;
+    const char* pattern;
+};
+// The summary's kinds of file, the semicolon file first and chosen when the dialog opens (see
+// nameOfFileType for the name each gives the file).
+inline constexpr FileType saveFileTypes[] = {
+    {"Fichier CSV (*.csv)", "*.csv"},
+    {"Classeur Excel (*.xlsx)", "*.xlsx"},
+    {"Classeur OpenDocument (*.ods)", "*.ods"},
+};
+
 } // namespace calvane::formDesign

@@ -4,8 +4,10 @@
 #include "table/outliers/suspicious_values.h"
 #include "table/process_csv_file.h"
 #include "table/save/file_identity.h"
+#include "table/save/summary_save.h"
 #include "table/statistics/statistic.h"
 #include "table/summary/summary_file_bytes.h"
+#include "window/run/format_settings.h"
 #include "window/run/summary_choices.h"
 #include "window/run/warning_advice.h"
 
@@ -24,7 +26,7 @@ std::optional<TableSummary> RunFront::readTable(const std::string& inputFileName
 
 bool RunFront::saveSummary(TableSummary& summary, const std::string& path, CodePage codePage,
                            const SaveRules& rules) {
-    SaveToFile(SummaryFileBytes(summary, codePage), path, rules);
+    calvane::saveSummary(summary, codePage, path, rules);
     return true;
 }
 

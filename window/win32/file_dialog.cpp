@@ -1,9 +1,14 @@
 #include "window/win32/file_dialog.h"
 
+#include "window/run/save_file_type.h"
+
 #include <commdlg.h>
+#include <string.h>
 
 #include <algorithm>
 #include <cstddef>
+#include <cwchar>
+#include <string>
 #include <vector>
 
 namespace calvane {
@@ -51,6 +56,18 @@ bool TFileDialog::Execute() {
     dialog.lpstrFile = file.data();
     dialog.nMaxFile = static_cast<DWORD>(file.size());
     dialog.lpstrDefExt = m_defaultExt.empty() ? nullptr : m_defaultExt.c_str();
+    // Label and pattern of each type, each ending with a null character, and one more at the end.
+    std::wstring filter;
+    for (const auto& [label, pattern] : m_fileTypes) {
+        filter += label;
+        filter += L'\0';
+        filter += pattern;
+        filter += L'\0';
+    }
+    if (!m_fileTypes.empty()) {
+        dialog.lpstrFilter = filter.c_str();
+        dialog.nFilterIndex = 1;
+    }
     // No read-only box, a dialog that can be resized, and nothing more: no check that the file
     // or its folder exists, no question before a file is replaced. The process's current folder
     // stays where it was.
@@ -62,7 +79,9 @@ bool TFileDialog::Execute() {
     const BOOL confirmed = m_save ? ::GetSaveFileNameW(&dialog) : ::GetOpenFileNameW(&dialog);
     if (!confirmed)
         return false;
-    m_fileName = file.data();
+    // The types count from 1; none chosen is 0.
+    const std::size_t type = dialog.nFilterIndex > 0 ? dialog.nFilterIndex - 1 : 0;
+    m_fileName = nameOfFileType(std::wstring(file.data()), type);
     return true;
 }
 

@@ -18,6 +18,7 @@
 #include <commctrl.h>
 #include <string.h>
 
+#include <algorithm>
 #include <cwchar>
 #include <exception>
 #include <initializer_list>
@@ -26,6 +27,7 @@
 #include <string_view>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 TForm1* Form1 = nullptr;
 
@@ -179,6 +181,10 @@ void TForm1::createControls() {
     SaveDialog1 = std::make_unique<calvane::TSaveDialog>(Handle, "SaveDialog1");
     SaveDialog1->setDefaultExt(calvane::wideText(design::saveDefaultExtension));
     SaveDialog1->setFileName(calvane::wideText(design::saveFileName));
+    std::vector<std::pair<std::wstring, std::wstring>> saveTypes;
+    for (const design::FileType& type : design::saveFileTypes)
+        saveTypes.emplace_back(calvane::wideText(type.label), calvane::wideText(type.pattern));
+    SaveDialog1->setFileTypes(std::move(saveTypes));
     SpinEdit1 = makeNumberBox(Handle, design::spinEdit1);
     Label3 = makeControl(Handle, WC_STATICW, design::label3, SS_LEFT | SS_NOPREFIX);
     Label4 = makeControl(Handle, WC_STATICW, design::label4, SS_LEFT | SS_NOPREFIX);

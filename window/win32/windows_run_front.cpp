@@ -1,6 +1,7 @@
 #include "window/win32/windows_run_front.h"
 
 #include "table/core/wide_text.h"
+#include "table/save/summary_save.h"
 #include "table/summary/summary_file_bytes.h"
 #include "window/run/summary_choices.h"
 #include "window/run/summary_results.h"
@@ -75,7 +76,7 @@ bool WindowsRunFront::saveSummary(TableSummary& summary, const std::string& path
         [&](const std::atomic<bool>* cancel) {
             SaveRules cancellable = rules;
             cancellable.cancel = cancel;
-            SaveToFile(SummaryFileBytes(summary, codePage), path, cancellable);
+            calvane::saveSummary(summary, codePage, path, cancellable);
         },
         m_form.m_saving);
     return saved && !m_form.m_closeAfterRun;

@@ -18,6 +18,7 @@
 #include <QByteArray>
 #include <QCheckBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QIODevice>
 #include <QIODeviceBase>
@@ -30,6 +31,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTestData>
+#include <QWidget>
 #include <Qt>
 #include <QtTest>
 
@@ -61,6 +63,8 @@ class RunTest : public QObject {
     void run_data();
     void run();
     void dialogsOpenOnTheLastConfirmedPaths();
+    void saveDialogTypes_data();
+    void saveDialogTypes();
     void buttonKeys_data();
     void buttonKeys();
     void boxLeftByClickingTheButtonIsClampedFirst();
@@ -157,6 +161,51 @@ void RunTest::dialogsOpenOnTheLastConfirmedPaths() {
         QCOMPARE(user.shownFiles, QStringList{inRoot("short.csv")});
     }
     QCOMPARE(m_form->SaveDialog1->FileName(), out);
+}
+
+void RunTest::saveDialogTypes_data() {
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("saved");
+    QTest::addColumn<QByteArray>("start");
+    QTest::newRow("csv") << QString() << "out"
+                         << "out.csv" << goodSummary.left(20);
+    QTest::newRow("xlsx") << "Classeur Excel (*.xlsx)"
+                          << "out"
+                          << "out.xlsx" << QByteArray("PK\x03\x04", 4);
+    QTest::newRow("ods over csv") << "Classeur OpenDocument (*.ods)"
+                                  << "out.csv"
+                                  << "out.ods" << QByteArray("PK\x03\x04", 4);
+}
+
+void RunTest::saveDialogTypes() {
+    QFETCH(QString, type);
+    QFETCH(QString, typed);
+    QFETCH(QString, saved);
+    QFETCH(QByteArray, start);
+    ModalAnswerer user({inRoot("table.csv"), inRoot(typed)});
+    QStringList types;
+    QString chosenAtFirst;
+    user.inspect = [&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (dialog == nullptr || dialog->objectName() != QLatin1String("SaveDialog1"))
+            return;
+        types = dialog->nameFilters();
+        chosenAtFirst = dialog->selectedNameFilter();
+        if (!type.isEmpty())
+            dialog->selectNameFilter(type);
+    };
+    m_form->Button1->click();
+    QCOMPARE(types, (QStringList{"Fichier CSV (*.csv)", "Classeur Excel (*.xlsx)",
+                                 "Classeur OpenDocument (*.ods)"}));
+    QCOMPARE(chosenAtFirst, QStringLiteral("Fichier CSV (*.csv)"));
+    QFile out(inRoot(saved));
+    QVERIFY(out.open(QIODevice::ReadOnly));
+    QCOMPARE(out.read(start.size()), start);
+    out.close();
+    QFile::remove(inRoot(saved));
+    // The name the file took is the one the dialog shows the next time.
+    QCOMPARE(m_form->SaveDialog1->FileName(), inRoot(saved));
 }
 
 void RunTest::buttonKeys_data() {
@@ -266,6 +315,7 @@ QTEST_MAIN(RunTest)
 #include "run_test.moc"
 #include "table/table_options.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>

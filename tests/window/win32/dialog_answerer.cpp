@@ -238,6 +238,28 @@ void DialogAnswerer::answer(HWND window) {
             answer = m_fileAnswers.front();
             m_fileAnswers.erase(m_fileAnswers.begin());
         }
+        if (const HWND types = ::GetDlgItem(window, cmb1);
+            types != nullptr && ::SendMessageW(types, CB_GETCOUNT, 0, 0) > 0) {
+            std::vector<std::wstring>& listed = shownTypes.emplace_back();
+            const auto count = ::SendMessageW(types, CB_GETCOUNT, 0, 0);
+            for (LRESULT item = 0; item < count; ++item) {
+                std::wstring text(
+                    static_cast<std::size_t>(::SendMessageW(types, CB_GETLBTEXTLEN, item, 0)) + 1,
+                    L'\0');
+                text.resize(static_cast<std::size_t>(::SendMessageW(
+                    types, CB_GETLBTEXT, item, reinterpret_cast<LPARAM>(text.data()))));
+                listed.push_back(text);
+            }
+            chosenTypes.push_back(static_cast<int>(::SendMessageW(types, CB_GETCURSEL, 0, 0)));
+            // Chosen as the mouse does: the dialog hears of the new selection, and of its end.
+            if (fileType) {
+                ::SendMessageW(types, CB_SETCURSEL, static_cast<WPARAM>(*fileType), 0);
+                for (const int notification : {CBN_SELCHANGE, CBN_SELENDOK})
+                    ::SendMessageW(window, WM_COMMAND,
+                                   MAKEWPARAM(cmb1, static_cast<WORD>(notification)),
+                                   reinterpret_cast<LPARAM>(types));
+            }
+        }
         if (answer) {
             ::SetWindowTextW(box, answer->c_str());
             press(window, IDOK);

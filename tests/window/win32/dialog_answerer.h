@@ -54,6 +54,12 @@ class DialogAnswerer {
     std::vector<SIZE> summarySizes;
     // For every file dialog, the file name it showed when it opened.
     std::vector<std::wstring> shownFiles;
+    // The type of file to choose in a file dialog's list before confirming it, counted from 0;
+    // none leaves the dialog's own choice.
+    std::optional<int> fileType;
+    // For every file dialog that lists types: the types, and the one chosen when it opened.
+    std::vector<std::vector<std::wstring>> shownTypes;
+    std::vector<int> chosenTypes;
     // For every message box: its caption, whether it shows an icon, and its buttons' count.
     struct BoxLook {
         std::wstring caption;

@@ -148,6 +148,41 @@ TEST_F(WindowsRunTest, DialogsOpenOnTheLastConfirmedPaths) {
     EXPECT_EQ(m_form->OpenDialog1->FileName(), inText(L"short.csv"));
 }
 
+struct SaveTypeCase {
+    std::string name;
+    std::optional<int> type;
+    std::wstring typed;
+    std::wstring saved;
+    std::string start;
+};
+
+class WindowsSaveTypeTest : public WindowsRunTest,
+                            public ::testing::WithParamInterface<SaveTypeCase> {};
+
+TEST_P(WindowsSaveTypeTest, TheChosenTypeWritesItsFile) {
+    DialogAnswerer user({inText(L"table.csv"), inText(GetParam().typed)});
+    user.fileType = GetParam().type;
+    click();
+    ASSERT_EQ(user.shownTypes.size(), 1u);
+    EXPECT_EQ(user.shownTypes[0],
+              (std::vector<std::wstring>{L"Fichier CSV (*.csv)", L"Classeur Excel (*.xlsx)",
+                                         L"Classeur OpenDocument (*.ods)"}));
+    EXPECT_EQ(user.chosenTypes, std::vector<int>{0});
+    const std::optional<std::string> written = bytesIfAny(in(GetParam().saved));
+    ASSERT_TRUE(written.has_value()) << calvane::utf8Text(m_form->SaveDialog1->FileName());
+    EXPECT_EQ(written->substr(0, GetParam().start.size()), GetParam().start);
+    EXPECT_EQ(m_form->SaveDialog1->FileName(), inText(GetParam().saved));
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, WindowsSaveTypeTest,
+                         ::testing::Values(SaveTypeCase{"Csv", std::nullopt, L"out", L"out.csv",
+                                                        goodSummary.substr(0, 20)},
+                                           SaveTypeCase{"Xlsx", 1, L"out", L"out.xlsx",
+                                                        std::string("PK\x03\x04", 4)},
+                                           SaveTypeCase{"OdsOverCsv", 2, L"out.csv", L"out.ods",
+                                                        std::string("PK\x03\x04", 4)}),
+                         calvane::testing::caseName<SaveTypeCase>);
+
 struct KeyCase {
     std::string name;
     WPARAM key;
