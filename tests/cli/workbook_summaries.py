@@ -57,7 +57,20 @@ tables = {
               "Mésange  bleue;-1,7E308;\n"
               " Vide;x;\n",
               ["-s", "1", "-m", "2", "-d", ",", "--stats", "min,max,mean,sd,n"]),
+    # Groups of two columns and the other statistics, in each layout.
+    "penguins-groups": (penguins_text, ["-s", "species,island", "--measures", "3-6", "-d", ".",
+                                        "--stats", "n,se,cv,ci95,iqr,range,sum,psd,p90"]),
+    "penguins-columns": (french(penguins_text),
+                         ["-s", "species,sex", "--measures", "3-6", "-d", ",", "--layout",
+                          "columns", "--stats", "mean,sd,p5"]),
 }
+
+
+def name_columns(arguments):
+    """The fields before a row's numbers: its label, or its groups' values and statistic."""
+    if "--layout" not in arguments:
+        return 1
+    return arguments[arguments.index("-s") + 1].count(",") + 2
 
 
 def run_cli(table, arguments, output):
@@ -94,6 +107,15 @@ def as_number(text, separator):
     return float(text.replace(separator, "."))
 
 
+def close_numbers(shown, written):
+    """Two texts of the same number to one unit of their fifteenth digit."""
+    try:
+        a, b = float(shown), float(written)
+    except ValueError:
+        return False
+    return abs(a - b) <= 1e-14 * abs(b)
+
+
 summaries = {}
 for name, (text, arguments) in tables.items():
     table = os.path.join(work, name + ".csv")
@@ -104,7 +126,8 @@ for name, (text, arguments) in tables.items():
     for output in outputs.values():
         run_cli(table, arguments, output)
     expected = csv_rows(outputs["csv"])
-    summaries[name] = (expected, separator, outputs)
+    names = name_columns(arguments)
+    summaries[name] = (expected, separator, outputs, names)
 
     # openpyxl: the cells themselves.
     book = openpyxl.load_workbook(outputs["xlsx"])
@@ -120,9 +143,10 @@ for name, (text, arguments) in tables.items():
             check(values == fields, f"{name}: header {values}")
             check(all(cell.font.b for cell in cells), f"{name}: header not bold")
             continue
-        check(values[0] == fields[0], f"{name} row {row_number}: name {values[0]!r}")
-        check(not cells[0].font.b, f"{name} row {row_number}: name in bold")
-        for cell, value, field in zip(cells[1:], values[1:], fields[1:]):
+        check(values[:names] == fields[:names], f"{name} row {row_number}: names {values[:names]!r}")
+        check(not any(cell.font.b for cell in cells[:names]),
+              f"{name} row {row_number}: name in bold")
+        for cell, value, field in zip(cells[names:], values[names:], fields[names:]):
             where = f"{name} row {row_number} {cell.coordinate}"
             if field == "":
                 check(value is None, f"{where}: {value!r} where the file is empty")
@@ -151,13 +175,13 @@ for name, (text, arguments) in tables.items():
 profile = "file://" + os.path.join(work, "libreoffice-profile")
 for folder, options in (("shown", "59,34,76,1,,1033,false,false,true"),
                         ("quoted", "59,34,76,1,,1033,true,false,true")):
-    books = [outputs[kind] for _, _, outputs in summaries.values() for kind in ("xlsx", "ods")]
+    books = [outputs[kind] for _, _, outputs, _ in summaries.values() for kind in ("xlsx", "ods")]
     subprocess.run(["soffice", f"-env:UserInstallation={profile}", "--headless", "--convert-to",
                     f"csv:Text - txt - csv (StarCalc):{options}", "--outdir",
                     os.path.join(work, folder), *books],
                    check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300)
 
-for name, (expected, separator, outputs) in summaries.items():
+for name, (expected, separator, outputs, names) in summaries.items():
     for kind in ("xlsx", "ods"):
         converted = os.path.basename(outputs[kind]).rsplit(".", 1)[0] + ".csv"
         shown = csv_rows(os.path.join(work, "shown", converted), "utf-8")
@@ -166,15 +190,21 @@ for name, (expected, separator, outputs) in summaries.items():
             cells = cells + [""] * (len(fields) - len(cells))
             # LibreOffice shows the full stop of the C locale, where the file has its separator,
             # and a spreadsheet signs every exponent (1.7E+308 for the file's 1.7E308).
-            wanted = [field if row_number == 1 or column == 0
+            wanted = [field if row_number == 1 or column < names
                       else shown_exponent(field.replace(separator, "."))
                       for column, field in enumerate(fields)]
-            check(cells == wanted, f"{name}.{kind} row {row_number}: shown {cells}, file {wanted}")
+            # LibreOffice rounds its own 17 digits to the 15 it shows, the file the exact value
+            # (or the mean's wider one): the last digit may then differ by one.
+            check(len(cells) == len(wanted)
+                  and all(cell == field or (row_number > 1 and column >= names
+                                            and close_numbers(cell, field))
+                          for column, (cell, field) in enumerate(zip(cells, wanted))),
+                  f"{name}.{kind} row {row_number}: shown {cells}, file {wanted}")
         with open(os.path.join(work, "quoted", converted), encoding="utf-8") as f:
             lines = f.read().splitlines()
         for row_number, (line, fields) in enumerate(zip(lines[1:], expected[1:]), start=2):
-            statistics = line.split(";")[1:]
-            for field, cell in zip(fields[1:], statistics):
+            statistics = line.split(";")[names:]
+            for field, cell in zip(fields[names:], statistics):
                 if field not in ("", "INF", "-INF", "NAN"):
                     check(not cell.startswith('"'),
                           f"{name}.{kind} row {row_number}: {cell} is text for LibreOffice")
