@@ -20,6 +20,7 @@
 #include "table/statistics/statistic.h"
 #include "table/summary/lost_characters.h"
 #include "table/text/code_page.h"
+#include "table/text/file_pieces.h"
 #include "table/text/input_file.h"
 #include "table/text/line_chunker.h"
 #include "table/text/text_stream.h"
@@ -136,7 +137,8 @@ class TableRun {
     TableRun(TextStream& stream, const std::string& displayName, const TableOptions& options)
         : m_stream(stream), m_displayName(displayName), m_options(options),
           m_threads(options.threads ? options.threads : readerThreads()),
-          m_pieceSizes(m_threads, options.chunkBytes), m_chunker(stream, m_pieceSizes.first()) {}
+          m_pieceSizes(m_threads, options.chunkBytes), m_pieceBytes(m_pieceSizes.first()),
+          m_chunker(stream, m_pieceBytes) {}
 
     // audit, when given, receives what the run read and skipped.
     TableSummary summary(RunAudit* audit) {
@@ -146,7 +148,7 @@ class TableRun {
         else
             readDataInParallel(m_threads);
         // Whatever the lines of a shortened file seemed to say, they are not the table.
-        if (m_stream.cut())
+        if (m_stream.cut() || (m_filePieces && m_filePieces->cut()))
             throw TableError(fileShortenedMessage(m_displayName));
         if (!m_validUtf8)
             throw TableError(noUnicodeMappingMessage());
@@ -220,6 +222,11 @@ class TableRun {
         m_statistics.emplace(m_layout.measureCount(), m_options.statistics, shardsFor(m_threads));
         m_otherCells.resize(m_layout.measureCount());
         m_readingLines = !m_failure && !m_chunker.textEnded();
+        // A plain file is read on by offset, after the bytes of its first line.
+        if (const std::optional<TextStream::FileText> text = m_stream.fileText()) {
+            m_filePieces.emplace(text->fd, text->begin + consumed.size(), text->end, m_displayName);
+            m_nextOffset = m_filePieces->begin();
+        }
     }
 
     FieldList headerNames(const LineSplitter& header) const {
@@ -323,18 +330,42 @@ class TableRun {
         return hasNumbers;
     }
 
-    bool nextPiece(LineChunker::Chunk& chunk) {
-        if (!m_chunker.next(chunk))
+    // The stretch of a file read by offset whose lines make a piece.
+    struct Stretch {
+        std::uint64_t from = 0;
+        std::uint64_t to = 0;
+    };
+
+    // The next piece, false when there is none: of a file read by offset, only the stretch it
+    // comes from, for the thread that parses it to read with readPiece; else the piece itself.
+    bool nextPiece(LineChunker::Chunk& chunk, Stretch& stretch) {
+        if (m_filePieces) {
+            if (m_nextOffset >= m_filePieces->end())
+                return false;
+            stretch.from = m_nextOffset;
+            stretch.to = std::min<std::uint64_t>(m_filePieces->end(), m_nextOffset + m_pieceBytes);
+            m_nextOffset = stretch.to;
+        } else if (!m_chunker.next(chunk)) {
             return false;
-        m_chunker.setChunkBytes(m_pieceSizes.next());
+        }
+        m_pieceBytes = m_pieceSizes.next();
+        m_chunker.setChunkBytes(m_pieceBytes);
         return true;
+    }
+
+    // Reads the piece of the stretch into chunk, where the file is read by offset.
+    static void readPiece(FilePieces* pieces, const Stretch& stretch, LineChunker::Chunk& chunk) {
+        if (pieces)
+            pieces->read(stretch.from, stretch.to, chunk);
     }
 
     void readDataInline() {
         ChunkParser parser(m_layout, m_registry);
         LineChunker::Chunk chunk;
+        Stretch stretch;
         ChunkResult result;
-        while (wantsMore() && nextPiece(chunk)) {
+        while (wantsMore() && nextPiece(chunk, stretch)) {
+            readPiece(m_filePieces ? &*m_filePieces : nullptr, stretch, chunk);
             parser.parse(chunk.bytes(), m_stream.mustBeValidUtf8(), m_readingLines, m_lookForUtf8,
                          result);
             if (absorb(result, chunk))
@@ -407,12 +438,15 @@ class TableRun {
         };
         for (;;) {
             std::shared_ptr<LineChunker::Chunk> chunk = takeSpare(spareChunks);
-            if (!wantsMore() || !nextPiece(*chunk))
+            Stretch stretch;
+            if (!wantsMore() || !nextPiece(*chunk, stretch))
                 break;
             std::shared_ptr<ChunkResult> result = takeSpare(spareResults);
             auto task = std::make_shared<std::packaged_task<void(std::size_t)>>(
-                [&parsers, chunk, result, validate = m_stream.mustBeValidUtf8(),
-                 readLines = m_readingLines, lookForUtf8 = m_lookForUtf8](std::size_t worker) {
+                [&parsers, chunk, result, stretch, pieces = m_filePieces ? &*m_filePieces : nullptr,
+                 validate = m_stream.mustBeValidUtf8(), readLines = m_readingLines,
+                 lookForUtf8 = m_lookForUtf8](std::size_t worker) {
+                    readPiece(pieces, stretch, *chunk);
                     parsers[worker].parse(chunk->bytes(), validate, readLines, lookForUtf8,
                                           *result);
                 });
@@ -544,7 +578,11 @@ class TableRun {
     // Threads that read the pieces and add their numbers.
     unsigned m_threads;
     PieceSizes m_pieceSizes;
+    std::size_t m_pieceBytes;
     LineChunker m_chunker;
+    // A plain regular file, whose pieces each thread reads itself, and where the next one starts.
+    std::optional<FilePieces> m_filePieces;
+    std::uint64_t m_nextOffset = 0;
     DataLayout m_layout;
     // The species column's and the first measure column's numbers, chosen by number or by name.
     std::int64_t m_speciesColumn = 0;

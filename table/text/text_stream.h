@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,6 +30,15 @@ class TextStream {
     // when it was opened, so what was read of it is not the file's text, and nothing may be made
     // of it.
     virtual bool cut() const = 0;
+
+    // The text's place in a regular file whose bytes are the text as they are, not converted:
+    // its pieces may be read there by offset, by any thread. Nothing for a pipe or UTF-16.
+    struct FileText {
+        int fd;
+        std::uint64_t begin; // where the text starts, after any byte-order mark
+        std::uint64_t end;   // the file's length when it was opened
+    };
+    virtual std::optional<FileText> fileText() const { return std::nullopt; }
 
     TextEncoding encoding() const { return m_encoding; }
     ByteOrderMark mark() const { return m_mark; }
