@@ -57,20 +57,25 @@ void FilePieces::read(std::uint64_t from, std::uint64_t to, LineChunker::Chunk& 
     to = std::min(to, m_end);
     // The byte before the stretch tells whether a line starts at its first byte.
     const std::uint64_t readFrom = from > m_begin ? from - 1 : from;
-    if (from >= to || !append(bytes, readFrom, to))
+    // A few bytes past the stretch too, which mostly hold the end of its last line: one read a
+    // piece rather than two.
+    constexpr std::uint64_t lineEndBytes = 4096;
+    std::uint64_t readTo = std::min(m_end, to + lineEndBytes);
+    if (from >= to || !append(bytes, readFrom, readTo))
         return bytes.clear();
+    const auto stretchEnd = static_cast<std::size_t>(to - readFrom);
     if (from > m_begin) {
-        const std::size_t start = lineStart(bytes.view(), 1, to == m_end);
+        const std::size_t start = lineStart(bytes.view(), 1, readTo == m_end);
         // No line starts in the stretch: its bytes belong to a line of a piece before it.
-        if (start >= bytes.size())
+        if (start >= stretchEnd)
             return bytes.clear();
         chunk.start = start;
     }
     // The piece goes on to the first line start at or after the stretch's end: the rest of its
     // last line is read on, in reads that double, until a line break or the end of the text.
-    std::uint64_t readTo = to;
-    // From the last byte read before: a CR there is told by the byte after it.
-    std::size_t searchFrom = bytes.size();
+    // From the stretch's last byte, then from the last byte read before: a CR there is told by
+    // the byte after it.
+    std::size_t searchFrom = stretchEnd;
     std::size_t end = 0;
     while ((end = lineStart(bytes.view(), searchFrom, readTo == m_end)) == std::string_view::npos &&
            readTo < m_end) {

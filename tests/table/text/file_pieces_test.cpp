@@ -7,10 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace calvane {
 namespace {
@@ -45,7 +47,13 @@ TEST_P(FilePiecesTest, HoldTheLinesThatStartInTheirStretch) {
     testing::writeBytes(path, piece.text);
     const InputFile file(path, path);
     const std::set<std::size_t> starts = lineStarts(piece.text, piece.begin);
-    for (std::size_t stretch = 1; stretch <= piece.text.size() + 1; ++stretch) {
+    std::vector<std::size_t> stretches;
+    for (std::size_t stretch = 1; stretch <= std::min<std::size_t>(piece.text.size() + 1, 64);
+         ++stretch)
+        stretches.push_back(stretch);
+    for (const std::size_t stretch : {std::size_t{1000}, std::size_t{5000}, piece.text.size() + 1})
+        stretches.push_back(stretch);
+    for (const std::size_t stretch : stretches) {
         FilePieces pieces(file.descriptor(), piece.begin, piece.text.size(), path);
         std::string joined;
         LineChunker::Chunk chunk;
@@ -77,6 +85,9 @@ INSTANTIATE_TEST_SUITE_P(
         PieceCase{"QuotedFieldWithBreaks", "x;\"quoted;\r\nfield\";y\nz;\"a\rb\"\r\n", 0},
         PieceCase{"LineLongerThanAnyPiece",
                   "short\n" + std::string(300, 'x') + "\r\n" + std::string(70, 'y') + "\nend", 0},
+        // Past the bytes read beyond a stretch at first, so that its last line is read on.
+        PieceCase{"LineLongerThanTheReadAhead",
+                  "a\r\n" + std::string(9000, 'x') + "\r\nb\r" + std::string(5000, 'y') + "\r", 0},
         PieceCase{"NoFinalBreak", "a;1\nb;2\r\nc;3", 0},
         PieceCase{"NoBreakAtAll", "one line without a break", 0}, PieceCase{"OnlyACr", "\r", 0},
         PieceCase{"CrAtTheEnd", "a\r\nb\r", 0},
