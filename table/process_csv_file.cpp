@@ -92,10 +92,11 @@ unsigned shardsFor(unsigned threads) {
     return (threads + 3) / 4;
 }
 
-// The reader threads a run starts: one a processor it may use, but no more than eight. One thread
-// cuts the text into pieces and hands them over, and beyond about eight readers it is the one they
-// all wait for: on a machine of fifteen processors, nine readers took 0.20 s over a gigabyte,
-// eleven 0.27 s and fifteen 0.46 s, each added one only waking and waiting more.
+// The reader threads a run starts: one a processor it may use, but no more than eight. Each reads
+// its own pieces of a plain file, but one thread still hands the pieces out, takes their results
+// back in file order and hands them to the shards, each through the pool's lock: on a machine of
+// fifteen processors, eight of them busy with other work, eight readers took 0.20 s over a
+// gigabyte and fifteen 0.63 s, a reader on a busy processor holding up every piece after its own.
 unsigned readerThreads() {
     constexpr unsigned mostThatPay = 8;
     return std::min(usableProcessors(), mostThatPay);
