@@ -343,8 +343,12 @@ class TableRun {
         if (m_filePieces) {
             if (m_nextOffset >= m_filePieces->end())
                 return false;
+            // A stretch of a few bytes would mostly lie inside a line and make an empty piece,
+            // a task for nothing: none is shorter than a short line.
+            constexpr std::size_t shortestStretch = 64;
             stretch.from = m_nextOffset;
-            stretch.to = std::min<std::uint64_t>(m_filePieces->end(), m_nextOffset + m_pieceBytes);
+            stretch.to = std::min<std::uint64_t>(
+                m_filePieces->end(), m_nextOffset + std::max(m_pieceBytes, shortestStretch));
             m_nextOffset = stretch.to;
         } else if (!m_chunker.next(chunk)) {
             return false;

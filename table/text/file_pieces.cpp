@@ -57,10 +57,10 @@ void FilePieces::read(std::uint64_t from, std::uint64_t to, LineChunker::Chunk& 
     to = std::min(to, m_end);
     // The byte before the stretch tells whether a line starts at its first byte.
     const std::uint64_t readFrom = from > m_begin ? from - 1 : from;
-    // A few bytes past the stretch too, which mostly hold the end of its last line: one read a
-    // piece rather than two.
-    constexpr std::uint64_t lineEndBytes = 4096;
-    std::uint64_t readTo = std::min(m_end, to + lineEndBytes);
+    // A few bytes past the stretch too, up to 4 KiB and no more than the stretch itself, which
+    // mostly hold the end of its last line: one read a piece rather than two.
+    constexpr std::uint64_t mostLineEndBytes = 4096;
+    std::uint64_t readTo = std::min(m_end, to + std::min(mostLineEndBytes, to - from));
     if (from >= to || !append(bytes, readFrom, readTo))
         return bytes.clear();
     const auto stretchEnd = static_cast<std::size_t>(to - readFrom);

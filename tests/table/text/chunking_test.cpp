@@ -306,7 +306,9 @@ class ReadByOffsetTest : public testing::TableFixture,
 TEST_P(ReadByOffsetTest, SummariseAsAPipeDoesWithAnyThreads) {
     const std::string& bytes = GetParam().bytes;
     TableOptions options = testing::smallTableOptions();
-    for (const std::size_t chunkBytes : {0, 1, 2, 3, 5, 16, 100}) {
+    // A file's stretches are 64 bytes at least: 1 gives the shortest, the others fall on
+    // other bytes of the lines.
+    for (const std::size_t chunkBytes : {0, 1, 65, 100, 127}) {
         options.chunkBytes = chunkBytes;
         options.threads = 1;
         RunAudit pipeAudit;
