@@ -3,6 +3,7 @@
 #include "table/text/input_file.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <string_view>
 #include <utility>
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "table/text/byte_buffer.h"
 #include "table/text/line_chunker.h"
 
 #include <atomic>

@@ -4,14 +4,17 @@
 
 #include "table/text/file_pieces.h"
 #include "table/text/input_file.h"
+#include "table/text/line_chunker.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace calvane {
