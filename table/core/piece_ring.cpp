@@ -1,5 +1,7 @@
 #include "table/core/piece_ring.h"
 
+#include <thread>
+
 namespace calvane {
 
 PieceRing::PieceRing(std::size_t slots, std::uint64_t pieces, unsigned lanes)
@@ -17,15 +19,42 @@ bool PieceRing::waitFor(Stage& stage, std::uint32_t want) {
             return true;
         if ((value & closedBit) != 0)
             return false;
-        stage.value.wait(value, std::memory_order_acquire);
+        waitWhile(stage, value);
     }
+}
+
+void PieceRing::waitWhile(Stage& stage, std::uint32_t value) {
+    // A piece is often a moment away: a few looks, letting others run between them, before
+    // going to sleep.
+    constexpr int looks = 8;
+    for (int look = 0; look < looks; ++look) {
+        if (stage.value.load() != value)
+            return;
+        std::this_thread::yield();
+    }
+    // Counted before the last look, which the lock orders before any wake: a change made after
+    // that look sees the sleeper and wakes it (both are sequentially consistent).
+    stage.sleepers.fetch_add(1);
+    {
+        std::unique_lock lock(stage.mutex);
+        stage.changed.wait(lock, [&] { return stage.value.load() != value; });
+    }
+    stage.sleepers.fetch_sub(1);
+}
+
+void PieceRing::wake(Stage& stage) {
+    if (stage.sleepers.load() == 0)
+        return;
+    // Taking the lock waits for a sleeper between its last look and its sleep.
+    { const std::lock_guard lock(stage.mutex); }
+    stage.changed.notify_all();
 }
 
 void PieceRing::set(Stage& stage, std::uint32_t want) {
     std::uint32_t value = stage.value.load(std::memory_order_relaxed);
     while (!stage.value.compare_exchange_weak(value, (value & closedBit) | want)) {
     }
-    stage.value.notify_all();
+    wake(stage);
 }
 
 void PieceRing::made(std::uint64_t piece) {
@@ -52,8 +81,8 @@ void PieceRing::added(std::uint64_t piece) {
 void PieceRing::close() {
     m_closed.store(true, std::memory_order_relaxed);
     for (Stage& stage : m_stages) {
-        stage.value.fetch_or(closedBit, std::memory_order_release);
-        stage.value.notify_all();
+        stage.value.fetch_or(closedBit);
+        wake(stage);
     }
 }
 

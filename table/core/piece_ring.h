@@ -1,8 +1,10 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -51,6 +53,10 @@ class PieceRing {
     struct alignas(64) Stage {
         std::atomic<std::uint32_t> value = 0;
         std::atomic<unsigned> lanesLeft = 0;
+        // The threads asleep until the value changes.
+        std::atomic<unsigned> sleepers = 0;
+        std::mutex mutex;
+        std::condition_variable changed;
     };
     struct alignas(64) Lane {
         std::atomic<bool> busy = false;
@@ -65,6 +71,10 @@ class PieceRing {
     }
     // Waits until the stage is want; false when the ring is closed first.
     static bool waitFor(Stage& stage, std::uint32_t want);
+    // Waits until the stage is no longer value.
+    static void waitWhile(Stage& stage, std::uint32_t value);
+    // Wakes whoever waits for the stage to change.
+    static void wake(Stage& stage);
     // The stage becomes want, the closed bit kept, and whoever waits on it wakes.
     static void set(Stage& stage, std::uint32_t want);
     void free(std::uint64_t piece);
@@ -98,7 +108,7 @@ template <typename Add> std::optional<std::uint64_t> PieceRing::claim(const Add&
             if (stage.value.load() != value)
                 continue;
         }
-        stage.value.wait(value);
+        waitWhile(stage, value);
     }
 }
 
