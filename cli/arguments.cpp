@@ -6,6 +6,7 @@
 #include "table/parse/decimal_separator.h"
 #include "table/parse/line_codec.h"
 #include "table/statistics/statistic.h"
+#include "table/summary/summary_layout.h"
 #include "table/text/code_page.h"
 
 #include <algorithm>
@@ -30,7 +31,9 @@ const char* const usage =
     "\n"
     "Options :\n"
     "  -s COL, --species-column COL      colonne de l'espèce, par son numéro ou par son nom\n"
-    "                                    dans l'en-tête (défaut : 5)\n"
+    "                                    dans l'en-tête (défaut : 5) ; une liste séparée par\n"
+    "                                    des virgules (-s Espèce,Site) groupe les lignes par\n"
+    "                                    les valeurs de ces colonnes\n"
     "  -m COL, --first-measure-column COL\n"
     "                                    première colonne des mesures, par son numéro ou par\n"
     "                                    son nom dans l'en-tête (défaut : 22)\n"
@@ -46,6 +49,9 @@ const char* const usage =
     "                                    octets et du résumé : 1252 (défaut) ou 65001 (UTF-8)\n"
     "  -o FICHIER, --output FICHIER      fichier du résumé, - pour la sortie standard\n"
     "                                    (défaut : la sortie standard)\n"
+    "      --layout FORME                forme du résumé : label (défaut), une étiquette par\n"
+    "                                    ligne (« Pinus / A (Minimum) ») ; columns, une\n"
+    "                                    colonne par colonne de -s, puis « Statistique »\n"
     "      --stats LISTE                 les lignes de chaque espèce, dans l'ordre de la liste\n"
     "                                    séparée par des virgules : n (effectif), min, max,\n"
     "                                    mean (moyenne), sd (écart-type), median, q1, q3\n"
@@ -117,24 +123,27 @@ void chooseColumn(const std::string& option, const std::string& text, std::int64
     name = text;
 }
 
-// Items separated by commas, each a number, a range A-B or a name, as chooseColumn tells them
-// apart.
-std::vector<ColumnChoice> columnList(const std::string& option, const std::string& text) {
+// Items separated by commas, each a number, a range A-B (when ranges) or a name, as chooseColumn
+// tells them apart.
+std::vector<ColumnChoice> columnList(const std::string& option, const std::string& text,
+                                     bool ranges) {
     std::vector<ColumnChoice> choices;
     for (std::size_t start = 0;;) {
         const std::size_t comma = text.find(',', start);
         const std::string item = text.substr(start, comma - start);
         const std::string_view trimmed = trimText(item);
         const auto fault = [&] {
-            return UsageError{wrongValue(option, text,
-                                         quoted(item) + " n'est ni un numéro à partir de 1, ni "
-                                                        "une plage A-B où A ne dépasse pas B, "
-                                                        "ni un nom de colonne")};
+            return UsageError{wrongValue(
+                option, text,
+                quoted(item) + (ranges ? " n'est ni un numéro à partir de 1, ni une plage A-B où "
+                                         "A ne dépasse pas B, ni un nom de colonne"
+                                       : " n'est ni un numéro à partir de 1, ni un nom de "
+                                         "colonne"))};
         };
         if (trimmed.empty())
             throw fault();
         if (startsAsNumber(trimmed)) {
-            const std::size_t dash = trimmed.find('-', 1);
+            const std::size_t dash = ranges ? trimmed.find('-', 1) : std::string_view::npos;
             const std::optional<std::int64_t> first = wholeNumber(trimmed.substr(0, dash));
             const std::optional<std::int64_t> last =
                 dash == std::string_view::npos ? first : wholeNumber(trimmed.substr(dash + 1));
@@ -241,11 +250,25 @@ struct ValueOption {
     void (*apply)(Arguments& parsed, const std::string& name, const std::string& value);
 };
 
+// The summary's layouts, by the names the user writes.
+constexpr std::pair<std::string_view, SummaryLayout> layoutNames[] = {
+    {"label", SummaryLayout::Label},
+    {"columns", SummaryLayout::Columns},
+};
+
 constexpr ValueOption valueOptions[] = {
     {"-s", "--species-column",
      [](Arguments& parsed, const std::string& name, const std::string& value) {
-         chooseColumn(name, value, parsed.options.speciesColumn, parsed.options.speciesColumnName);
          parsed.speciesColumnOption = name;
+         parsed.groupingColumns.clear();
+         parsed.options.groupingColumns.clear();
+         if (value.find(',') == std::string::npos) {
+             chooseColumn(name, value, parsed.options.speciesColumn,
+                          parsed.options.speciesColumnName);
+             return;
+         }
+         parsed.options.groupingColumns = columnList(name, value, false);
+         parsed.groupingColumns = value;
      }},
     {"-m", "--first-measure-column",
      [](Arguments& parsed, const std::string& name, const std::string& value) {
@@ -255,7 +278,7 @@ constexpr ValueOption valueOptions[] = {
      }},
     {nullptr, "--measures",
      [](Arguments& parsed, const std::string& name, const std::string& value) {
-         parsed.options.measureColumns = columnList(name, value);
+         parsed.options.measureColumns = columnList(name, value, true);
          parsed.measures = value;
      }},
     {"-d", "--decimal-separator",
@@ -278,6 +301,14 @@ constexpr ValueOption valueOptions[] = {
          parsed.options.fieldSeparator = fieldSeparator(name, value);
          parsed.separator = value;
      }},
+    {nullptr, "--layout",
+     [](Arguments& parsed, const std::string& name, const std::string& value) {
+         const auto known = std::ranges::find(layoutNames, value,
+                                              &std::pair<std::string_view, SummaryLayout>::first);
+         if (known == std::end(layoutNames))
+             throw UsageError{wrongValue(name, value, "columns ou label est attendu")};
+         parsed.options.layout = known->second;
+     }},
     {nullptr, "--stats",
      [](Arguments& parsed, const std::string& name, const std::string& value) {
          parsed.options.statistics = statisticList(name, value);
@@ -289,6 +320,9 @@ constexpr ValueOption valueOptions[] = {
 UsageError columnNameUsageError(const Arguments& parsed, const ColumnNameError& error) {
     if (error.role() == ColumnRole::Measures)
         return {wrongValue("--measures", parsed.measures,
+                           quoted(error.name()) + " : " + error.explanation())};
+    if (error.role() == ColumnRole::Species && !parsed.groupingColumns.empty())
+        return {wrongValue(parsed.speciesColumnOption, parsed.groupingColumns,
                            quoted(error.name()) + " : " + error.explanation())};
     const std::string& option = error.role() == ColumnRole::Species
                                     ? parsed.speciesColumnOption

@@ -29,6 +29,8 @@ struct Arguments {
     // fieldSeparator), for the messages.
     std::string measures;
     std::string separator;
+    // The -s list as given (options.groupingColumns), for the messages; empty for one column.
+    std::string groupingColumns;
     std::optional<std::string> input;
     std::optional<std::string> output;
     bool help = false;

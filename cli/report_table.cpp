@@ -58,9 +58,10 @@ std::string examplesText(const OtherCells& others) {
 
 std::string reportTable(const RunAudit& audit, const std::vector<AuditWarning>& warnings) {
     std::string report = "Lignes de données : " + std::to_string(audit.lines) + "\n" +
-                         "Espèces : " + std::to_string(audit.species) + "\n" +
-                         "Codage : " + encodingText(audit) + "\n" + "Séparateur décimal : « " +
-                         utf8Character(audit.decimalSeparator) + " »\n";
+                         (audit.groupingColumns.empty() ? "Espèces : " : "Groupes : ") +
+                         std::to_string(audit.species) + "\n" + "Codage : " + encodingText(audit) +
+                         "\n" + "Séparateur décimal : « " + utf8Character(audit.decimalSeparator) +
+                         " »\n";
     if (!audit.columns.empty()) {
         using Row = std::array<std::string, 5>;
         std::vector<Row> rows{{"Colonne", "Nombres", "Vides", "Autres", "Exemples"}};

@@ -6,8 +6,9 @@
 // those). Reading the table in small pieces on several threads gives the very same result as
 // reading it whole on one. A summary is a header row and three rows per species, all with as
 // many fields as the header row, the same fields empty in the three rows of a species, and
-// every other field a number in the user's notation. The run's audit is the same too, and its
-// counts add up: every line has one cell in each measure column.
+// every other field a number in the user's notation, also when the lines are grouped by two
+// columns. The run's audit is the same too, and its counts add up: every line has one cell in
+// each measure column.
 #include "table/core/field_list.h"
 #include "table/core/table_error.h"
 #include "table/core/utf.h"
@@ -115,7 +116,11 @@ void checkSummary(const FieldList& summary, const TableOptions& options) {
     check(!summary.empty() && (summary.size() - 1) % 3 == 0);
     FieldList header;
     calvane::ParseCSVLine(summary[0], header);
-    check(!header.empty() && header[0] == "Espece");
+    // With two grouping columns, their names joined by " / " (read back trimmed: the names of
+    // columns past the header are empty).
+    check(!header.empty() &&
+          (options.groupingColumns.empty() ? header[0] == "Espece"
+                                           : header[0].find('/') != std::string::npos));
     std::string separator;
     calvane::appendUtf8(separator, options.decimalSeparator);
     FieldList rows[3];
@@ -180,6 +185,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     whole.codePage =
         provider.ConsumeBool() ? calvane::CodePage::Utf8 : calvane::CodePage::Windows1252;
     whole.turkicCase = provider.ConsumeBool();
+    // Lines grouped by the species column and another one, in either order.
+    const std::int64_t otherColumn = provider.PickValueInArray(columns);
+    if (provider.ConsumeBool() && otherColumn != whole.speciesColumn) {
+        whole.groupingColumns = {{whole.speciesColumn, whole.speciesColumn, {}},
+                                 {otherColumn, otherColumn, {}}};
+        if (provider.ConsumeBool())
+            std::swap(whole.groupingColumns.front(), whole.groupingColumns.back());
+    }
     TableOptions pieces = whole;
     pieces.threads = provider.ConsumeIntegralInRange(2u, 3u);
     pieces.chunkBytes = provider.ConsumeIntegralInRange<std::size_t>(1, 64);
@@ -197,6 +210,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             calvane::listIndexOutOfBoundsMessage(0),
             calvane::listIndexOutOfBoundsMessage(whole.speciesColumn - 1),
             calvane::listIndexOutOfBoundsMessage(whole.firstMeasureColumn - 1),
+            calvane::listIndexOutOfBoundsMessage(otherColumn - 1),
             calvane::workbookMessage("-", ".xlsx ou .ods"),
             calvane::workbookMessage("-", ".xls"),
         };

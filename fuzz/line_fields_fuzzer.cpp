@@ -3,12 +3,14 @@
 // the same order, and the piece stops where a line lacks its species field or U+0000 ends the
 // text. The two must never disagree, whatever the quoting, spacing or decimal separator, and
 // whether the parser looks up each line's species at once or only once it has read the next, and
-// whether the measures are a range or chosen one by one, and whatever the field separator.
+// whether the measures are a range or chosen one by one, whatever the field separator, and
+// whether the lines are grouped by one column or by several.
 #include "table/core/field_list.h"
 #include "table/parse/chunk_parser.h"
 #include "table/parse/chunk_result.h"
 #include "table/parse/line_codec.h"
 #include "table/parse/number_syntax.h"
+#include "table/species/group_name.h"
 #include "table/species/species_key.h"
 #include "table/species/species_registry.h"
 #include "table/text/code_page.h"
@@ -56,6 +58,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 layout.measureOfField[offset] =
                     static_cast<std::uint32_t>(layout.chosenMeasureCount++);
     }
+    // Lines grouped by two or three columns, the species field the last of them.
+    if (provider.ConsumeBool()) {
+        const std::size_t groups = provider.ConsumeIntegralInRange<std::size_t>(2, 3);
+        for (int tries = 0; tries < 8 && layout.groupIndexes.size() < groups; ++tries) {
+            const auto index = provider.ConsumeIntegralInRange<std::size_t>(0, 8);
+            if (std::ranges::find(layout.groupIndexes, index) == layout.groupIndexes.end())
+                layout.groupIndexes.push_back(index);
+        }
+        if (layout.groupIndexes.size() < 2)
+            layout.groupIndexes.clear();
+        else
+            layout.speciesIndex = static_cast<std::int64_t>(std::ranges::max(layout.groupIndexes));
+    }
     // Lines named as soon as they are read, or only once the next one is, as with a large table.
     const std::size_t namedAtOnce =
         provider.ConsumeBool() ? 0 : calvane::ChunkParser::spellingsInCache;
@@ -88,10 +103,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             check(line < result.lineSpecies.size());
             const std::uint32_t id = result.lineSpecies[line];
             std::string key;
-            calvane::speciesKey(
-                calvane::textToUtf8(fields[static_cast<std::size_t>(layout.speciesIndex)],
-                                    layout.encoding),
-                false, key);
+            if (layout.groupIndexes.empty()) {
+                calvane::speciesKey(
+                    calvane::textToUtf8(fields[static_cast<std::size_t>(layout.speciesIndex)],
+                                        layout.encoding),
+                    false, key);
+            } else {
+                std::string name;
+                for (std::size_t group = 0; group < layout.groupIndexes.size(); ++group) {
+                    if (group > 0)
+                        name += calvane::groupValueSeparator;
+                    name +=
+                        calvane::textToUtf8(fields[layout.groupIndexes[group]], layout.encoding);
+                }
+                calvane::groupKey(name, false, key);
+            }
             check(idOfKey.emplace(key, id).first->second == id);
             check(keyOfId.emplace(id, key).first->second == key);
             const std::size_t measuresEnd = std::min(layout.headerFieldCount, fields.size());

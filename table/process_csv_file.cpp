@@ -15,6 +15,7 @@
 #include "table/parse/number_syntax.h"
 #include "table/parse/skipped_cells.h"
 #include "table/parse/thousands_separators.h"
+#include "table/species/group_name.h"
 #include "table/species/species_registry.h"
 #include "table/statistics/sharded_merge.h"
 #include "table/statistics/species_statistics.h"
@@ -184,6 +185,20 @@ bool namesAreNumbers(const std::vector<std::string_view>& names, char32_t decima
     return numbers;
 }
 
+// With several grouping columns, a column of numbers is only suspect when some have a fractional
+// part: years and plot numbers group lines, lengths do not.
+bool valuesAreMeasures(const std::vector<std::string_view>& values, char32_t decimalSeparator) {
+    if (!namesAreNumbers(values, decimalSeparator))
+        return false;
+    const std::string separator = characterBytes(decimalSeparator, TextEncoding::Utf8);
+    const std::string other =
+        characterBytes(otherDecimalSeparator(decimalSeparator), TextEncoding::Utf8);
+    return std::ranges::any_of(values, [&](std::string_view value) {
+        return value.find(separator) != std::string_view::npos ||
+               value.find(other) != std::string_view::npos;
+    });
+}
+
 // One run over one table: the header, then the data lines piece by piece, in parallel where
 // there are threads, merged in file order. The first failure in file order is the one reported,
 // but a text that is not valid UTF-8 fails before anything else, as decoding comes first.
@@ -214,9 +229,13 @@ class TableRun {
             settleQuartiles();
         if (audit)
             *audit = finishedAudit();
-        return {std::move(m_measureNames), m_options.statistics,
-                std::move(*m_statistics),  utf8Character(m_options.decimalSeparator),
-                m_options.fieldSeparator,  m_threads};
+        return {std::move(m_measureNames),
+                m_options.statistics,
+                std::move(*m_statistics),
+                utf8Character(m_options.decimalSeparator),
+                m_options.fieldSeparator,
+                {m_options.layout, std::move(m_groupNames)},
+                m_threads};
     }
 
   private:
@@ -243,6 +262,8 @@ class TableRun {
             splitter.split(header);
         m_speciesColumn = chosenColumn(m_options.speciesColumn, m_options.speciesColumnName,
                                        ColumnRole::Species, splitter);
+        if (!m_options.groupingColumns.empty())
+            chooseGroupingColumns(splitter);
         m_firstMeasureColumn =
             chosenColumn(m_options.firstMeasureColumn, m_options.firstMeasureColumnName,
                          ColumnRole::FirstMeasure, splitter);
@@ -261,11 +282,11 @@ class TableRun {
             // The guess is of a table meant for semicolons: another separator was chosen at will.
             if (m_options.fieldSeparator == semicolon)
                 m_foreignSeparator = foreignSeparator(header);
-            if (m_layout.speciesIndex >= 0 &&
-                static_cast<std::size_t>(m_layout.speciesIndex) < m_headerColumns)
-                m_speciesColumnName =
-                    textToUtf8(splitter.fields()[static_cast<std::size_t>(m_layout.speciesIndex)],
-                               m_layout.encoding);
+            m_speciesColumnName = headerName(splitter, m_speciesColumn);
+            if (m_groupingColumns.empty())
+                m_groupNames.push_back(m_speciesColumnName);
+            for (const std::int64_t column : m_groupingColumns)
+                m_groupNames.push_back(headerName(splitter, column));
             if (m_options.measureColumns.empty()) {
                 m_layout.headerFieldCount = m_headerColumns;
                 m_layout.firstMeasureIndex = static_cast<std::size_t>(m_firstMeasureColumn - 1);
@@ -283,6 +304,46 @@ class TableRun {
             m_filePieces.emplace(text->fd, text->begin + consumed.size(), text->end, m_displayName);
             m_fileStretches.emplace(m_filePieces->begin(), m_filePieces->end(), m_pieceSizes);
         }
+    }
+
+    // The header's name of a column (1-based), empty past its end.
+    std::string headerName(const LineSplitter& header, std::int64_t column) const {
+        if (column < 1 || static_cast<std::size_t>(column) > header.fields().size())
+            return {};
+        return textToUtf8(header.fields()[static_cast<std::size_t>(column - 1)], m_layout.encoding);
+    }
+
+    // Several columns that the lines are grouped by: a line's group needs its fields up to the
+    // last of them, which stands for the species field.
+    void chooseGroupingColumns(const LineSplitter& header) {
+        m_groupingColumns = groupingColumnNumbers(headerNames(header), m_options.groupingColumns,
+                                                  m_options.turkicCase);
+        // Below 1, a column fails the run as a list index out of bounds would.
+        if (const std::int64_t first = std::ranges::min(m_groupingColumns); first < 1) {
+            m_failure = columnOutOfBoundsMessage(first);
+            m_speciesColumn = first;
+            m_groupingColumns.clear();
+            return;
+        }
+        m_speciesColumn = std::ranges::max(m_groupingColumns);
+        for (const std::int64_t column : m_groupingColumns)
+            m_layout.groupIndexes.push_back(static_cast<std::size_t>(column - 1));
+        m_emptyGroupValues.resize(m_groupingColumns.size());
+    }
+
+    // The column a line of that many fields lacks: the species column, or the first grouping
+    // column listed that lies past the line's end.
+    std::int64_t missingColumn(std::uint64_t lineFields) const {
+        for (const std::int64_t column : m_groupingColumns)
+            if (static_cast<std::uint64_t>(column) > lineFields)
+                return column;
+        return m_speciesColumn;
+    }
+
+    // A species' or group's name as the summary's label shows it.
+    std::string shownName(std::size_t species) const {
+        const std::string_view name = m_statistics->speciesName(species);
+        return m_groupingColumns.empty() ? std::string(name) : groupLabel(name);
     }
 
     FieldList headerNames(const LineSplitter& header) const {
@@ -359,6 +420,8 @@ class TableRun {
         m_malformedUtf8.add(result.malformedUtf8, 1 + m_lines);
         m_openQuotes.add(result.openQuotes, 1 + m_lines);
         m_specieslessLines.add(result.specieslessLines, 1 + m_lines);
+        for (std::size_t column = 0; column < result.emptyGroupValues.size(); ++column)
+            m_emptyGroupValues[column].add(result.emptyGroupValues[column], 1 + m_lines);
         for (const ChunkResult::ReplacedSpelling& spelling : result.replacedSpellings) {
             const auto [keys, added] = m_keysApart.try_emplace(spelling.id, spelling.keyApart);
             if (!added && keys->second != spelling.keyApart)
@@ -366,8 +429,9 @@ class TableRun {
         }
         m_lines += result.lineSpecies.size();
         if (result.missingSpeciesField) {
-            m_failure = columnOutOfBoundsMessage(m_speciesColumn);
-            m_failureDetails = missingSpeciesDetails(result.missingSpeciesLineFields);
+            const std::int64_t column = missingColumn(result.missingSpeciesLineFields);
+            m_failure = columnOutOfBoundsMessage(column);
+            m_failureDetails = missingSpeciesDetails(column, result.missingSpeciesLineFields);
             m_readingLines = false;
         } else if (result.textEnded) {
             m_readingLines = false;
@@ -641,12 +705,25 @@ class TableRun {
 
     // What follows the message of a line without the species field: the line, after the lines
     // kept (the header is line 1), then the header's findings.
-    std::vector<std::string> missingSpeciesDetails(std::uint64_t lineFields) const {
-        std::vector<std::string> details{
-            missingSpeciesFieldMessage(m_lines + 2, m_speciesColumn, lineFields)};
+    std::vector<std::string> missingSpeciesDetails(std::int64_t column,
+                                                   std::uint64_t lineFields) const {
+        std::vector<std::string> details{missingSpeciesFieldMessage(m_lines + 2, column, lineFields,
+                                                                    !m_groupingColumns.empty())};
         for (std::string& finding : headerFindings())
             details.push_back(std::move(finding));
         return details;
+    }
+
+    // The characters that the names of a Windows-1252 summary lose, its groups' labels as
+    // written.
+    LostCharacters lostCharacters() const {
+        if (m_groupingColumns.empty())
+            return findLostCharacters(m_statistics->speciesNames(), m_measureNames);
+        std::vector<std::string> labels;
+        for (std::size_t species = 0; species < m_statistics->speciesCount(); ++species)
+            labels.push_back(shownName(species));
+        const std::vector<std::string_view> names(labels.begin(), labels.end());
+        return findLostCharacters(names, m_measureNames);
     }
 
     RunAudit finishedAudit() const {
@@ -659,7 +736,17 @@ class TableRun {
         audit.speciesColumn = m_speciesColumn;
         audit.speciesColumnName = m_speciesColumnName;
         audit.numericSpecies =
+            m_groupingColumns.empty() &&
             namesAreNumbers(m_statistics->speciesNames(), m_options.decimalSeparator);
+        for (std::size_t column = 0; column < m_groupingColumns.size(); ++column) {
+            std::vector<std::string_view> values;
+            values.reserve(m_statistics->speciesCount());
+            for (const std::string_view name : m_statistics->speciesNames())
+                values.push_back(groupValues(name)[column]);
+            audit.groupingColumns.push_back(
+                {m_groupingColumns[column], m_groupNames[column], m_emptyGroupValues[column],
+                 valuesAreMeasures(values, m_options.decimalSeparator)});
+        }
         audit.statistics = m_options.statistics;
         audit.lines = m_lines;
         audit.species = m_statistics->speciesCount();
@@ -675,13 +762,13 @@ class TableRun {
         std::sort(merged.begin(), merged.end());
         audit.mergedSpeciesCount = merged.size();
         for (std::size_t i = 0; i < std::min(merged.size(), RunAudit::maxMergedSpecies); ++i)
-            audit.mergedSpecies.emplace_back(m_statistics->speciesName(merged[i]));
+            audit.mergedSpecies.push_back(shownName(merged[i]));
         audit.openQuotes = m_openQuotes;
         // Every Windows-1252 byte is written back as itself: only names read as Unicode can
         // hold characters that a Windows-1252 summary lacks.
         if (m_options.codePage == CodePage::Windows1252 &&
             m_layout.encoding != TextEncoding::Windows1252)
-            audit.lostCharacters = findLostCharacters(m_statistics->speciesNames(), m_measureNames);
+            audit.lostCharacters = lostCharacters();
         // Species by species, each one's counts lying side by side.
         std::vector<std::uint64_t> numbers(m_measureNames.size());
         std::vector<InfiniteDeviations> infinite(m_measureNames.size());
@@ -690,7 +777,7 @@ class TableRun {
             for (std::size_t measure = 0; measure < numbers.size(); ++measure) {
                 numbers[measure] += row.count(measure);
                 if (m_statistics->keepsSpread() && row.standardDeviationPastTheDoubleRange(measure))
-                    infinite[measure].add(m_statistics->speciesName(species));
+                    infinite[measure].add(shownName(species));
             }
         }
         for (std::size_t measure = 0; measure < m_measureNames.size(); ++measure) {
@@ -738,6 +825,12 @@ class TableRun {
     bool m_looksLikeUtf16 = false;
     std::optional<ForeignSeparator> m_foreignSeparator;
     std::string m_speciesColumnName;
+    // With several grouping columns, their numbers in the order listed, and the lines where each
+    // is empty; empty for one.
+    std::vector<std::int64_t> m_groupingColumns;
+    std::vector<SpecieslessLines> m_emptyGroupValues;
+    // The header's names of the grouping columns, or of the species column, for the summary.
+    std::vector<std::string> m_groupNames;
     // By species number, the first key apart of its replaced spellings, and the species that
     // met a second one.
     std::unordered_map<std::uint32_t, std::string> m_keysApart;

@@ -82,6 +82,27 @@ std::string numericSpeciesFinding(const RunAudit& audit) {
     return "Attention : la colonne de l'espèce (" + column + ") ne contient que des nombres";
 }
 
+// A grouping column as a sentence names it: "la colonne 3 « Site »", "la colonne 9".
+std::string groupingColumnText(const GroupingColumnAudit& column) {
+    const std::string number = "la colonne " + std::to_string(column.column);
+    return column.name.empty() ? number : number + " " + quoted(column.name);
+}
+
+std::string emptyGroupValuesFinding(const GroupingColumnAudit& column) {
+    const SpecieslessLines& lines = column.emptyLines;
+    const bool one = lines.lines == 1;
+    return "Attention : " + std::to_string(lines.lines) +
+           (one ? " ligne n'a pas de valeur dans " : " lignes n'ont pas de valeur dans ") +
+           groupingColumnText(column) + (one ? " (ligne " : " (première : ligne ") +
+           std::to_string(lines.firstLine) + ")";
+}
+
+std::string measuresGroupFinding(const GroupingColumnAudit& column) {
+    return "Attention : " + groupingColumnText(column) +
+           ", qui fait partie des groupes, ne contient que des nombres, dont des nombres "
+           "décimaux";
+}
+
 std::string encodingFinding() {
     return "Attention : le fichier, sans marque d'ordre des octets, a été lu en Windows-1252, "
            "mais ses octets sont de l'UTF-8 : les noms d'espèces et de colonnes peuvent être "
@@ -280,6 +301,14 @@ std::vector<AuditWarning> auditWarnings(const RunAudit& audit) {
     if (audit.numericSpecies)
         warnings.push_back(
             {Kind::NumericSpecies, std::nullopt, numericSpeciesFinding(audit), std::nullopt});
+    for (const GroupingColumnAudit& column : audit.groupingColumns) {
+        if (column.emptyLines.lines > 0)
+            warnings.push_back({Kind::SpecieslessLines, std::nullopt,
+                                emptyGroupValuesFinding(column), std::nullopt});
+        if (column.measures)
+            warnings.push_back(
+                {Kind::NumericSpecies, std::nullopt, measuresGroupFinding(column), std::nullopt});
+    }
     for (std::size_t i = 0; i < audit.columns.size(); ++i) {
         const ColumnAudit& column = audit.columns[i];
         const std::size_t before = warnings.size();

@@ -45,6 +45,18 @@ struct ColumnAudit {
     bool operator==(const ColumnAudit&) const = default;
 };
 
+// One of several columns that the lines are grouped by, as the run read it.
+struct GroupingColumnAudit {
+    std::int64_t column = 0; // 1-based
+    std::string name;        // in the header, UTF-8; empty when the header is shorter
+    SpecieslessLines emptyLines;
+    // Its values are all numbers, missing-value marks aside, some with a fractional part: it
+    // holds measures.
+    bool measures = false;
+
+    bool operator==(const GroupingColumnAudit&) const = default;
+};
+
 // What a successful run read and what it skipped, so the user can be told; the summary itself
 // does not depend on it. Counts do not depend on how the text was cut or how many threads read
 // it.
@@ -67,6 +79,9 @@ struct RunAudit {
     bool numericSpecies = false;
     std::int64_t speciesColumn = 0;
     std::string speciesColumnName;
+    // With several grouping columns, each in the order listed; then specieslessLines is empty
+    // and numericSpecies false.
+    std::vector<GroupingColumnAudit> groupingColumns;
     // The code page the text was read in; only meaningful without a mark.
     CodePage codePage = CodePage::Windows1252;
     // Read in Windows-1252 without a mark, but the bytes are strict UTF-8 with multi-byte
@@ -133,8 +148,9 @@ std::string warningMessage(const AuditWarning& warning, std::string_view advice)
 // The traps the audit shows, in this order: what the first bytes and the header say of the file
 // (UTF-16 without a mark, another field separator), the text's encoding, its malformed UTF-8 and
 // its open quotation marks, a first measure column past the header, the lines without a species
-// and a species column of numbers, then each column's decimal separator, thousands separators or
-// emptiness, and its standard deviations written INF, then the names the summary loses
+// and a species column of numbers (with several grouping columns, each one's lines without a
+// value and whether it holds measures), then each column's decimal separator, thousands separators
+// or emptiness, and its standard deviations written INF, then the names the summary loses
 // characters of. A column whose cells would read under the other separator or without their
 // thousands separators is not also reported empty, and a header read as UTF-16 or with another
 // separator does not also have too few columns: the first warning says why. Thousands separators

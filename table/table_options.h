@@ -4,6 +4,7 @@
 #include "table/parse/column_names.h"
 #include "table/parse/line_codec.h"
 #include "table/statistics/statistic.h"
+#include "table/summary/summary_layout.h"
 #include "table/text/code_page.h"
 
 #include <algorithm>
@@ -26,6 +27,11 @@ struct TableOptions {
     // compared (see columnNumberNamed); set by the front end from what the user typed.
     std::string speciesColumnName;
     std::string firstMeasureColumnName;
+    // When not empty, two or more columns, each by its number (first, last the same) or its name:
+    // the lines are grouped by the combination of their values, in place of the species column's.
+    std::vector<ColumnChoice> groupingColumns;
+    // How the summary shows each row's species or group.
+    SummaryLayout layout = SummaryLayout::Label;
     // When not empty, the measures are the columns of this list, in its order, and the first
     // measure column is not used.
     std::vector<ColumnChoice> measureColumns;

@@ -57,13 +57,13 @@ std::string columnOutOfBoundsMessage(std::int64_t columnNumber) {
 }
 
 std::string missingSpeciesFieldMessage(std::uint64_t line, std::int64_t speciesColumn,
-                                       std::uint64_t lineFields) {
+                                       std::uint64_t lineFields, bool groupingColumn) {
     const std::string where = "ligne " + std::to_string(line) + " : ";
     if (lineFields == 0)
         return where + "ligne vide";
     return where + "la colonne " + std::to_string(speciesColumn) +
-           " de l'espèce est demandée, la ligne a " + std::to_string(lineFields) +
-           (lineFields == 1 ? " colonne" : " colonnes");
+           (groupingColumn ? " des groupes" : " de l'espèce") + " est demandée, la ligne a " +
+           std::to_string(lineFields) + (lineFields == 1 ? " colonne" : " colonnes");
 }
 
 std::string workbookMessage(const std::string& path, std::string_view extensions) {

@@ -38,8 +38,9 @@ std::string listIndexOutOfBoundsMessage(std::int64_t index);
 std::string columnOutOfBoundsMessage(std::int64_t columnNumber);
 // The line that follows columnOutOfBoundsMessage for a data line without the species field:
 // where it is (1-based file line, the header being line 1) and how many fields it has.
+// groupingColumn: the column is one of several that the lines are grouped by.
 std::string missingSpeciesFieldMessage(std::uint64_t line, std::int64_t speciesColumn,
-                                       std::uint64_t lineFields);
+                                       std::uint64_t lineFields, bool groupingColumn = false);
 // A spreadsheet's workbook given for a table; extensions: those its kind of file bears.
 std::string workbookMessage(const std::string& path, std::string_view extensions);
 std::string outOfMemoryMessage();

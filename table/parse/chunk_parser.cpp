@@ -7,10 +7,12 @@
 #include "table/parse/special_byte_finder.h"
 #include "table/parse/thousands_separators.h"
 #include "table/species/flat_text_map.h"
+#include "table/species/group_name.h"
 #include "table/species/species_key.h"
 
 #include <algorithm>
 #include <optional>
+#include <ranges>
 #include <utility>
 
 namespace calvane {
@@ -22,6 +24,15 @@ void ChunkParser::parse(std::string_view chunk, bool validate, bool readLines, b
         result.validUtf8 = isValidUtf8(chunk);
     if (!readLines)
         return;
+    // The one species column is read as it always was, without a look for others.
+    if (m_layout.groupIndexes.empty())
+        parseLines<false>(chunk, lookForUtf8, result);
+    else
+        parseLines<true>(chunk, lookForUtf8, result);
+}
+
+template <bool severalGroups>
+void ChunkParser::parseLines(std::string_view chunk, bool lookForUtf8, ChunkResult& result) {
     ++m_piece;
     // A piece given up halfway leaves nothing for this one to finish.
     m_hasUnnamed = false;
@@ -34,6 +45,9 @@ void ChunkParser::parse(std::string_view chunk, bool validate, bool readLines, b
     // Fields past the species and the header's last column are never looked at.
     const std::size_t maxFields =
         std::max(speciesIndex < 0 ? 0 : speciesField + 1, m_layout.headerFieldCount);
+    const std::vector<std::size_t>& groupIndexes = m_layout.groupIndexes;
+    if constexpr (severalGroups)
+        result.emptyGroupValues.resize(groupIndexes.size());
 
     std::string_view species;
     std::uint64_t speciesHash = 0;
@@ -45,8 +59,15 @@ void ChunkParser::parse(std::string_view chunk, bool validate, bool readLines, b
     // inPiece: the field lies in the piece itself, not in the splitter's copy of a line.
     const auto takeField = [&](std::size_t index, std::string_view field, bool inPiece)
         __attribute__((always_inline)) {
+        // The species field is the last grouping field: the line's others are known by then.
+        if constexpr (severalGroups) {
+            if (index <= speciesField)
+                for (std::size_t group = 0; group < groupIndexes.size(); ++group)
+                    if (groupIndexes[group] == index)
+                        m_groupValues[group] = trimText(field);
+        }
         if (index == speciesField) {
-            species = trimText(field);
+            species = severalGroups ? groupName() : trimText(field);
             speciesHash = spellingHash(species);
             m_spellings.prefetch(speciesHash);
         }
@@ -75,13 +96,25 @@ void ChunkParser::parse(std::string_view chunk, bool validate, bool readLines, b
     // and the count is worked out: the table stays the header's size, whatever column number
     // the species has.
     const std::size_t headerEnd = m_layout.headerFieldCount;
-    const auto skippablePastHeader = [speciesIndex, speciesField](std::size_t index) {
+    // Copies only of what it uses, kept in registers: the several groups' indexes by address.
+    const std::vector<std::size_t>* const groups = &groupIndexes;
+    const auto skippablePastHeader = [=](std::size_t index) {
+        if constexpr (severalGroups) {
+            std::size_t toNextGroup = SIZE_MAX;
+            for (const std::size_t group : *groups)
+                if (group >= index)
+                    toNextGroup = std::min(toNextGroup, group - index);
+            return toNextGroup;
+        }
         return speciesIndex >= 0 && index <= speciesField ? speciesField - index : SIZE_MAX;
+    };
+    const auto isGroupField = [&groupIndexes](std::size_t index) {
+        return severalGroups && std::ranges::find(groupIndexes, index) != groupIndexes.end();
     };
     m_skippable.assign(headerEnd + 1, 0);
     m_skippable[headerEnd] = skippablePastHeader(headerEnd);
     for (std::size_t index = headerEnd; index-- > 0;)
-        if (index != speciesField && index - firstMeasure >= measureCount)
+        if (index != speciesField && !isGroupField(index) && index - firstMeasure >= measureCount)
             m_skippable[index] =
                 m_skippable[index + 1] == SIZE_MAX ? SIZE_MAX : m_skippable[index + 1] + 1;
     // Read through a copy of the pointer: the results written in between might alias it.
@@ -122,7 +155,9 @@ void ChunkParser::parse(std::string_view chunk, bool validate, bool readLines, b
                 quoted = true;
             } else if (!quoted) {
                 const std::size_t index = fieldCount++;
-                if (index == speciesField || index - firstMeasure < measureCount)
+                // Grouping fields lie up to the species field; takeField finds which they are.
+                if ((severalGroups ? index <= speciesField : index == speciesField) ||
+                    index - firstMeasure < measureCount)
                     takeField(index, between(fieldStart, lineEnd), true);
                 fieldStart = lineEnd + 1;
                 skipFields();
@@ -154,6 +189,11 @@ void ChunkParser::parse(std::string_view chunk, bool validate, bool readLines, b
                 result.missingSpeciesLineFields = fieldCount;
                 break;
             }
+            if constexpr (severalGroups) {
+                for (std::size_t group = 0; group < groupIndexes.size(); ++group)
+                    if (m_groupValues[group].empty())
+                        result.emptyGroupValues[group].add(result.lineSpecies.size() + 1);
+            }
             addLine(species, speciesHash, result);
             // The cells and the species of a quoted line may lie in the splitter, which the next
             // one reuses.
@@ -183,6 +223,24 @@ void ChunkParser::parse(std::string_view chunk, bool validate, bool readLines, b
         countMalformedUtf8(between(chunk.data(), tableEnd), result);
     if (!m_layout.measureOfField.empty())
         keepChosenMeasures(m_layout, result);
+}
+
+std::string_view ChunkParser::groupName() {
+    std::string& name = m_groupNames[m_groupNameBuffer];
+    name.clear();
+    for (std::size_t group = 0; group < m_groupValues.size(); ++group) {
+        if (group > 0)
+            name += groupValueSeparator;
+        name += m_groupValues[group];
+    }
+    return name;
+}
+
+void ChunkParser::nameKey(std::string_view name, std::string& key) const {
+    if (m_layout.groupIndexes.empty())
+        speciesKey(name, m_layout.turkicCase, key);
+    else
+        groupKey(name, m_layout.turkicCase, key);
 }
 
 void ChunkParser::countMalformedUtf8(std::string_view table, ChunkResult& result) const {
@@ -257,6 +315,8 @@ void ChunkParser::addLine(std::string_view speciesName, std::uint64_t speciesHas
     m_unnamed.hash = speciesHash;
     m_unnamed.line = line;
     m_hasUnnamed = true;
+    // The next line's group is put together beside this one's name.
+    m_groupNameBuffer ^= 1;
 }
 
 void ChunkParser::nameSpecies(ChunkResult& result) {
@@ -297,13 +357,13 @@ SpellingTable::Record& ChunkParser::newSpelling(std::string_view name, std::uint
     const bool ascii = isAscii(name);
     if (!ascii)
         m_utf8 = textToUtf8(name, m_layout.encoding);
-    speciesKey(ascii ? name : m_utf8, m_layout.turkicCase, m_key);
+    nameKey(ascii ? name : m_utf8, m_key);
     const std::uint32_t id = m_registry.idOf(m_key);
     // A replacement character, read or made by the reading, may join spellings that differ.
     if (!ascii && m_layout.encoding == TextEncoding::LenientUtf8 &&
         m_utf8.find("\uFFFD") != std::string::npos) {
         std::string keyApart;
-        speciesKey(malformedBytesApart(name), m_layout.turkicCase, keyApart);
+        nameKey(malformedBytesApart(name), keyApart);
         result.replacedSpellings.push_back({id, std::move(keyApart)});
     }
     const std::string_view extra = ascii || m_utf8 == name ? std::string_view() : m_utf8;

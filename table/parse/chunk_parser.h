@@ -8,6 +8,7 @@
 #include "table/text/code_page.h"
 #include "table/text/text_stream.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -19,7 +20,10 @@ namespace calvane {
 // What every data line is read against: the species field, the measure fields and how cells
 // and names are spelled.
 struct DataLayout {
-    std::int64_t speciesIndex = 0;     // 0-based; negative for none, and then every line fails
+    std::int64_t speciesIndex = 0; // 0-based; negative for none, and then every line fails
+    // When the lines are grouped by several columns: their 0-based indexes, in the order the
+    // user listed them; speciesIndex is then the largest. Empty for the one species column.
+    std::vector<std::size_t> groupIndexes;
     std::size_t firstMeasureIndex = 0; // 0-based
     std::size_t headerFieldCount = 0;  // measures lie from firstMeasureIndex to here
     std::string decimalSeparator;      // in the text's encoding; empty when it cannot occur
@@ -62,7 +66,7 @@ class ChunkParser {
     ChunkParser(const DataLayout& layout, SpeciesRegistry& registry,
                 std::size_t spellingsNamedAtOnce = spellingsInCache)
         : m_layout(layout), m_registry(registry), m_spellingsNamedAtOnce(spellingsNamedAtOnce),
-          m_splitter(layout.fieldSeparator) {}
+          m_splitter(layout.fieldSeparator), m_groupValues(layout.groupIndexes.size()) {}
 
     // Replaces result with what the piece holds; result's buffers are reused, so pieces cost no
     // allocation once a few have been read. validate: check that the bytes are strict UTF-8.
@@ -73,6 +77,9 @@ class ChunkParser {
                ChunkResult& result);
 
   private:
+    // The lines of the piece, their species from one column or, severalGroups, from several.
+    template <bool severalGroups>
+    void parseLines(std::string_view chunk, bool lookForUtf8, ChunkResult& result);
     // Records a line whose cells are in result already. Its species may be looked up only once
     // the next line is read too, or by nameSpecies, which must be called before the piece's
     // results are read and before the bytes of speciesName change. speciesHash:
@@ -84,6 +91,10 @@ class ChunkParser {
     void nameLine(std::string_view speciesName, std::uint64_t speciesHash, std::uint32_t line,
                   ChunkResult& result);
     SpellingTable::Record& spelling(std::string_view name, std::uint64_t hash, ChunkResult& result);
+    // The line's group of several columns, from m_groupValues, in m_groupName.
+    std::string_view groupName();
+    // The key of a species or group name in key.
+    void nameKey(std::string_view name, std::string& key) const;
     // Keeps a spelling that the thread meets for the first time, with its registry number.
     SpellingTable::Record& newSpelling(std::string_view name, std::uint64_t hash,
                                        ChunkResult& result);
@@ -110,6 +121,12 @@ class ChunkParser {
     bool m_hasUnnamed = false;
     std::string m_utf8;
     std::string m_key;
+    // With several grouping columns: the line's value in each, and its group's name, put
+    // together in one of two buffers in turn, so that the line still to be named keeps its own
+    // (see addLine).
+    std::vector<std::string_view> m_groupValues;
+    std::array<std::string, 2> m_groupNames;
+    std::size_t m_groupNameBuffer = 0;
     std::uint64_t m_piece = 0;
     // By field index: how many fields from there on are not looked at (see parse).
     std::vector<std::size_t> m_skippable;

@@ -17,6 +17,8 @@ void ChunkResult::clear() {
     malformedUtf8 = {};
     openQuotes = {};
     specieslessLines = {};
+    for (SpecieslessLines& lines : emptyGroupValues)
+        lines = {};
     replacedSpellings.clear();
 }
 

@@ -47,6 +47,9 @@ struct ChunkResult {
     MalformedUtf8 malformedUtf8;
     OpenQuotes openQuotes;
     SpecieslessLines specieslessLines;
+    // With several grouping columns, the lines whose value is empty, by column in the order
+    // listed; then specieslessLines stays empty.
+    std::vector<SpecieslessLines> emptyGroupValues;
     // In lenient UTF-8, each spelling first met in the piece by its reader whose name holds
     // U+FFFD, with the key it would have if its malformed bytes had stayed apart: a species with
     // two of those keys was made one by the replacement.

@@ -80,13 +80,19 @@ std::string columnList(const std::vector<HeaderColumn>& columns) {
 
 ColumnNameError::ColumnNameError(ColumnRole role, std::string name, Fault fault,
                                  std::vector<HeaderColumn> close)
-    : TableError("colonne « " + shownText(name) +
-                 " » : " + (fault == Fault::Missing ? "introuvable" : "en double")),
+    : TableError("colonne « " + shownText(name) + " » : " +
+                 (fault == Fault::Missing               ? "introuvable"
+                  : fault == Fault::NumberPastTheHeader ? "numéro hors de l'en-tête"
+                                                        : "en double")),
       m_role(role), m_name(std::move(name)), m_fault(fault), m_close(std::move(close)) {}
 
 std::string ColumnNameError::explanation() const {
     if (m_fault == Fault::ChosenTwice)
         return "la colonne " + columnList(m_close) + " est déjà dans la liste";
+    if (m_fault == Fault::NumberPastTheHeader)
+        return "l'en-tête n'a pas de colonne " + m_name + ", mais la colonne " +
+               columnList(m_close) + " porte ce nom ; donnez son numéro, " +
+               std::to_string(m_close.front().number);
     if (m_fault == Fault::Repeated)
         return "plusieurs colonnes de l'en-tête portent ce nom : " + columnList(m_close) +
                " ; donnez son numéro";
@@ -120,22 +126,20 @@ std::size_t columnNumberNamed(const FieldList& header, std::string_view name, bo
 
 std::vector<std::int64_t> chosenColumnNumbers(const FieldList& header,
                                               const std::vector<ColumnChoice>& choices,
-                                              bool turkicCase) {
+                                              bool turkicCase, ColumnRole role) {
     std::vector<std::int64_t> numbers;
     std::unordered_set<std::int64_t> listed;
     for (const ColumnChoice& choice : choices) {
         const auto add = [&](std::int64_t number, const std::string& item) {
             if (!listed.insert(number).second) {
                 const auto index = static_cast<std::size_t>(number - 1);
-                throw ColumnNameError(ColumnRole::Measures, item,
-                                      ColumnNameError::Fault::ChosenTwice,
+                throw ColumnNameError(role, item, ColumnNameError::Fault::ChosenTwice,
                                       {{index + 1, index < header.size() ? header[index] : ""}});
             }
             numbers.push_back(number);
         };
         if (!choice.name.empty()) {
-            add(static_cast<std::int64_t>(
-                    columnNumberNamed(header, choice.name, turkicCase, ColumnRole::Measures)),
+            add(static_cast<std::int64_t>(columnNumberNamed(header, choice.name, turkicCase, role)),
                 choice.name);
             continue;
         }
@@ -146,6 +150,27 @@ std::vector<std::int64_t> chosenColumnNumbers(const FieldList& header,
             add(number, std::to_string(number));
     }
     return numbers;
+}
+
+std::vector<std::int64_t> groupingColumnNumbers(const FieldList& header,
+                                                const std::vector<ColumnChoice>& choices,
+                                                bool turkicCase) {
+    std::string wanted;
+    std::string key;
+    for (const ColumnChoice& choice : choices) {
+        if (!choice.name.empty() || choice.first <= static_cast<std::int64_t>(header.size()))
+            continue;
+        const std::string number = std::to_string(choice.first);
+        speciesKey(number, turkicCase, wanted);
+        for (std::size_t i = 0; i < header.size(); ++i) {
+            speciesKey(header[i], turkicCase, key);
+            if (key == wanted)
+                throw ColumnNameError(ColumnRole::Species, number,
+                                      ColumnNameError::Fault::NumberPastTheHeader,
+                                      {{i + 1, header[i]}});
+        }
+    }
+    return chosenColumnNumbers(header, choices, turkicCase, ColumnRole::Species);
 }
 
 } // namespace calvane

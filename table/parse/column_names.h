@@ -39,8 +39,9 @@ struct HeaderColumn {
 class ColumnNameError : public TableError {
   public:
     // Missing, Repeated: the header holds the name nowhere, or more than once; ChosenTwice: the
-    // list names the one column in close twice.
-    enum class Fault { Missing, Repeated, ChosenTwice };
+    // list names the one column in close twice; NumberPastTheHeader: name is a number past the
+    // header's end, and the name of the one column in close.
+    enum class Fault { Missing, Repeated, ChosenTwice, NumberPastTheHeader };
 
     ColumnNameError(ColumnRole role, std::string name, Fault fault,
                     std::vector<HeaderColumn> close);
@@ -72,6 +73,15 @@ std::size_t columnNumberNamed(const FieldList& header, std::string_view name, bo
 // item of the second.
 std::vector<std::int64_t> chosenColumnNumbers(const FieldList& header,
                                               const std::vector<ColumnChoice>& choices,
-                                              bool turkicCase);
+                                              bool turkicCase,
+                                              ColumnRole role = ColumnRole::Measures);
+
+// The 1-based numbers of the columns that the lines are grouped by, as chosenColumnNumbers finds
+// them (ColumnRole::Species). A number past the header's end that is the name of one of its
+// columns is a ColumnNameError too: the user meant the name, which can only be given by its
+// number.
+std::vector<std::int64_t> groupingColumnNumbers(const FieldList& header,
+                                                const std::vector<ColumnChoice>& choices,
+                                                bool turkicCase);
 
 } // namespace calvane

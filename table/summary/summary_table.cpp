@@ -1,6 +1,7 @@
 #include "table/summary/summary_table.h"
 
 #include "table/parse/line_codec.h"
+#include "table/species/group_name.h"
 #include "table/summary/number_text.h"
 #include "table/text/byte_buffer.h"
 
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace calvane {
@@ -79,38 +81,92 @@ void appendStatisticText(ByteBuffer& out, Statistic statistic, const SpeciesStat
     out.shrink(size + static_cast<std::size_t>(end - room));
 }
 
+// What a row writes before its numbers: in the label layout, the row's label between quotation
+// marks, since it ends with its statistic after a space; in the columns layout, the group's
+// values and the statistic's name, each a field of its own.
+class RowStart {
+  public:
+    RowStart(SummaryLayout layout, char fieldSeparator)
+        : m_layout(layout), m_fieldSeparator(fieldSeparator) {}
+
+    // The species' or group's part, made once for all its rows.
+    void setName(std::string_view name) {
+        m_name.clear();
+        if (m_layout == SummaryLayout::Label) {
+            const bool severalValues = name.find(groupValueSeparator) != std::string_view::npos;
+            appendQuotedText(m_name, severalValues ? groupLabel(name) : name);
+            return;
+        }
+        const std::vector<std::string_view> values = groupValues(name);
+        for (std::size_t i = 0; i < values.size(); ++i)
+            appendEncodedField(m_name, values[i], i == 0, m_fieldSeparator);
+    }
+    void append(ByteBuffer& row, Statistic statistic) {
+        if (m_layout == SummaryLayout::Label) {
+            row.append("\"");
+            row.append(m_name);
+            row.append(rowSuffix(statistic));
+            row.append("\"");
+            return;
+        }
+        row.append(m_name);
+        m_statisticField.clear();
+        appendEncodedField(m_statisticField, statisticName(statistic), false, m_fieldSeparator);
+        row.append(m_statisticField);
+    }
+
+  private:
+    SummaryLayout m_layout;
+    char m_fieldSeparator;
+    std::string m_name;
+    std::string m_statisticField;
+};
+
 } // namespace
 
-std::string summaryHeader(const FieldList& measureNames, char fieldSeparator) {
-    FieldList header{"Espece"};
+std::string_view statisticName(Statistic statistic) {
+    // The row's label holds it between " (" and ")".
+    const std::string_view suffix = rowSuffix(statistic);
+    return suffix.substr(2, suffix.size() - 3);
+}
+
+std::string summaryHeader(const FieldList& measureNames, char fieldSeparator,
+                          const SummaryGroups& groups) {
+    FieldList header;
+    if (groups.layout == SummaryLayout::Columns) {
+        header = groups.columnNames;
+        header.emplace_back("Statistique");
+    } else if (groups.columnNames.size() > 1) {
+        std::string joined = groups.columnNames.front();
+        for (std::size_t i = 1; i < groups.columnNames.size(); ++i)
+            joined.append(" / ").append(groups.columnNames[i]);
+        header.push_back(std::move(joined));
+    } else {
+        header.emplace_back("Espece");
+    }
     header.insert(header.end(), measureNames.begin(), measureNames.end());
     return EncodeCSVLine(header, fieldSeparator);
 }
 
 bool writeSpeciesRows(std::span<const Statistic> rows, SpeciesStatistics& statistics,
-                      std::string_view decimalSeparator, char fieldSeparator, std::size_t first,
-                      std::size_t end, const SummaryLineSink& sink) {
+                      std::string_view decimalSeparator, char fieldSeparator,
+                      const SummaryGroups& groups, std::size_t first, std::size_t end,
+                      const SummaryLineSink& sink) {
     // A number text holds digits, a sign, "E" and the decimal separator: it needs quoting only
     // when the separator does, so most summaries write numbers straight into the row.
     const bool numbersNeedQuotes = fieldNeedsQuotes(decimalSeparator, fieldSeparator);
     // Rows are joined field by field in one buffer as they are made and handed on from there: a
     // large summary holds millions of numbers.
     ByteBuffer row;
-    std::string quotedName;
+    RowStart rowStart(groups.layout, fieldSeparator);
     ByteBuffer number;
     std::string quotedNumber;
     for (std::size_t species = first; species < end; ++species) {
-        // A row's name ends with its statistic after a space, so it is always quoted: the
-        // species' part of it is quoted once for all its rows.
-        quotedName.clear();
-        appendQuotedText(quotedName, statistics.speciesName(species));
+        rowStart.setName(statistics.speciesName(species));
         const SpeciesStatistics::Row statisticsRow = statistics.row(species);
         for (const Statistic statistic : rows) {
             row.clear();
-            row.append("\"");
-            row.append(quotedName);
-            row.append(rowSuffix(statistic));
-            row.append("\"");
+            rowStart.append(row, statistic);
             for (std::size_t measure = 0; measure < statistics.measureCount(); ++measure) {
                 if (numbersNeedQuotes) {
                     number.clear();
@@ -133,11 +189,11 @@ bool writeSpeciesRows(std::span<const Statistic> rows, SpeciesStatistics& statis
 
 FieldList summaryTable(const FieldList& measureNames, std::span<const Statistic> rows,
                        SpeciesStatistics& statistics, std::string_view decimalSeparator,
-                       char fieldSeparator) {
+                       char fieldSeparator, const SummaryGroups& groups) {
     FieldList lines;
     lines.reserve(1 + rows.size() * statistics.speciesCount());
-    lines.push_back(summaryHeader(measureNames, fieldSeparator));
-    writeSpeciesRows(rows, statistics, decimalSeparator, fieldSeparator, 0,
+    lines.push_back(summaryHeader(measureNames, fieldSeparator, groups));
+    writeSpeciesRows(rows, statistics, decimalSeparator, fieldSeparator, groups, 0,
                      statistics.speciesCount(), [&lines](std::string_view line) {
                          lines.emplace_back(line);
                          return true;

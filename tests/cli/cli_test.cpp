@@ -233,6 +233,28 @@ INSTANTIATE_TEST_SUITE_P(
                        {"-s", "2", "--measures", "Longueur,LONGUEUR"},
                        "calvane-cli : valeur incorrecte pour --measures : « Longueur,LONGUEUR » "
                        "(« LONGUEUR » : la colonne 4 « Longueur » est déjà dans la liste)"},
+        ColumnNameCase{"GroupingColumnListedTwiceByNumber",
+                       exampleTable,
+                       {"-s", "2,2", "-m", "4"},
+                       "calvane-cli : valeur incorrecte pour -s : « 2,2 » (« 2 » : la colonne 2 "
+                       "« Taxon » est déjà dans la liste)"},
+        ColumnNameCase{
+            "GroupingColumnListedTwiceByName",
+            exampleTable,
+            {"-s", "Taxon,lieu,TAXON", "-m", "4"},
+            "calvane-cli : valeur incorrecte pour -s : « Taxon,lieu,TAXON » (« TAXON » : "
+            "la colonne 2 « Taxon » est déjà dans la liste)"},
+        ColumnNameCase{"GroupingColumnMissing",
+                       exampleTable,
+                       {"-s", "2,Lieux", "-m", "4"},
+                       "calvane-cli : valeur incorrecte pour -s : « 2,Lieux » (« Lieux » : aucune "
+                       "colonne de l'en-tête ne porte ce nom ; colonnes proches : 3 « Lieu »)"},
+        ColumnNameCase{"GroupingNumberPastTheHeaderThatNamesAColumn",
+                       "Id;Taxon;2008;m\r\n1;A;x;1\r\n",
+                       {"-s", "2,2008", "-m", "4"},
+                       "calvane-cli : valeur incorrecte pour -s : « 2,2008 » (« 2008 » : l'en-tête "
+                       "n'a pas de colonne 2008, mais la colonne 3 « 2008 » porte ce nom ; donnez "
+                       "son numéro, 3)"},
         ColumnNameCase{"EmptyTable",
                        "",
                        {"-s", "Espece"},
@@ -288,6 +310,42 @@ INSTANTIATE_TEST_SUITE_P(
                         "1;2;4,9"},
         MeasureListCase{"RangeAndName", "1-1,Longueur", "Espece;Id;Longueur", "1;4,9"}),
     testing::caseName<MeasureListCase>);
+
+// Thousands of groups, each spelled first in capitals and later in lower case, their lines far
+// apart: in order of their first line, under their first spelling, the same bytes on 1 to 4
+// threads.
+TEST_F(CliTest, SummarisesManyGroupsInTheOrderOfTheirFirstLine) {
+    constexpr int taxa = 60;
+    constexpr int sites = 40;
+    std::string table = "Taxon;Site;m\n";
+    std::string expected = "Taxon;Site;Statistique;m\r\n";
+    for (const std::string round : {"1", "2"})
+        for (int site = 0; site < sites; ++site)
+            for (int taxon = 0; taxon < taxa; ++taxon) {
+                const std::string name = std::to_string(taxon) + ";S" + std::to_string(site);
+                table += (round == "1" ? "T" + name : "t" + name) + ";" + round + "\n";
+                if (round == "1")
+                    expected += "T" + name + ";Effectif;2\r\nT" + name + ";Moyenne;1.5\r\n";
+            }
+    const std::string input = write("in.csv", table).string();
+    for (const unsigned threads : {1U, 2U, 3U, 4U}) {
+        const CliResult result = runOnThreads(threads, {"-s", "Taxon,site", "-m", "3", "--layout",
+                                                        "columns", "--stats", "n,mean", input});
+        EXPECT_EQ(result.status, 0) << threads;
+        EXPECT_TRUE(result.out == expected) << threads << " threads:\n"
+                                            << result.out.substr(0, 400);
+        EXPECT_EQ(result.err, "") << threads;
+    }
+}
+
+// The columns layout quotes a value that holds the field separator, whichever it is.
+TEST_F(CliTest, GroupValuesAreQuotedForTheFieldSeparator) {
+    const std::string input = write("in.csv", "e,s,m\n\"Pinus, b\",A;1,1\n").string();
+    const CliResult result = run({"--separator", ",", "-d", ".", "-s", "e,s", "-m", "3", "--layout",
+                                  "columns", "--stats", "n", input});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "e,s,Statistique,m\r\n\"Pinus, b\",A;1,Effectif,1\r\n");
+}
 
 // A list that the header refutes once it is read fails as a column number past it does.
 TEST_F(CliTest, AMeasureListPastTheHeaderFailsAsAColumnNumberDoes) {
@@ -539,6 +597,13 @@ std::string badMeasureItem(const std::string& list, const std::string& item) {
            "nom de colonne)";
 }
 
+// The same for a list of grouping columns, where ranges have no place.
+std::string badGroupingItem(const std::string& option, const std::string& list,
+                            const std::string& item) {
+    return "calvane-cli : valeur incorrecte pour " + option + " : « " + list + " » (« " + item +
+           " » n'est ni un numéro à partir de 1, ni un nom de colonne)";
+}
+
 class UsageTest : public CliTest, public ::testing::WithParamInterface<UsageCase> {};
 
 TEST_P(UsageTest, ExplainsAndShowsTheUsage) {
@@ -656,6 +721,21 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{
             "MeasuresReversedRange", {"--measures", "5-3", "in.csv"}, badMeasureItem("5-3", "5-3")},
         UsageCase{"MeasuresZero", {"--measures=0", "in.csv"}, badMeasureItem("0", "0")},
+        UsageCase{"GroupingOnlyAComma", {"-s", ",", "in.csv"}, badGroupingItem("-s", ",", "")},
+        UsageCase{"GroupingEmptyItem", {"-s", "2,,3", "in.csv"}, badGroupingItem("-s", "2,,3", "")},
+        UsageCase{
+            "GroupingRange", {"-s", "2-3,4", "in.csv"}, badGroupingItem("-s", "2-3,4", "2-3")},
+        UsageCase{"GroupingZero",
+                  {"--species-column=5,0", "in.csv"},
+                  badGroupingItem("--species-column", "5,0", "0")},
+        UsageCase{"LayoutUnknown",
+                  {"--layout", "Columns", "in.csv"},
+                  "calvane-cli : valeur incorrecte pour --layout : « Columns » (columns ou label "
+                  "est attendu)"},
+        UsageCase{"LayoutEmpty",
+                  {"--layout=", "in.csv"},
+                  "calvane-cli : valeur incorrecte pour --layout : «  » (columns ou label est "
+                  "attendu)"},
         UsageCase{"MeasuresEmpty", {"--measures", "", "in.csv"}, badMeasureItem("", "")},
         UsageCase{
             "MeasuresEmptyItem", {"--measures", "3,,4", "in.csv"}, badMeasureItem("3,,4", "")},

@@ -347,6 +347,25 @@ TEST_F(ReportTest, ShowsControlCharactersInTheTableAsMessagesDo) {
                           "x\\x01y\\x7F        1      0       1  ligne 2 : « n\\x01m »\n");
 }
 
+// Lines grouped by several columns are counted as groups, and an empty value is told of with
+// its column.
+TEST_F(ReportTest, CountsGroupsOfSeveralColumns) {
+    const std::string input = write("in.csv", "e;s;m\nB;1;1\nb;2;2\nB;;3\n").string();
+    const CliRun result = run({"--report", "-s", "e,s", "-m", "3", input});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err,
+              "Lignes de données : 3\n"
+              "Groupes : 3\n"
+              "Codage : Windows-1252 (page de code 1252, sans marque d'ordre des "
+              "octets)\n"
+              "Séparateur décimal : « . »\n"
+              "\n"
+              "Colonne  Nombres  Vides  Autres  Exemples\n"
+              "m              3      0       0\n"
+              "\n"
+              "Attention : 1 ligne n'a pas de valeur dans la colonne 2 « s » (ligne 4).\n");
+}
+
 TEST_F(ReportTest, FailedRunsTellOnlyTheError) {
     const std::string input = write("in.csv", frenchTable + "4\r\n").string();
     for (const char* report : {"--report", "--report=json"}) {

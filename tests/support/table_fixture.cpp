@@ -127,6 +127,11 @@ std::string auditText(const RunAudit& audit) {
         text += "[" + name.name + "->" + name.written + "]";
     text += ") shared " + std::to_string(audit.lostCharacters.sharedSpeciesName) + " " +
             std::to_string(audit.lostCharacters.sharedColumnName) + "\n";
+    for (const GroupingColumnAudit& column : audit.groupingColumns)
+        text += "grouping column " + std::to_string(column.column) + " [" + column.name +
+                "]: " + std::to_string(column.emptyLines.lines) + " empty from line " +
+                std::to_string(column.emptyLines.firstLine) + ", measures " +
+                std::to_string(column.measures) + "\n";
     for (const ColumnAudit& column : audit.columns) {
         text += column.name + ": " + std::to_string(column.numbers) + " numbers, " +
                 std::to_string(column.empty) + " empty, " + std::to_string(column.others.count) +
