@@ -11,6 +11,9 @@
 #   SEED=1               seed of the generated table
 #   WORK_DIR=/tmp/calvane-bench   the table and the generator's build; outside the repository
 #   CALVANE_CLI=PATH     the calvane-cli to measure (default: build/release/cli/calvane-cli)
+#   STATS_LISTS="n,sd median all"   the --stats lists to measure beside the default run
+# Under taskset (taskset -c 0-3 bench/stats-memory.sh) every run is held to those processors;
+# the user time tells the work of a run on a loaded machine better than its wall time.
 set -euo pipefail
 export LC_ALL=C
 
@@ -19,6 +22,7 @@ SIZE=${SIZE:-200M}
 SPECIES=${SPECIES:-50}
 SEED=${SEED:-1}
 WORK_DIR=${WORK_DIR:-/tmp/calvane-bench}
+STATS_LISTS=${STATS_LISTS:-n,sd median all}
 cli=${CALVANE_CLI:-$repo/build/release/cli/calvane-cli}
 
 # shellcheck source=bench/cli-checks.sh
@@ -47,7 +51,7 @@ options=(-s 5 -m 22 -d , -c 1252)
 numbers=$("$cli" "${options[@]}" --stats n "$table" |
     awk -F';' 'NR > 1 { for (i = 2; i <= NF; ++i) total += $i } END { printf "%d", total }')
 
-# Peak resident memory in kilobytes and wall time in seconds of one run.
+# Peak resident memory in kilobytes, wall and user time in seconds of one run.
 measure() {
     local timing
     timing=$(mktemp)
@@ -55,17 +59,20 @@ measure() {
     awk -F': ' '/Maximum resident set size/ { rss = $2 }
         /Elapsed \(wall clock\)/ { n = split($2, t, ":"); wall = 0
             for (i = 1; i <= n; ++i) wall = wall * 60 + t[i] }
-        END { printf "%d %.2f\n", rss, wall }' "$timing"
+        /User time/ { user = $2 }
+        END { printf "%d %.2f %.2f\n", rss, wall, user }' "$timing"
     rm -f "$timing"
 }
 
 printf 'Table: %s (%s bytes, %s species), %s numbers\n' "$table" "$(stat -c %s "$table")" \
     "$SPECIES" "$numbers"
-printf '%-26s %12s %9s %16s\n' "run" "peak (MB)" "wall (s)" "extra bytes/number"
-read -r base_kb base_wall < <(measure)
-printf '%-26s %12.1f %9s %16s\n' "default (min,max,mean)" "$(awk -v k="$base_kb" 'BEGIN { print k / 1024 }')" "$base_wall" "-"
-for stats in n,sd median all; do
-    read -r kb wall < <(measure --stats "$stats")
-    printf '%-26s %12.1f %9s %16.2f\n' "--stats $stats" "$(awk -v k="$kb" 'BEGIN { print k / 1024 }')" \
-        "$wall" "$(awk -v k="$kb" -v b="$base_kb" -v n="$numbers" 'BEGIN { print (k - b) * 1024 / n }')"
+printf 'Load before the runs: %s\n' "$(cut -d' ' -f1-3 /proc/loadavg)"
+printf '%-34s %12s %9s %9s %16s\n' "run" "peak (MB)" "wall (s)" "user (s)" "extra bytes/number"
+read -r base_kb base_wall base_user < <(measure)
+printf '%-34s %12.1f %9s %9s %16s\n' "default (min,max,mean)" "$(awk -v k="$base_kb" 'BEGIN { print k / 1024 }')" "$base_wall" "$base_user" "-"
+for stats in $STATS_LISTS; do
+    read -r kb wall user < <(measure --stats "$stats")
+    printf '%-34s %12.1f %9s %9s %16.2f\n' "--stats $stats" "$(awk -v k="$kb" 'BEGIN { print k / 1024 }')" \
+        "$wall" "$user" "$(awk -v k="$kb" -v b="$base_kb" -v n="$numbers" 'BEGIN { print (k - b) * 1024 / n }')"
 done
+printf 'Load after the runs: %s\n' "$(cut -d' ' -f1-3 /proc/loadavg)"

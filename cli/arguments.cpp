@@ -5,6 +5,7 @@
 #include "table/parse/column_names.h"
 #include "table/parse/decimal_separator.h"
 #include "table/parse/line_codec.h"
+#include "table/statistics/quantile_position.h"
 #include "table/statistics/statistic.h"
 #include "table/summary/summary_layout.h"
 #include "table/text/code_page.h"
@@ -55,9 +56,18 @@ const char* const usage =
     "      --stats LISTE                 les lignes de chaque espèce, dans l'ordre de la liste\n"
     "                                    séparée par des virgules : n (effectif), min, max,\n"
     "                                    mean (moyenne), sd (écart-type), median, q1, q3\n"
-    "                                    (quartiles) ; all pour les huit (défaut : min,max,mean).\n"
-    "                                    median, q1 et q3 gardent chaque nombre en mémoire,\n"
-    "                                    8 octets par nombre\n"
+    "                                    (quartiles) ; all pour les huit (défaut : min,max,mean) "
+    ";\n"
+    "                                    aussi se (erreur type), cv (coefficient de variation),\n"
+    "                                    ci95 (intervalle de confiance à 95 % de la moyenne,\n"
+    "                                    deux lignes), iqr (écart interquartile), range\n"
+    "                                    (étendue), sum (somme), psd (écart-type de la\n"
+    "                                    population) et pNN (centile NN, de p0 à p100).\n"
+    "                                    median, q1, q3, iqr et les centiles gardent chaque\n"
+    "                                    nombre en mémoire, 8 octets par nombre\n"
+    "      --quantiles TYPE              définition de la médiane, des quartiles, des centiles\n"
+    "                                    et de iqr, de 1 à 9, numérotée comme dans R\n"
+    "                                    (défaut : 7, celle de R et de QUARTILE.INC)\n"
     "  -q, --quiet                       n'affiche ni l'avancement ni les avertissements\n"
     "      --report[=json]               décrit sur la sortie d'erreur ce que le traitement a\n"
     "                                    lu et ignoré : un tableau, ou un objet JSON\n"
@@ -210,8 +220,9 @@ CodePage codePage(const std::string& option, const std::string& text) {
     return *page;
 }
 
-// The statistics --stats accepts, by the names the user writes.
-constexpr std::pair<std::string_view, Statistic> statisticNames[] = {
+// The statistics --stats accepts, by the names the user writes, besides ci95 and the
+// percentiles.
+constexpr std::pair<std::string_view, Statistic::Kind> statisticNames[] = {
     {"n", Statistic::Count},
     {"min", Statistic::Minimum},
     {"max", Statistic::Maximum},
@@ -220,7 +231,32 @@ constexpr std::pair<std::string_view, Statistic> statisticNames[] = {
     {"median", Statistic::Median},
     {"q1", Statistic::FirstQuartile},
     {"q3", Statistic::ThirdQuartile},
+    {"se", Statistic::StandardError},
+    {"cv", Statistic::CoefficientOfVariation},
+    {"iqr", Statistic::InterquartileRange},
+    {"range", Statistic::Range},
+    {"sum", Statistic::Sum},
+    {"psd", Statistic::PopulationStandardDeviation},
 };
+
+constexpr unsigned largestPercent = 100;
+
+// The percentile a name pNN asks for, NN a whole number from 0 to 100; none for a name that is
+// not p and digits.
+std::optional<unsigned> percentileNamed(const std::string& option, const std::string& text,
+                                        std::string_view name) {
+    if (name.size() < 2 || name[0] != 'p' ||
+        !std::ranges::all_of(name.substr(1), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    unsigned percent = 0;
+    const std::errc error = std::from_chars(name.data() + 1, name.data() + name.size(), percent).ec;
+    if (error != std::errc() || percent > largestPercent)
+        throw UsageError{wrongValue(option, text,
+                                    quoted(std::string(name)) +
+                                        " : un centile est p suivi d'un nombre entier de 0 à " +
+                                        std::to_string(largestPercent))};
+    return percent;
+}
 
 std::vector<Statistic> statisticList(const std::string& option, const std::string& text) {
     if (text == "all")
@@ -229,17 +265,34 @@ std::vector<Statistic> statisticList(const std::string& option, const std::strin
     for (std::size_t start = 0;;) {
         const std::size_t comma = text.find(',', start);
         const std::string_view name = std::string_view(text).substr(start, comma - start);
-        const auto known =
-            std::ranges::find(statisticNames, name, &std::pair<std::string_view, Statistic>::first);
-        if (known == std::end(statisticNames))
+        const auto known = std::ranges::find(statisticNames, name,
+                                             &std::pair<std::string_view, Statistic::Kind>::first);
+        if (known != std::end(statisticNames)) {
+            statistics.emplace_back(known->second);
+        } else if (name == "ci95") {
+            statistics.emplace_back(Statistic::ConfidenceLow);
+            statistics.emplace_back(Statistic::ConfidenceHigh);
+        } else if (const std::optional<unsigned> percent = percentileNamed(option, text, name)) {
+            statistics.push_back(Statistic::percentile(*percent));
+        } else {
             throw UsageError{wrongValue(option, text,
                                         "une liste de n, min, max, mean, sd, median, q1, q3 "
                                         "séparés par des virgules, ou all, est attendue")};
-        statistics.push_back(known->second);
+        }
         if (comma == std::string::npos)
             return statistics;
         start = comma + 1;
     }
+}
+
+// One of the nine definitions of quantiles, by its number.
+QuantileType quantileType(const std::string& option, const std::string& text) {
+    const std::optional<std::int64_t> number = wholeNumber(text);
+    constexpr auto last = static_cast<std::int64_t>(QuantileType::NormalUnbiased);
+    if (!number || *number > last)
+        throw UsageError{wrongValue(
+            option, text, "un type de quantiles de 1 à " + std::to_string(last) + " est attendu")};
+    return static_cast<QuantileType>(*number);
 }
 
 // The options that take a value, and what each does with it; name is the option as the user
@@ -312,6 +365,10 @@ constexpr ValueOption valueOptions[] = {
     {nullptr, "--stats",
      [](Arguments& parsed, const std::string& name, const std::string& value) {
          parsed.options.statistics = statisticList(name, value);
+     }},
+    {nullptr, "--quantiles",
+     [](Arguments& parsed, const std::string& name, const std::string& value) {
+         parsed.options.quantileType = quantileType(name, value);
      }},
 };
 

@@ -226,7 +226,7 @@ class TableRun {
         if (m_failure)
             throw TableError(*m_failure, m_failureDetails);
         if (m_statistics->keepsNumbers() && m_threads > 1)
-            settleQuartiles();
+            settleQuantiles();
         if (audit)
             *audit = finishedAudit();
         return {std::move(m_measureNames),
@@ -296,7 +296,8 @@ class TableRun {
                 chooseMeasures(splitter);
             }
         }
-        m_statistics.emplace(m_layout.measureCount(), m_options.statistics, shardsFor(m_threads));
+        m_statistics.emplace(m_layout.measureCount(), m_options.statistics, shardsFor(m_threads),
+                             m_options.quantileType);
         m_otherCells.resize(m_layout.measureCount());
         m_readingLines = !m_failure && !m_chunker.textEnded();
         // A plain file is read on by offset, after the bytes of its first line.
@@ -658,10 +659,10 @@ class TableRun {
         takeBackMerged(true);
     }
 
-    // Works out every quartile now, on every thread, rather than species by species as the
+    // Works out every quantile now, on every thread, rather than species by species as the
     // summary is written: a few species with millions of numbers each fit one batch of rows.
     // The species are split into tasks of about as many numbers each, several a thread.
-    void settleQuartiles() {
+    void settleQuantiles() {
         WorkerPool pool(m_threads);
         const std::size_t species = m_statistics->speciesCount();
         std::vector<std::uint64_t> kept(species);
@@ -676,7 +677,7 @@ class TableRun {
                 numbers += kept[end];
             tasks.push_back(pool.submitOrRun([this, first, end] {
                 if (!cancelled())
-                    m_statistics->settleQuartiles(first, end);
+                    m_statistics->settleQuantiles(first, end);
             }));
             first = end;
         }
@@ -772,11 +773,16 @@ class TableRun {
         // Species by species, each one's counts lying side by side.
         std::vector<std::uint64_t> numbers(m_measureNames.size());
         std::vector<InfiniteDeviations> infinite(m_measureNames.size());
+        // Only the rows of the standard deviation are told of: the others that can be INF say
+        // so themselves.
+        const bool deviationAsked =
+            std::find(m_options.statistics.begin(), m_options.statistics.end(),
+                      Statistic::StandardDeviation) != m_options.statistics.end();
         for (std::size_t species = 0; species < m_statistics->speciesCount(); ++species) {
             const SpeciesStatistics::Row row = m_statistics->row(species);
             for (std::size_t measure = 0; measure < numbers.size(); ++measure) {
                 numbers[measure] += row.count(measure);
-                if (m_statistics->keepsSpread() && row.standardDeviationPastTheDoubleRange(measure))
+                if (deviationAsked && row.standardDeviationPastTheDoubleRange(measure))
                     infinite[measure].add(shownName(species));
             }
         }

@@ -203,8 +203,8 @@ bool mostlyGroupedNumbers(const ColumnAudit& column) {
 }
 
 // A statistic of a column as a sentence names it.
-std::string_view statisticOfColumn(Statistic statistic) {
-    switch (statistic) {
+std::string statisticOfColumn(Statistic statistic) {
+    switch (statistic.kind()) {
     case Statistic::Minimum:
         return "son minimum";
     case Statistic::Maximum:
@@ -221,6 +221,24 @@ std::string_view statisticOfColumn(Statistic statistic) {
         return "son premier quartile";
     case Statistic::ThirdQuartile:
         return "son troisième quartile";
+    case Statistic::StandardError:
+        return "son erreur type";
+    case Statistic::CoefficientOfVariation:
+        return "son coefficient de variation";
+    case Statistic::ConfidenceLow:
+        return "le bas de son intervalle de confiance";
+    case Statistic::ConfidenceHigh:
+        return "le haut de son intervalle de confiance";
+    case Statistic::InterquartileRange:
+        return "son écart interquartile";
+    case Statistic::Range:
+        return "son étendue";
+    case Statistic::Sum:
+        return "sa somme";
+    case Statistic::PopulationStandardDeviation:
+        return "son écart-type de la population";
+    case Statistic::Percentile:
+        return "son centile " + std::to_string(statistic.percent());
     }
     return {};
 }
@@ -236,7 +254,7 @@ std::string emptyColumnFinding(const ColumnAudit& column,
             counted = true;
             continue;
         }
-        std::string named(statisticOfColumn(statistic));
+        std::string named = statisticOfColumn(statistic);
         if (std::find(empty.begin(), empty.end(), named) == empty.end())
             empty.push_back(std::move(named));
     }
@@ -245,8 +263,8 @@ std::string emptyColumnFinding(const ColumnAudit& column,
     if (!empty.empty())
         finding += listed(empty) + (empty.size() == 1 ? " reste vide" : " restent vides");
     if (counted)
-        finding += std::string(empty.empty() ? "" : " et ") +
-                   std::string(statisticOfColumn(Statistic::Count)) + " vaut 0";
+        finding += std::string(empty.empty() ? "" : " et ") + statisticOfColumn(Statistic::Count) +
+                   " vaut 0";
     return finding + " dans le résumé";
 }
 

@@ -3,6 +3,7 @@
 #include "table/core/run_cancelled.h"
 #include "table/parse/column_names.h"
 #include "table/parse/line_codec.h"
+#include "table/statistics/quantile_position.h"
 #include "table/statistics/statistic.h"
 #include "table/summary/summary_layout.h"
 #include "table/text/code_page.h"
@@ -47,6 +48,8 @@ struct TableOptions {
     bool turkicCase = false;
     // The rows of each species, in this order.
     std::vector<Statistic> statistics = defaultStatistics();
+    // How the median, quartiles, percentiles and interquartile range are read off the numbers.
+    QuantileType quantileType = defaultQuantileType;
     // Worker threads that parse the file; 0 uses every core.
     unsigned threads = 0;
     // Bytes read and parsed at a time; 0 picks a size that suits the machine.

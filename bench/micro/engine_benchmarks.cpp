@@ -1,12 +1,13 @@
 // Micro-benchmarks of the engine's hot paths: reading pieces of a table (line and field
 // splitting with the cells), merging them into the accumulators, reading numbers, the standard
-// deviation's exact sums, the quartiles, and writing number texts.
+// deviation's exact sums, the quartiles and percentiles, and writing number texts.
 #include "table/core/utf.h"
 #include "table/parse/chunk_parser.h"
 #include "table/parse/chunk_result.h"
 #include "table/parse/number_syntax.h"
 #include "table/species/species_registry.h"
 #include "table/statistics/kept_numbers.h"
+#include "table/statistics/quantile_position.h"
 #include "table/statistics/quartile.h"
 #include "table/statistics/species_statistics.h"
 #include "table/statistics/spread_sums.h"
@@ -226,6 +227,21 @@ void quartilesTogether(benchmark::State& state) {
     setNumbersPerSecond(state, count);
 }
 BENCHMARK(quartilesTogether)->Arg(60000)->Arg(1000000);
+
+// The same lists' quartiles, interquartile range and four percentiles, found together as a
+// summary asks them: they should cost what the quartiles alone cost.
+void percentilesTogether(benchmark::State& state) {
+    const auto count = static_cast<std::size_t>(state.range(0));
+    const KeptNumbers numbers = measurementList(count);
+    const QuantileRequest request{
+        {{1, 4}, {1, 2}, {3, 4}, {5, 100}, {10, 100}, {90, 100}, {95, 100}},
+        true,
+        defaultQuantileType};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(quantileValues(numbers, request));
+    setNumbersPerSecond(state, count);
+}
+BENCHMARK(percentilesTogether)->Arg(60000)->Arg(1000000);
 
 // As a summary writes them: each text straight into the row being joined.
 template <typename Number>

@@ -1,5 +1,6 @@
 #include "table/statistics/quartile.h"
 
+#include "table/statistics/big_natural.h"
 #include "table/statistics/exact_sum.h"
 #include "table/statistics/nearest_double.h"
 
@@ -8,6 +9,7 @@
 #include <bit>
 #include <cstdint>
 #include <limits>
+#include <numeric>
 #include <ranges>
 #include <span>
 #include <utility>
@@ -358,60 +360,96 @@ Selection<Count>::nextPass(std::vector<Counted>& counted) {
     return next;
 }
 
-// (low·(4 - frac) + high·frac) / 4, summed exactly and rounded once.
-double interpolated(double low, double high, unsigned frac) {
-    ExactSum sum;
-    sum.addDouble(low, 4 - frac);
-    sum.addDouble(high, frac);
-    const ExactSum::Value exact = sum.value();
-    return nearestDouble(exact.magnitude, false, exact.exponent - 2, exact.negative);
+// The double nearest to value / divisor, rounded once.
+double nearestQuotient(const ExactSum::Value& value, std::uint64_t divisor) {
+    const int twos = std::countr_zero(divisor);
+    const std::uint64_t odd = divisor >> twos;
+    if (odd == 1)
+        return nearestDouble(value.magnitude, false, value.exponent - twos, value.negative);
+    // A quotient of 64 bits or more, and whether a remainder was left, round as the exact one.
+    const long scale = 64 + static_cast<long>(std::bit_width(odd));
+    const BigNatural scaled = value.magnitude << scale;
+    const BigNatural quotient = scaled / odd;
+    return nearestDouble(quotient, quotient * odd != scaled, value.exponent - twos - scale,
+                         value.negative);
 }
 
 } // namespace
 
-Quartiles quartiles(const KeptNumbers& numbers) {
+QuantileValues quantileValues(const KeptNumbers& numbers, const QuantileRequest& request) {
     const std::size_t count = numbers.size();
-    // For each quarter, the position in quarters: below it lies the lower number, frac quarters
-    // of the way on to the next.
-    std::array<std::size_t, 3> lower;
-    std::array<unsigned, 3> frac;
-    std::array<Wanted, 6> wanted;
-    std::size_t wantedCount = 0;
-    // Each rank once, in increasing order. A quarter's lower rank is no less than the last
-    // quarter's, and at most one more (in a short list) when that one had a next number too: a
-    // rank no higher than the last one kept is already there.
-    const auto want = [&](std::size_t rank) {
-        if (wantedCount == 0 || rank > wanted[wantedCount - 1].rank)
-            wanted[wantedCount++] = {rank};
-    };
-    for (unsigned quarter = 1; quarter <= 3; ++quarter) {
-        const std::size_t position = (count - 1) * quarter;
-        lower[quarter - 1] = position / 4;
-        frac[quarter - 1] = static_cast<unsigned>(position % 4);
-        want(lower[quarter - 1]);
-        if (frac[quarter - 1] != 0)
-            want(lower[quarter - 1] + 1);
+    std::vector<QuantilePosition> positions;
+    positions.reserve(request.probabilities.size() + 2);
+    for (const Probability probability : request.probabilities)
+        positions.push_back(quantilePosition(count, probability, request.type));
+    if (request.interquartileRange) {
+        positions.push_back(quantilePosition(count, {1, 4}, request.type));
+        positions.push_back(quantilePosition(count, {3, 4}, request.type));
     }
-    const auto ranks = std::span(wanted).first(wantedCount);
+    // Each rank once, in increasing order.
+    std::vector<Wanted> wanted;
+    wanted.reserve(2 * positions.size());
+    for (const QuantilePosition& position : positions) {
+        wanted.push_back({position.lower});
+        if (position.weight != 0)
+            wanted.push_back({position.upper});
+    }
+    const auto lowerRank = [](const Wanted& one, const Wanted& other) {
+        return one.rank < other.rank;
+    };
+    std::sort(wanted.begin(), wanted.end(), lowerRank);
+    wanted.erase(
+        std::unique(wanted.begin(), wanted.end(),
+                    [](const Wanted& one, const Wanted& other) { return one.rank == other.rank; }),
+        wanted.end());
     // Counts of 32 bits keep the digits' counts in a cache twice as close; no list of fewer
     // numbers needs more.
     if (count <= std::numeric_limits<std::uint32_t>::max())
-        Selection<std::uint32_t>(numbers).select(ranks);
+        Selection<std::uint32_t>(numbers).select(wanted);
     else
-        Selection<std::uint64_t>(numbers).select(ranks);
+        Selection<std::uint64_t>(numbers).select(wanted);
 
     const auto numberOfRank = [&](std::size_t rank) {
         return numberOf(
-            std::ranges::find(ranks, rank, [](const Wanted& number) { return number.rank; })->key);
+            std::lower_bound(wanted.begin(), wanted.end(), Wanted{rank}, lowerRank)->key);
     };
-    std::array<double, 3> values;
-    for (std::size_t quarter = 0; quarter < 3; ++quarter) {
-        const double low = numberOfRank(lower[quarter]);
-        values[quarter] = frac[quarter] == 0
-                              ? low
-                              : interpolated(low, numberOfRank(lower[quarter] + 1), frac[quarter]);
+    // Adds the exact quantile at position, times scale / its denominator, to sum: each number
+    // times its weight.
+    const auto addWeighted = [&](ExactSum& sum, const QuantilePosition& position,
+                                 std::uint64_t scale, bool negated) {
+        const std::uint64_t factor = scale / position.denominator;
+        const double sign = negated ? -1.0 : 1.0;
+        sum.addDouble(sign * numberOfRank(position.lower),
+                      (position.denominator - position.weight) * factor);
+        if (position.weight != 0)
+            sum.addDouble(sign * numberOfRank(position.upper), position.weight * factor);
+    };
+    const auto exactValue = [&](const QuantilePosition& position) {
+        if (position.weight == 0)
+            return numberOfRank(position.lower);
+        ExactSum sum;
+        addWeighted(sum, position, position.denominator, false);
+        return nearestQuotient(sum.value(), position.denominator);
+    };
+    QuantileValues values;
+    values.quantiles.reserve(request.probabilities.size());
+    for (std::size_t i = 0; i < request.probabilities.size(); ++i)
+        values.quantiles.push_back(exactValue(positions[i]));
+    if (request.interquartileRange) {
+        const QuantilePosition& first = positions[positions.size() - 2];
+        const QuantilePosition& third = positions.back();
+        const std::uint64_t common = std::lcm(first.denominator, third.denominator);
+        ExactSum difference;
+        addWeighted(difference, third, common, false);
+        addWeighted(difference, first, common, true);
+        values.interquartileRange = nearestQuotient(difference.value(), common);
     }
-    return {values[0], values[1], values[2]};
+    return values;
+}
+
+Quartiles quartiles(const KeptNumbers& numbers, QuantileType type) {
+    const QuantileValues values = quantileValues(numbers, {{{1, 4}, {1, 2}, {3, 4}}, false, type});
+    return {values.quantiles[0], values.quantiles[1], values.quantiles[2]};
 }
 
 } // namespace calvane

@@ -1,10 +1,14 @@
 #include "table/statistics/species_statistics.h"
 
+#include "table/statistics/exact_sum.h"
+#include "table/statistics/nearest_double.h"
 #include "table/statistics/quartile.h"
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdint>
+#include <initializer_list>
 #include <ranges>
 #include <utility>
 
@@ -26,6 +30,54 @@ std::size_t rowsPerBlockShift(std::size_t measureCount) {
            1;
 }
 
+bool isAnyOf(Statistic statistic, std::initializer_list<Statistic::Kind> kinds) {
+    return std::ranges::find(kinds, statistic.kind()) != kinds.end();
+}
+
+bool needsAnyOf(std::span<const Statistic> statistics,
+                std::initializer_list<Statistic::Kind> kinds) {
+    return std::ranges::any_of(statistics,
+                               [kinds](Statistic statistic) { return isAnyOf(statistic, kinds); });
+}
+
+bool sameProbability(Probability one, Probability other) {
+    return std::uint64_t{one.numerator} * other.denominator ==
+           std::uint64_t{other.numerator} * one.denominator;
+}
+
+// The probability of a quantile statistic.
+Probability probabilityOf(Statistic statistic) {
+    switch (statistic.kind()) {
+    case Statistic::FirstQuartile:
+        return {1, 4};
+    case Statistic::ThirdQuartile:
+        return {3, 4};
+    case Statistic::Percentile:
+        return {statistic.percent(), 100};
+    default: // Median
+        return {1, 2};
+    }
+}
+
+QuantileRequest quantileRequest(std::span<const Statistic> statistics, QuantileType type) {
+    QuantileRequest request{{}, false, type};
+    for (const Statistic statistic : statistics) {
+        if (statistic == Statistic::InterquartileRange) {
+            request.interquartileRange = true;
+            continue;
+        }
+        if (!isAnyOf(statistic, {Statistic::Median, Statistic::FirstQuartile,
+                                 Statistic::ThirdQuartile, Statistic::Percentile}))
+            continue;
+        const Probability probability = probabilityOf(statistic);
+        if (std::ranges::none_of(request.probabilities, [probability](Probability asked) {
+                return sameProbability(asked, probability);
+            }))
+            request.probabilities.push_back(probability);
+    }
+    return request;
+}
+
 void prefetchForWriting(const void* start, std::size_t bytes) {
     for (std::size_t offset = 0; offset < bytes; offset += 64)
         __builtin_prefetch(static_cast<const char*>(start) + offset, 1);
@@ -34,24 +86,22 @@ void prefetchForWriting(const void* start, std::size_t bytes) {
 } // namespace
 
 SpeciesStatistics::SpeciesStatistics(std::size_t measureCount,
-                                     std::span<const Statistic> statistics, unsigned shards)
+                                     std::span<const Statistic> statistics, unsigned shards,
+                                     QuantileType quantileType)
     : m_measureCount(measureCount),
       m_shardShift(static_cast<unsigned>(std::bit_width(std::bit_ceil(std::max(1u, shards))) - 1)),
       m_rowsPerBlockShift(rowsPerBlockShift(measureCount)),
-      m_keepsRangeAndSum(std::ranges::any_of(statistics,
-                                             [](Statistic statistic) {
-                                                 return statistic == Statistic::Minimum ||
-                                                        statistic == Statistic::Maximum ||
-                                                        statistic == Statistic::Mean;
-                                             })),
-      m_keepsSpread(std::ranges::find(statistics, Statistic::StandardDeviation) !=
-                    statistics.end()),
-      m_keepsNumbers(std::ranges::any_of(statistics,
-                                         [](Statistic statistic) {
-                                             return statistic == Statistic::Median ||
-                                                    statistic == Statistic::FirstQuartile ||
-                                                    statistic == Statistic::ThirdQuartile;
-                                         })),
+      m_keepsRangeAndSum(needsAnyOf(
+          statistics, {Statistic::Minimum, Statistic::Maximum, Statistic::Mean, Statistic::Range})),
+      m_keepsSpread(
+          needsAnyOf(statistics, {Statistic::StandardDeviation, Statistic::StandardError,
+                                  Statistic::CoefficientOfVariation, Statistic::ConfidenceLow,
+                                  Statistic::ConfidenceHigh, Statistic::Sum,
+                                  Statistic::PopulationStandardDeviation})),
+      m_keepsNumbers(needsAnyOf(
+          statistics, {Statistic::Median, Statistic::FirstQuartile, Statistic::ThirdQuartile,
+                       Statistic::InterquartileRange, Statistic::Percentile})),
+      m_quantileRequest(quantileRequest(statistics, quantileType)),
       m_countsInAccumulators(m_keepsRangeAndSum || (!m_keepsSpread && !m_keepsNumbers)),
       m_shards(std::size_t{1} << m_shardShift) {}
 
@@ -81,7 +131,7 @@ void SpeciesStatistics::makeRow(Shard& shard, std::size_t row) {
             shard.spreadBlocks.push_back(std::make_unique<SpreadSums[]>(cells));
         if (m_keepsNumbers) {
             shard.numberBlocks.push_back(std::make_unique<KeptNumbers[]>(cells));
-            shard.quartileBlocks.push_back(std::make_unique<KeptQuartiles[]>(cells));
+            shard.quantileBlocks.push_back(std::make_unique<KeptQuantiles[]>(cells));
         }
     }
 }
@@ -188,7 +238,7 @@ SpeciesStatistics::Row::Row(const SpeciesStatistics& statistics, Shard& shard, s
     : m_statistics(statistics), m_shard(shard), m_accumulators(&shard.rowBlocks[block][cell]),
       m_spreads(statistics.m_keepsSpread ? &shard.spreadBlocks[block][cell] : nullptr),
       m_numbers(statistics.m_keepsNumbers ? &shard.numberBlocks[block][cell] : nullptr),
-      m_quartiles(statistics.m_keepsNumbers ? &shard.quartileBlocks[block][cell] : nullptr),
+      m_quantiles(statistics.m_keepsNumbers ? &shard.quantileBlocks[block][cell] : nullptr),
       m_index(index) {}
 
 std::optional<double> SpeciesStatistics::Row::standardDeviation(std::size_t measure) const {
@@ -204,12 +254,48 @@ bool SpeciesStatistics::Row::standardDeviationPastTheDoubleRange(std::size_t mea
            std::isinf(spread.standardDeviation());
 }
 
-std::optional<double> SpeciesStatistics::Row::quartile(std::size_t measure,
-                                                       unsigned quarter) const {
+std::optional<double>
+SpeciesStatistics::Row::populationStandardDeviation(std::size_t measure) const {
+    const SpreadSums& spread = m_spreads[measure];
+    if (spread.count() == 0)
+        return std::nullopt;
+    return spread.populationStandardDeviation();
+}
+
+std::optional<double> SpeciesStatistics::Row::standardError(std::size_t measure) const {
+    const SpreadSums& spread = m_spreads[measure];
+    if (spread.count() < 2)
+        return std::nullopt;
+    return spread.standardError();
+}
+
+std::optional<double> SpeciesStatistics::Row::exactSum(std::size_t measure) const {
+    const SpreadSums& spread = m_spreads[measure];
+    if (spread.count() == 0)
+        return std::nullopt;
+    const ExactSum::Value sum = spread.exactSum();
+    return nearestDouble(sum.magnitude, false, sum.exponent, sum.negative);
+}
+
+std::optional<double> SpeciesStatistics::Row::quantile(std::size_t measure,
+                                                       Probability probability) const {
     const KeptNumbers& numbers = m_numbers[measure];
     if (numbers.empty())
         return std::nullopt;
-    return m_quartiles[measure].quartile(numbers, quarter);
+    const QuantileRequest& request = m_statistics.m_quantileRequest;
+    const auto asked = std::ranges::find_if(request.probabilities, [probability](Probability one) {
+        return sameProbability(one, probability);
+    });
+    return m_quantiles[measure]
+        .values(numbers, request)
+        .quantiles[static_cast<std::size_t>(asked - request.probabilities.begin())];
+}
+
+std::optional<double> SpeciesStatistics::Row::interquartileRange(std::size_t measure) const {
+    const KeptNumbers& numbers = m_numbers[measure];
+    if (numbers.empty())
+        return std::nullopt;
+    return m_quantiles[measure].values(numbers, m_statistics.m_quantileRequest).interquartileRange;
 }
 
 std::uint64_t SpeciesStatistics::Row::numbersKept() const {
@@ -219,11 +305,11 @@ std::uint64_t SpeciesStatistics::Row::numbersKept() const {
     return numbers;
 }
 
-void SpeciesStatistics::settleQuartiles(std::size_t first, std::size_t end) {
+void SpeciesStatistics::settleQuantiles(std::size_t first, std::size_t end) {
     for (std::size_t species = first; species < end; ++species) {
         const Row numbers = row(species);
         for (std::size_t measure = 0; measure < m_measureCount; ++measure)
-            numbers.quartile(measure, 2);
+            numbers.interquartileRange(measure);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "table/parse/chunk_result.h"
 #include "table/species/text_arena.h"
 #include "table/statistics/kept_numbers.h"
+#include "table/statistics/quantile_position.h"
 #include "table/statistics/quartile.h"
 #include "table/statistics/spread_sums.h"
 #include "table/statistics/statistic.h"
@@ -43,10 +44,10 @@ struct Accumulator {
 class SpeciesStatistics {
   public:
     // Only what the statistics asked for need is kept: the exact sums of the standard
-    // deviation, the numbers themselves for the quartiles.
+    // deviation, the numbers themselves for the quantiles, found by quantileType.
     // shards: at least this many, rounded up to a power of two.
     SpeciesStatistics(std::size_t measureCount, std::span<const Statistic> statistics,
-                      unsigned shards = 1);
+                      unsigned shards = 1, QuantileType quantileType = defaultQuantileType);
 
     // Names the species that first appear in the piece: for every piece in file order, on one
     // thread at a time.
@@ -71,13 +72,13 @@ class SpeciesStatistics {
     class Row;
     // The statistics of one species, found once for all its measures.
     Row row(std::size_t species) const;
-    // Whether the numbers are kept, for the quartiles; their exact sums, for the standard
-    // deviation.
+    // Whether the numbers are kept, for the quantiles; their exact sums, for the standard
+    // deviation and the statistics akin to it.
     bool keepsNumbers() const { return m_keepsNumbers; }
     bool keepsSpread() const { return m_keepsSpread; }
-    // Works out the quartiles of species first to end - 1, so that asking for them later costs
+    // Works out the quantiles of species first to end - 1, so that asking for them later costs
     // nothing: ranges apart at the same time on different threads.
-    void settleQuartiles(std::size_t first, std::size_t end);
+    void settleQuantiles(std::size_t first, std::size_t end);
 
   private:
     struct Shard;
@@ -93,15 +94,28 @@ class SpeciesStatistics {
         std::uint64_t count(std::size_t measure) const;
         // The mean with a 64-bit significand, from the sum and count; only for a count above 0.
         long double mean(std::size_t measure) const;
-        // The sample standard deviation; none below two numbers. Only when it was asked for.
+        // The sample standard deviation; none below two numbers. It, and the four after it, only
+        // when one of the statistics of the spread or the sum was asked for.
         std::optional<double> standardDeviation(std::size_t measure) const;
+        // The population standard deviation; none without a number.
+        std::optional<double> populationStandardDeviation(std::size_t measure) const;
+        // The standard error of the mean; none below two numbers.
+        std::optional<double> standardError(std::size_t measure) const;
+        // The exact sum rounded once; none without a number.
+        std::optional<double> exactSum(std::size_t measure) const;
+        // The exact sums the coefficient of variation and the confidence interval start from.
+        SpreadSums::ExactSpread exactSpread(std::size_t measure) const {
+            return m_spreads[measure].exactSpread();
+        }
         // Whether that standard deviation is past the double range, so that the summary writes
         // it INF; worked out only for the few whose numbers can make it so. Only when it was
         // asked for.
         bool standardDeviationPastTheDoubleRange(std::size_t measure) const;
-        // See quartiles(); none without a number. Only when a quartile was asked for. The three
-        // are worked out together the first time one is asked for.
-        std::optional<double> quartile(std::size_t measure, unsigned quarter) const;
+        // The quantile at a probability the statistics asked for (quantileRequest()), the
+        // interquartile range when asked for; none without a number. They are worked out
+        // together the first time one is asked for.
+        std::optional<double> quantile(std::size_t measure, Probability probability) const;
+        std::optional<double> interquartileRange(std::size_t measure) const;
         // The numbers kept for the quartiles, in every measure.
         std::uint64_t numbersKept() const;
 
@@ -115,7 +129,7 @@ class SpeciesStatistics {
         Accumulator* m_accumulators;
         SpreadSums* m_spreads;      // when kept
         KeptNumbers* m_numbers;     // when kept
-        KeptQuartiles* m_quartiles; // with the numbers
+        KeptQuantiles* m_quantiles; // with the numbers
         std::size_t m_index;        // of the row's first measure, in its shard
     };
 
@@ -129,8 +143,8 @@ class SpeciesStatistics {
         // When asked for, in blocks like the accumulators': the spreads, the numbers.
         std::vector<std::unique_ptr<SpreadSums[]>> spreadBlocks;
         std::vector<std::unique_ptr<KeptNumbers[]>> numberBlocks;
-        // With the numbers, their quartiles once worked out.
-        std::vector<std::unique_ptr<KeptQuartiles[]>> quartileBlocks;
+        // With the numbers, their quantiles once worked out.
+        std::vector<std::unique_ptr<KeptQuantiles[]>> quantileBlocks;
         // Sums past the double range, by the index of their accumulator in the shard; rare, so
         // kept aside.
         std::unordered_map<std::size_t, long double> extendedSums;
@@ -164,6 +178,8 @@ class SpeciesStatistics {
     bool m_keepsRangeAndSum;
     bool m_keepsSpread;
     bool m_keepsNumbers;
+    // The quantiles asked for, each probability once.
+    QuantileRequest m_quantileRequest;
     // Whether the accumulators count the numbers: the spreads and the numbers kept count them
     // too, and a line need not touch its accumulators for the count alone.
     bool m_countsInAccumulators;

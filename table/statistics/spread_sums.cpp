@@ -106,21 +106,26 @@ double nearestRoot(Natural256 difference, bool sticky, long scale, std::uint64_t
     return nearestDouble(root, inexact, scale / 2 - shift, false);
 }
 
-// The same for sums of any range: with Σx = a·2^e1 and Σx² = b·2^e2, the variance is
-// (n·Σx² - (Σx)²) / (n·(n-1)) = d·2^scale / (n·(n-1)), d = n·b·2^(e2-scale) - a²·2^(2·e1-scale),
-// all integers.
-double standardDeviationOfSums(const ExactSum& sum, const ExactSum& sumOfSquares,
-                               std::uint64_t count) {
-    const ExactSum::Value sumValue = sum.value();
-    const ExactSum::Value squaresValue = sumOfSquares.value();
-    const BigNatural& a = sumValue.magnitude;
-    const BigNatural& b = squaresValue.magnitude;
-    const int e1 = sumValue.exponent;
-    const int e2 = squaresValue.exponent;
-    long scale = a.is_zero() ? e2 : std::min(2 * e1, e2);
+// With Σx = a·2^e1 and Σx² = b·2^e2, n·Σx² - (Σx)² = d·2^scale,
+// d = n·b·2^(e2-scale) - a²·2^(2·e1-scale), all integers; scale is set.
+BigNatural exactDifference(const ExactSum::Value& sum, const ExactSum::Value& sumOfSquares,
+                           std::uint64_t count, long& scale) {
+    const BigNatural& a = sum.magnitude;
+    const BigNatural& b = sumOfSquares.magnitude;
+    const int e1 = sum.exponent;
+    const int e2 = sumOfSquares.exponent;
+    scale = a.is_zero() ? e2 : std::min(2 * e1, e2);
     BigNatural difference = (b * count) << (e2 - scale);
     if (!a.is_zero())
         difference -= (a * a) << (2 * e1 - scale);
+    return difference;
+}
+
+// The same as standardDeviation, for sums of any range.
+double standardDeviationOfSums(const ExactSum& sum, const ExactSum& sumOfSquares,
+                               std::uint64_t count) {
+    long scale = 0;
+    BigNatural difference = exactDifference(sum.value(), sumOfSquares.value(), count, scale);
     if (difference.is_zero())
         return 0.0;
     // An even scale has an exact square root.
@@ -139,6 +144,29 @@ double standardDeviationOfSums(const ExactSum& sum, const ExactSum& sumOfSquares
     }
     const Natural256 top{calvane::low128(difference >> 128), calvane::low128(difference)};
     return nearestRoot(top, sticky, scale, count);
+}
+
+// The double nearest to the root of numerator·2^scale / denominator.
+double nearestRootOfQuotient(BigNatural numerator, long scale, const BigNatural& denominator) {
+    if (numerator.is_zero())
+        return 0.0;
+    if (scale % 2 != 0) {
+        numerator <<= 1;
+        --scale;
+    }
+    // A quotient of 130 bits or more, by an even shift, has a root of 65 bits or more: with
+    // whether anything was dropped, that rounds as the exact root.
+    const long shift =
+        (131 - calvane::bitLength(numerator) + calvane::bitLength(denominator)) / 2 + 1;
+    bool inexact = false;
+    const BigNatural scaled = shift >= 0 ? BigNatural(numerator << (2 * shift))
+                                         : calvane::shiftedRight(numerator, -2 * shift, inexact);
+    const BigNatural quotient = scaled / denominator;
+    inexact = inexact || quotient * denominator != scaled;
+    BigNatural remainder;
+    const BigNatural root = boost::multiprecision::sqrt(quotient, remainder);
+    inexact = inexact || !remainder.is_zero();
+    return nearestDouble(root, inexact, scale / 2 - shift, false);
 }
 
 } // namespace
@@ -228,6 +256,42 @@ double SpreadSums::standardDeviation() const {
     if (difference.high == 0 && difference.low == 0)
         return 0.0;
     return nearestRoot(difference, false, 2L * windowExponent(), count);
+}
+
+ExactSum::Value SpreadSums::exactSum() const {
+    if (m_outside) {
+        ExactSum sum = m_outside->sum;
+        ExactSum squares;
+        addWindowTo(sum, squares);
+        return sum.value();
+    }
+    const UInt128 magnitude = sumMagnitude();
+    return {bigNatural(magnitude), windowExponent(), magnitude != 0 && sumNegative()};
+}
+
+SpreadSums::ExactSpread SpreadSums::exactSpread() const {
+    ExactSum sum;
+    ExactSum sumOfSquares;
+    if (m_outside) {
+        sum = m_outside->sum;
+        sumOfSquares = m_outside->sumOfSquares;
+    }
+    addWindowTo(sum, sumOfSquares);
+    ExactSpread spread{sum.value(), {}, 0};
+    spread.difference = exactDifference(spread.sum, sumOfSquares.value(), count(), spread.scale);
+    return spread;
+}
+
+double SpreadSums::populationStandardDeviation() const {
+    const ExactSpread spread = exactSpread();
+    const BigNatural count = this->count();
+    return nearestRootOfQuotient(spread.difference, spread.scale, count * count);
+}
+
+double SpreadSums::standardError() const {
+    const ExactSpread spread = exactSpread();
+    const BigNatural count = this->count();
+    return nearestRootOfQuotient(spread.difference, spread.scale, count * count * (count - 1));
 }
 
 } // namespace calvane

@@ -60,6 +60,21 @@ class alignas(64) SpreadSums {
     bool mayPassTheDoubleRange() const {
         return m_outside || m_windowBiased + windowTop >= largestBiased;
     }
+    // The population standard deviation (divisor count()), at least 1 number; the standard
+    // error of the mean, the sample standard deviation over √count(), at least 2: each the
+    // double nearest to the exact root.
+    double populationStandardDeviation() const;
+    double standardError() const;
+    // The sum of the numbers added, exactly.
+    ExactSum::Value exactSum() const;
+    // The exact sum, and n·Σx² - (Σx)² = difference·2^scale, exactly: where the statistics that
+    // join the spread to the mean start from.
+    struct ExactSpread {
+        ExactSum::Value sum;
+        BigNatural difference;
+        long scale = 0;
+    };
+    ExactSpread exactSpread() const;
 
   private:
     static constexpr std::uint32_t windowTop = 11;

@@ -2,7 +2,9 @@
 
 #include "table/parse/line_codec.h"
 #include "table/species/group_name.h"
+#include "table/statistics/mean_and_spread.h"
 #include "table/summary/number_text.h"
+#include "table/summary/row_label.h"
 #include "table/text/byte_buffer.h"
 
 #include <algorithm>
@@ -17,28 +19,6 @@ namespace calvane {
 
 namespace {
 
-const char* rowSuffix(Statistic statistic) {
-    switch (statistic) {
-    case Statistic::Minimum:
-        return " (Minimum)";
-    case Statistic::Maximum:
-        return " (Maximum)";
-    case Statistic::Mean:
-        return " (Moyenne)";
-    case Statistic::Count:
-        return " (Effectif)";
-    case Statistic::StandardDeviation:
-        return " (Écart-type)";
-    case Statistic::Median:
-        return " (Médiane)";
-    case Statistic::FirstQuartile:
-        return " (1er quartile)";
-    case Statistic::ThirdQuartile:
-        return " (3e quartile)";
-    }
-    return "";
-}
-
 // Appends the text of one statistic of one species in one measure; nothing when it has no
 // value.
 void appendStatisticText(ByteBuffer& out, Statistic statistic, const SpeciesStatistics::Row& row,
@@ -52,7 +32,7 @@ void appendStatisticText(ByteBuffer& out, Statistic statistic, const SpeciesStat
         return value ? writeNumberText(room, *value, decimalSeparator) : room;
     };
     char* end = room;
-    switch (statistic) {
+    switch (statistic.kind()) {
     case Statistic::Count:
         end = std::to_chars(room, room + numberTextRoom, count).ptr;
         break;
@@ -69,14 +49,45 @@ void appendStatisticText(ByteBuffer& out, Statistic statistic, const SpeciesStat
         end = write(row.standardDeviation(measure));
         break;
     case Statistic::FirstQuartile:
-        end = write(row.quartile(measure, 1));
+        end = write(row.quantile(measure, {1, 4}));
         break;
     case Statistic::Median:
-        end = write(row.quartile(measure, 2));
+        end = write(row.quantile(measure, {1, 2}));
         break;
     case Statistic::ThirdQuartile:
-        end = write(row.quartile(measure, 3));
+        end = write(row.quantile(measure, {3, 4}));
         break;
+    case Statistic::Percentile:
+        end = write(row.quantile(measure, {statistic.percent(), 100}));
+        break;
+    case Statistic::InterquartileRange:
+        end = write(row.interquartileRange(measure));
+        break;
+    case Statistic::StandardError:
+        end = write(row.standardError(measure));
+        break;
+    case Statistic::PopulationStandardDeviation:
+        end = write(row.populationStandardDeviation(measure));
+        break;
+    case Statistic::Sum:
+        end = write(row.exactSum(measure));
+        break;
+    case Statistic::Range: {
+        // One subtraction of doubles rounds the exact difference once.
+        const Accumulator& accumulator = row.accumulator(measure);
+        end = write(accumulator.maximum - accumulator.minimum);
+        break;
+    }
+    case Statistic::CoefficientOfVariation:
+        end = write(coefficientOfVariation(row.exactSpread(measure), count));
+        break;
+    case Statistic::ConfidenceLow:
+    case Statistic::ConfidenceHigh: {
+        const auto interval = confidenceInterval95(row.exactSpread(measure), count);
+        if (interval)
+            end = write(statistic == Statistic::ConfidenceLow ? interval->first : interval->second);
+        break;
+    }
     }
     out.shrink(size + static_cast<std::size_t>(end - room));
 }
@@ -86,8 +97,18 @@ void appendStatisticText(ByteBuffer& out, Statistic statistic, const SpeciesStat
 // values and the statistic's name, each a field of its own.
 class RowStart {
   public:
-    RowStart(SummaryLayout layout, char fieldSeparator)
-        : m_layout(layout), m_fieldSeparator(fieldSeparator) {}
+    // rows: the statistics of every group's rows, in order.
+    RowStart(SummaryLayout layout, char fieldSeparator, std::span<const Statistic> rows)
+        : m_layout(layout), m_fieldSeparator(fieldSeparator) {
+        // Made once for all the rows: after the label's name and a space, or as a field.
+        for (const Statistic statistic : rows) {
+            std::string& text = m_statisticTexts.emplace_back();
+            if (layout == SummaryLayout::Label)
+                text.append(1, ' ').append(rowLabel(statistic));
+            else
+                appendEncodedField(text, statisticName(statistic), false, fieldSeparator);
+        }
+    }
 
     // The species' or group's part, made once for all its rows.
     void setName(std::string_view name) {
@@ -101,34 +122,27 @@ class RowStart {
         for (std::size_t i = 0; i < values.size(); ++i)
             appendEncodedField(m_name, values[i], i == 0, m_fieldSeparator);
     }
-    void append(ByteBuffer& row, Statistic statistic) {
+    // The start of the row of the statistic at index row of the rows.
+    void append(ByteBuffer& out, std::size_t row) const {
         if (m_layout == SummaryLayout::Label) {
-            row.append("\"");
-            row.append(m_name);
-            row.append(rowSuffix(statistic));
-            row.append("\"");
+            out.append("\"");
+            out.append(m_name);
+            out.append(m_statisticTexts[row]);
+            out.append("\"");
             return;
         }
-        row.append(m_name);
-        m_statisticField.clear();
-        appendEncodedField(m_statisticField, statisticName(statistic), false, m_fieldSeparator);
-        row.append(m_statisticField);
+        out.append(m_name);
+        out.append(m_statisticTexts[row]);
     }
 
   private:
     SummaryLayout m_layout;
     char m_fieldSeparator;
     std::string m_name;
-    std::string m_statisticField;
+    std::vector<std::string> m_statisticTexts;
 };
 
 } // namespace
-
-std::string_view statisticName(Statistic statistic) {
-    // The row's label holds it between " (" and ")".
-    const std::string_view suffix = rowSuffix(statistic);
-    return suffix.substr(2, suffix.size() - 3);
-}
 
 std::string summaryHeader(const FieldList& measureNames, char fieldSeparator,
                           const SummaryGroups& groups) {
@@ -158,15 +172,16 @@ bool writeSpeciesRows(std::span<const Statistic> rows, SpeciesStatistics& statis
     // Rows are joined field by field in one buffer as they are made and handed on from there: a
     // large summary holds millions of numbers.
     ByteBuffer row;
-    RowStart rowStart(groups.layout, fieldSeparator);
+    RowStart rowStart(groups.layout, fieldSeparator, rows);
     ByteBuffer number;
     std::string quotedNumber;
     for (std::size_t species = first; species < end; ++species) {
         rowStart.setName(statistics.speciesName(species));
         const SpeciesStatistics::Row statisticsRow = statistics.row(species);
-        for (const Statistic statistic : rows) {
+        for (std::size_t kind = 0; kind < rows.size(); ++kind) {
+            const Statistic statistic = rows[kind];
             row.clear();
-            rowStart.append(row, statistic);
+            rowStart.append(row, kind);
             for (std::size_t measure = 0; measure < statistics.measureCount(); ++measure) {
                 if (numbersNeedQuotes) {
                     number.clear();

@@ -22,9 +22,6 @@ using SummaryLineSink = std::function<bool(std::string_view line)>;
 std::string summaryHeader(const FieldList& measureNames, char fieldSeparator,
                           const SummaryGroups& groups = {});
 
-// A statistic's name alone, as the columns layout writes it: "Minimum", "Écart-type".
-std::string_view statisticName(Statistic statistic);
-
 // Hands the rows of the species numbered first to end - 1 to sink, one at a time, and returns
 // false if sink stopped them: for every species one row per statistic asked, in the order asked.
 // A statistic without a value for a species and measure (no number; a standard deviation of

@@ -102,6 +102,38 @@ TEST_F(CliTest, WritesToStandardOutputWithLongOptions) {
     EXPECT_EQ(result.err, "");
 }
 
+// The statistics asked by their names, ci95 giving two rows, by R's default definition of
+// quantiles and by SPSS's (--quantiles 6), the numbers at 1 and 3 of 3 for the quartiles.
+TEST_F(CliTest, WritesTheOtherStatisticsByNameAndQuantileType) {
+    const std::string input =
+        write("in.csv", "x;Espece;a\n1;Abies;1\n2;Abies;2\n3;Abies;4\n").string();
+    EXPECT_EQ(
+        run({"-s", "2", "-m", "3", "-d", ",", "--stats", "se,psd,sum,range,iqr,p90,cv,ci95", input})
+            .out,
+        "Espece;a\r\n"
+        "\"Abies (Erreur type)\";0,881917103688197\r\n"
+        "\"Abies (\xC9"
+        "cart-type de la population)\";1,24721912892465\r\n"
+        "\"Abies (Somme)\";7\r\n"
+        "\"Abies (\xC9tendue)\";3\r\n"
+        "\"Abies (\xC9"
+        "cart interquartile)\";1,5\r\n"
+        "\"Abies (Centile 90)\";3,6\r\n"
+        "\"Abies (Coefficient de variation)\";65,4653670707977\r\n"
+        "\"Abies (IC 95 % bas)\";-1,46124970026343\r\n"
+        "\"Abies (IC 95 % haut)\";6,12791636693009\r\n");
+    EXPECT_EQ(run({"-s", "2", "-m", "3", "-d", ",", "--quantiles", "6", "--stats",
+                   "iqr,p90,median,p0", input})
+                  .out,
+              "Espece;a\r\n"
+              "\"Abies (\xC9"
+              "cart interquartile)\";3\r\n"
+              "\"Abies (Centile 90)\";4\r\n"
+              "\"Abies (M\xE9"
+              "diane)\";2\r\n"
+              "\"Abies (Centile 0)\";1\r\n");
+}
+
 TEST_F(CliTest, WritesTheStatisticsAskedInTheOrderAsked) {
     const std::string input =
         write("in.csv", "x;Espece;a\n1;Abies;1\n2;Abies;2\n3;Abies;4\n").string();
@@ -668,6 +700,58 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"StatisticsWithoutList",
                   {"in.csv", "--stats"},
                   "calvane-cli : l'option --stats attend une valeur"},
+        UsageCase{"PercentilePastAHundred",
+                  {"--stats", "min,p101", "in.csv"},
+                  "calvane-cli : valeur incorrecte pour --stats : « min,p101 » "
+                  "(« p101 » : un centile est p suivi d'un nombre entier de 0 à 100)"},
+        UsageCase{
+            "PercentileOfManyDigits",
+            {"--stats", "p99999999999999999999", "in.csv"},
+            "calvane-cli : valeur incorrecte pour --stats : « p99999999999999999999 » "
+            "(« p99999999999999999999 » : un centile est p suivi d'un nombre entier de 0 à 100)"},
+        // Not p and digits: not a percentile, so the list is told as a whole.
+        UsageCase{"PercentileWithoutNumber",
+                  {"--stats", "p", "in.csv"},
+                  "calvane-cli : valeur incorrecte pour --stats : « p » "
+                  "(une liste de n, min, max, mean, sd, median, q1, q3 séparés par des virgules, "
+                  "ou all, est attendue)"},
+        UsageCase{"NegativePercentile",
+                  {"--stats", "p-5", "in.csv"},
+                  "calvane-cli : valeur incorrecte pour --stats : « p-5 » "
+                  "(une liste de n, min, max, mean, sd, median, q1, q3 séparés par des virgules, "
+                  "ou all, est attendue)"},
+        UsageCase{"IntervalOfAnotherLevel",
+                  {"--stats", "ci90", "in.csv"},
+                  "calvane-cli : valeur incorrecte pour --stats : « ci90 » "
+                  "(une liste de n, min, max, mean, sd, median, q1, q3 séparés par des virgules, "
+                  "ou all, est attendue)"},
+        UsageCase{"QuantileTypeTen",
+                  {"--quantiles", "10", "in.csv"},
+                  "calvane-cli : valeur incorrecte pour --quantiles : « 10 » "
+                  "(un type de quantiles de 1 à 9 est attendu)"},
+        UsageCase{"QuantileTypeZero",
+                  {"--quantiles", "0", "in.csv"},
+                  "calvane-cli : valeur incorrecte pour --quantiles : « 0 » "
+                  "(un type de quantiles de 1 à 9 est attendu)"},
+        UsageCase{"QuantileTypeEmpty",
+                  {"--quantiles=", "in.csv"},
+                  "calvane-cli : valeur incorrecte pour --quantiles : «  » "
+                  "(un type de quantiles de 1 à 9 est attendu)"},
+        UsageCase{"QuantileTypeHuge",
+                  {"--quantiles", "99999999999999999999", "in.csv"},
+                  "calvane-cli : valeur incorrecte pour --quantiles : « 99999999999999999999 » "
+                  "(un type de quantiles de 1 à 9 est attendu)"},
+        UsageCase{"QuantileTypeNamed",
+                  {"--quantiles", "R", "in.csv"},
+                  "calvane-cli : valeur incorrecte pour --quantiles : « R » "
+                  "(un type de quantiles de 1 à 9 est attendu)"},
+        UsageCase{"QuantileTypeSigned",
+                  {"--quantiles=+7", "in.csv"},
+                  "calvane-cli : valeur incorrecte pour --quantiles : « +7 » "
+                  "(un type de quantiles de 1 à 9 est attendu)"},
+        UsageCase{"QuantilesWithoutType",
+                  {"in.csv", "--quantiles"},
+                  "calvane-cli : l'option --quantiles attend une valeur"},
         // Windows-1252 would write these as 5, 0, e and E: 1,5 would become 155.
         UsageCase{"FullWidthDigitFiveIn1252",
                   {"-d", "５", "in.csv"},

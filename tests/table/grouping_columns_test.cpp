@@ -120,6 +120,18 @@ INSTANTIATE_TEST_SUITE_P(
                           "Pinus;A;\"1er quartile\";1,5\r\n"
                           "Pinus;A;M\xE9\x64iane;2\r\n"
                           "Pinus;A;\"3e quartile\";2,5\r\n"},
+                      // The interval's two rows and a percentile, by their names alone.
+                      GroupingCase{"OtherStatisticsByTheirNames",
+                                   "Id;Taxon;Site;Longueur\n1;Pinus;A;1\n2;Pinus;A;3\n",
+                                   {number(2), number(3)},
+                                   SummaryLayout::Columns,
+                                   {Statistic::ConfidenceLow, Statistic::ConfidenceHigh,
+                                    Statistic::percentile(90), Statistic::Range},
+                                   "Taxon;Site;Statistique;Longueur\r\n"
+                                   "Pinus;A;\"IC 95 % bas\";-10,7062047361747\r\n"
+                                   "Pinus;A;\"IC 95 % haut\";14,7062047361747\r\n"
+                                   "Pinus;A;\"Centile 90\";2,8\r\n"
+                                   "Pinus;A;\xC9tendue;2\r\n"},
                       GroupingCase{"OneSpeciesColumnInColumnsIsHeadedByItsName",
                                    sites,
                                    {},

@@ -314,7 +314,15 @@ INSTANTIATE_TEST_SUITE_P(
         EmptyColumnCase{"count_only", {Statistic::Count}, "son effectif vaut 0"},
         EmptyColumnCase{"asked_twice",
                         {Statistic::Median, Statistic::Count, Statistic::Median},
-                        "sa médiane reste vide et son effectif vaut 0"}),
+                        "sa médiane reste vide et son effectif vaut 0"},
+        // Two percentiles are two statistics; the interval's ends are named apart.
+        EmptyColumnCase{"others",
+                        {Statistic::percentile(5), Statistic::StandardError,
+                         Statistic::percentile(95), Statistic::ConfidenceLow,
+                         Statistic::ConfidenceHigh, Statistic::Sum},
+                        "son centile 5, son erreur type, son centile 95, le bas de son "
+                        "intervalle de confiance, le haut de son intervalle de confiance et sa "
+                        "somme restent vides"}),
     [](const ::testing::TestParamInfo<EmptyColumnCase>& testCase) { return testCase.param.name; });
 
 // The standard deviations past the double range, which the summary writes INF: numbers near the
@@ -371,6 +379,9 @@ INSTANTIATE_TEST_SUITE_P(
                               {}},
         InfiniteDeviationCase{"OneNumber", deviationOnly, "1;A;1,7976931348623157E308\n", {}},
         InfiniteDeviationCase{"NotAskedFor", defaultStatistics(), largestOfBothSigns, {}},
+        // Kept for the standard error, which is finite here: the deviation is not written.
+        InfiniteDeviationCase{
+            "OnlyItsStandardError", {Statistic::StandardError}, largestOfBothSigns, {}},
         // The first three in the order the species first appear.
         InfiniteDeviationCase{"FiveSpecies",
                               deviationOnly,

@@ -383,16 +383,19 @@ INSTANTIATE_TEST_SUITE_P(Kinds, RandomQuartilesTest,
 
 // Asked for one at a time, the quartiles of a list are worked out once, in any order; once
 // the list has grown, anew. Expected values: {1, 2, 3, 4, 5} and then {1, 2, 3, 4, 5, 100}.
-TEST(KeptQuartilesTest, AreWorkedOutAgainOnceTheListHasGrown) {
+TEST(KeptQuantilesTest, AreWorkedOutAgainOnceTheListHasGrown) {
     KeptNumbers numbers = keep({3, 1, 5, 2, 4});
-    KeptQuartiles kept;
-    EXPECT_PRED_FORMAT2(sameBits, kept.quartile(numbers, 2), 3.0);
-    EXPECT_PRED_FORMAT2(sameBits, kept.quartile(numbers, 3), 4.0);
-    EXPECT_PRED_FORMAT2(sameBits, kept.quartile(numbers, 1), 2.0);
+    const QuantileRequest request{{{1, 2}, {3, 4}, {1, 4}}, true, QuantileType::Linear};
+    KeptQuantiles kept;
+    EXPECT_PRED_FORMAT2(sameBits, kept.values(numbers, request).quantiles[0], 3.0);
+    EXPECT_PRED_FORMAT2(sameBits, kept.values(numbers, request).quantiles[1], 4.0);
+    EXPECT_PRED_FORMAT2(sameBits, kept.values(numbers, request).quantiles[2], 2.0);
+    EXPECT_PRED_FORMAT2(sameBits, kept.values(numbers, request).interquartileRange, 2.0);
     numbers.add(100);
-    EXPECT_PRED_FORMAT2(sameBits, kept.quartile(numbers, 1), 2.25);
-    EXPECT_PRED_FORMAT2(sameBits, kept.quartile(numbers, 2), 3.5);
-    EXPECT_PRED_FORMAT2(sameBits, kept.quartile(numbers, 3), 4.75);
+    EXPECT_PRED_FORMAT2(sameBits, kept.values(numbers, request).quantiles[2], 2.25);
+    EXPECT_PRED_FORMAT2(sameBits, kept.values(numbers, request).quantiles[0], 3.5);
+    EXPECT_PRED_FORMAT2(sameBits, kept.values(numbers, request).quantiles[1], 4.75);
+    EXPECT_PRED_FORMAT2(sameBits, kept.values(numbers, request).interquartileRange, 2.5);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "table/statistics/spread_sums.h"
 
+#include "table/statistics/nearest_double.h"
+
 #include "support/case_name.h"
 
 #include <gtest/gtest.h>
@@ -55,11 +57,11 @@ Dyadic midpoint(double low, double high) {
     return {x + y, std::min(a.exponent, b.exponent) - 1};
 }
 
-// Whether result is the double nearest to the exact sample standard deviation of the numbers:
-// whether n·(n-1) times its variance lies between those of the midpoints to its neighbours. The
-// sums come from ExactSum, which holds every number however far apart they lie.
-::testing::AssertionResult isNearestStandardDeviation(const std::vector<double>& numbers,
-                                                      double result) {
+// Whether result is the double nearest to the root of (n·Σx² - (Σx)²) / divisor: whether
+// divisor times its square lies between those of the midpoints to its neighbours. The sums come
+// from ExactSum, which holds every number however far apart they lie.
+::testing::AssertionResult isNearestRoot(const std::vector<double>& numbers, double result,
+                                         const BigNatural& divisor) {
     ExactSum sum;
     ExactSum sumOfSquares;
     for (double number : numbers) {
@@ -73,7 +75,7 @@ Dyadic midpoint(double low, double high) {
     const auto [nb, aa] = aligned({b.magnitude * n, b.exponent},
                                   product({a.magnitude, a.exponent}, {a.magnitude, a.exponent}));
     const Dyadic scaledVariance{nb - aa, std::min<long>(b.exponent, 2L * a.exponent)};
-    const Dyadic pairs{bigNatural(static_cast<UInt128>(n) * (n - 1)), 0};
+    const Dyadic pairs{divisor, 0};
     const auto scaledSquare = [&](const Dyadic& value) {
         return product(product(value, value), pairs);
     };
@@ -86,6 +88,13 @@ Dyadic midpoint(double low, double high) {
     if (!atMost(scaledVariance, scaledSquare(midpoint(result, above))))
         return ::testing::AssertionFailure() << "result " << result << " is too small";
     return ::testing::AssertionSuccess();
+}
+
+// The sample standard deviation's: n·(n-1) times its variance.
+::testing::AssertionResult isNearestStandardDeviation(const std::vector<double>& numbers,
+                                                      double result) {
+    const BigNatural n = numbers.size();
+    return isNearestRoot(numbers, result, n * (n - 1));
 }
 
 double standardDeviationOf(const std::vector<double>& numbers) {
@@ -118,6 +127,33 @@ TEST_P(SpreadSumsTest, GivesTheNearestDoubleInEveryOrder) {
     for (int round = 0; round < 3; ++round) {
         std::ranges::shuffle(numbers, random);
         EXPECT_EQ(standardDeviationOf(numbers), result) << "shuffled, round " << round;
+    }
+}
+
+// The population standard deviation (divisor n, so n² times its square), the standard error of
+// the mean (n²·(n-1) times its square) and the sum are the nearest doubles too, in every order.
+TEST_P(SpreadSumsTest, GivesTheNearestPopulationDeviationStandardErrorAndSum) {
+    std::mt19937_64 random(29);
+    std::vector<double> numbers = GetParam().numbers(random);
+    const BigNatural n = numbers.size();
+    ExactSum exact;
+    for (const double number : numbers)
+        exact.addDouble(number);
+    const ExactSum::Value sum = exact.value();
+    const double expectedSum = nearestDouble(sum.magnitude, false, sum.exponent, sum.negative);
+    for (int round = 0; round < 3; ++round) {
+        SpreadSums sums;
+        for (const double number : numbers)
+            sums.add(number);
+        EXPECT_TRUE(isNearestRoot(numbers, sums.populationStandardDeviation(), n * n))
+            << "round " << round;
+        EXPECT_TRUE(isNearestRoot(numbers, sums.standardError(), n * n * (n - 1)))
+            << "round " << round;
+        const ExactSum::Value found = sums.exactSum();
+        EXPECT_EQ(nearestDouble(found.magnitude, false, found.exponent, found.negative),
+                  expectedSum)
+            << "round " << round;
+        std::ranges::shuffle(numbers, random);
     }
 }
 

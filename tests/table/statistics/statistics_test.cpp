@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace calvane {
@@ -53,42 +54,52 @@ struct Reading {
 };
 constexpr Reading readings[] = {{1, 0}, {1, 7}, {2, 13}, {4, 1}, {3, 64}};
 
-class StatisticsTest : public testing::TableFixture,
+// The rows of the species Ulmus, whose cells in the one measure are given, asked for the
+// statistics: another species between its lines, so that the species' numbers are interleaved.
+class UlmusRowsTest : public testing::TableFixture {
+  protected:
+    void expectUlmusRows(const std::vector<std::string>& cells, std::vector<Statistic> statistics,
+                         const std::string& rows) {
+        std::string table = "x;Espece;m\n";
+        for (const std::string& cell : cells)
+            table += "1;Ulmus;" + cell + "\n2;Alnus;1\n";
+        const std::string expected = "\xEF\xBB\xBF"
+                                     "Espece;m\r\n" +
+                                     rows;
+        TableOptions options = smallTableOptions();
+        options.codePage = CodePage::Utf8;
+        options.statistics = std::move(statistics);
+        for (const Reading reading : readings) {
+            options.threads = reading.threads;
+            options.chunkBytes = reading.chunkBytes;
+            const std::string summary = summarise(table, options);
+            EXPECT_EQ(summary.substr(0, summary.find("\"Alnus")), expected)
+                << reading.threads << " threads, pieces of " << reading.chunkBytes << " bytes";
+        }
+    }
+};
+
+class StatisticsTest : public UlmusRowsTest,
                        public ::testing::WithParamInterface<StatisticsCase> {};
 
 TEST_P(StatisticsTest, GivesTheExactValueForEveryThreadCountAndPieceSize) {
     const StatisticsCase& test = GetParam();
-    // Another species between the lines, so that the species' numbers are interleaved.
-    std::string table = "x;Espece;m\n";
-    for (const std::string& cell : test.cells)
-        table += "1;Ulmus;" + cell + "\n2;Alnus;1\n";
-    const std::string expected = "\xEF\xBB\xBF"
-                                 "Espece;m\r\n"
-                                 "\"Ulmus (Effectif)\";" +
-                                 test.count +
-                                 "\r\n"
-                                 "\"Ulmus (Écart-type)\";" +
-                                 test.standardDeviation +
-                                 "\r\n"
-                                 "\"Ulmus (Médiane)\";" +
-                                 test.median +
-                                 "\r\n"
-                                 "\"Ulmus (1er quartile)\";" +
-                                 test.firstQuartile +
-                                 "\r\n"
-                                 "\"Ulmus (3e quartile)\";" +
-                                 test.thirdQuartile + "\r\n";
-    TableOptions options = smallTableOptions();
-    options.codePage = CodePage::Utf8;
-    options.statistics = {Statistic::Count, Statistic::StandardDeviation, Statistic::Median,
-                          Statistic::FirstQuartile, Statistic::ThirdQuartile};
-    for (const Reading reading : readings) {
-        options.threads = reading.threads;
-        options.chunkBytes = reading.chunkBytes;
-        const std::string summary = summarise(table, options);
-        EXPECT_EQ(summary.substr(0, summary.find("\"Alnus")), expected)
-            << reading.threads << " threads, pieces of " << reading.chunkBytes << " bytes";
-    }
+    expectUlmusRows(test.cells,
+                    {Statistic::Count, Statistic::StandardDeviation, Statistic::Median,
+                     Statistic::FirstQuartile, Statistic::ThirdQuartile},
+                    "\"Ulmus (Effectif)\";" + test.count +
+                        "\r\n"
+                        "\"Ulmus (Écart-type)\";" +
+                        test.standardDeviation +
+                        "\r\n"
+                        "\"Ulmus (Médiane)\";" +
+                        test.median +
+                        "\r\n"
+                        "\"Ulmus (1er quartile)\";" +
+                        test.firstQuartile +
+                        "\r\n"
+                        "\"Ulmus (3e quartile)\";" +
+                        test.thirdQuartile + "\r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -186,6 +197,71 @@ INSTANTIATE_TEST_SUITE_P(
         StatisticsCase{"iris setosa sepal length", irisSetosaSepalLength, "50", "0,352489687213451",
                        "5", "4,8", "5,2"}),
     testing::caseName<StatisticsCase>);
+
+// One species' cells in one measure, and the texts of the other statistics' rows, from rational
+// arithmetic as above (Python's fractions and 80-digit decimals for the roots; Student's
+// quantile to 45 digits, by Boost.Math in 50-digit floats), quantiles of R's default
+// definition.
+struct MoreStatisticsCase {
+    std::string name;
+    std::vector<std::string> cells;
+    // se, psd, sum, range, iqr, p10, p90, cv, then the interval's two ends.
+    std::vector<std::string> rows;
+};
+
+const std::vector<Statistic> moreStatistics{
+    Statistic::StandardError,  Statistic::PopulationStandardDeviation, Statistic::Sum,
+    Statistic::Range,          Statistic::InterquartileRange,          Statistic::percentile(10),
+    Statistic::percentile(90), Statistic::CoefficientOfVariation,      Statistic::ConfidenceLow,
+    Statistic::ConfidenceHigh};
+const std::vector<std::string> moreStatisticsLabels{
+    "Erreur type", "Écart-type de la population", "Somme",
+    "Étendue",     "Écart interquartile",         "Centile 10",
+    "Centile 90",  "Coefficient de variation",    "IC 95 % bas",
+    "IC 95 % haut"};
+
+class MoreStatisticsTest : public UlmusRowsTest,
+                           public ::testing::WithParamInterface<MoreStatisticsCase> {};
+
+TEST_P(MoreStatisticsTest, GivesTheExactValueForEveryThreadCountAndPieceSize) {
+    const MoreStatisticsCase& test = GetParam();
+    std::string rows;
+    for (std::size_t row = 0; row < moreStatistics.size(); ++row)
+        rows += "\"Ulmus (" + moreStatisticsLabels[row] + ")\";" + test.rows[row] + "\r\n";
+    expectUlmusRows(test.cells, moreStatistics, rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MoreStatisticsTest,
+    ::testing::Values(
+        MoreStatisticsCase{
+            "one number", {"3,5"}, {"", "0", "3,5", "0", "0", "3,5", "3,5", "", "", ""}},
+        MoreStatisticsCase{"two numbers",
+                           {"1", "2"},
+                           {"0,5", "0,5", "3", "1", "0,5", "1,1", "1,9", "47,1404520791032",
+                            "-4,85310236808735", "7,85310236808735"}},
+        MoreStatisticsCase{"no number", {"", "NA"}, {"", "", "", "", "", "", "", "", "", ""}},
+        MoreStatisticsCase{"mean of zero",
+                           {"-1,5", "1,5"},
+                           {"1,5", "1,5", "0", "3", "1,5", "-1,2", "1,2", "", "-19,0593071042621",
+                            "19,0593071042621"}},
+        MoreStatisticsCase{"iris setosa sepal length",
+                           irisSetosaSepalLength,
+                           {"0,0498495696253913", "0,348946987377739", "250,3", "1,5", "0,4",
+                            "4,59", "5,41", "7,04134413131145", "4,90582353929926",
+                            "5,10617646070074"}},
+        MoreStatisticsCase{"spread over several blocks",
+                           scatteredCells(10000),
+                           {"28,8689556428699", "2886,75121589998", "49999500", "9999,1", "4999,55",
+                            "999,91", "8999,19", "57,7384886706265", "4943,36103666942",
+                            "5056,53896333058"}},
+        // The range and the interval past the largest double; the sum exact, not the running
+        // one, which would be -1,7E308 + 1,7E308 all the same.
+        MoreStatisticsCase{"past the largest double",
+                           {"-1,7E308", "1,7E308"},
+                           {"1,7E308", "1,7E308", "0", "INF", "1,7E308", "-1,36E308", "1,36E308",
+                            "", "-INF", "INF"}}),
+    testing::caseName<MoreStatisticsCase>);
 
 // A run that asks for one of the minimum, maximum and mean alone keeps it; the numbers of the
 // others are not summed.
