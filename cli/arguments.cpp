@@ -46,6 +46,9 @@ const char* const usage =
     "                                    point quand la page de code ne l'a pas)\n"
     "      --separator C                 séparateur des champs, un caractère ASCII ou tab\n"
     "                                    (défaut : ;), pour le tableau et pour le résumé\n"
+    "      --sheet FEUILLE               feuille d'un classeur (.xlsx, .xlsm, .ods) à lire,\n"
+    "                                    par son numéro (à partir de 1) ou par son nom\n"
+    "                                    (défaut : la première)\n"
     "  -c CP, --code-page CP             page de code des fichiers sans marque d'ordre des\n"
     "                                    octets et du résumé : 1252 (défaut) ou 65001 (UTF-8)\n"
     "  -o FICHIER, --output FICHIER      fichier du résumé, - pour la sortie standard\n"
@@ -68,6 +71,14 @@ const char* const usage =
     "      --quantiles TYPE              définition de la médiane, des quartiles, des centiles\n"
     "                                    et de iqr, de 1 à 9, numérotée comme dans R\n"
     "                                    (défaut : 7, celle de R et de QUARTILE.INC)\n"
+    "      --plot FICHIER.svg            dessine dans ce fichier SVG les boîtes à moustaches\n"
+    "                                    de chaque mesure, une boîte par espèce, les valeurs\n"
+    "                                    suspectes en points\n"
+    "      --outliers                    cherche les valeurs suspectes, hors des barrières de\n"
+    "                                    Tukey de leur espèce (1,5 écart interquartile au-delà\n"
+    "                                    des quartiles ; très éloignées au-delà de 3), et les\n"
+    "                                    compte sur la sortie d'erreur ; --report les liste\n"
+    "                                    avec leurs lignes. Relit le fichier\n"
     "  -q, --quiet                       n'affiche ni l'avancement ni les avertissements\n"
     "      --report[=json]               décrit sur la sortie d'erreur ce que le traitement a\n"
     "                                    lu et ignoré : un tableau, ou un objet JSON\n"
@@ -75,6 +86,14 @@ const char* const usage =
     "      --version                     affiche la version\n";
 
 namespace {
+
+// The file an option names, which must have a name.
+std::string fileName(const std::string& option, const std::string& value) {
+    if (value.empty())
+        throw UsageError{"valeur incorrecte pour " + option +
+                         " : « » (un nom de fichier est attendu)"};
+    return value;
+}
 
 // A text the user typed, as a message shows it: on one line, between French quotes.
 std::string quoted(const std::string& text) {
@@ -344,15 +363,23 @@ constexpr ValueOption valueOptions[] = {
      }},
     {"-o", "--output",
      [](Arguments& parsed, const std::string& name, const std::string& value) {
-         if (value.empty())
-             throw UsageError{"valeur incorrecte pour " + name +
-                              " : « » (un nom de fichier est attendu)"};
-         parsed.output = value;
+         parsed.output = fileName(name, value);
+     }},
+    {nullptr, "--plot",
+     [](Arguments& parsed, const std::string& name, const std::string& value) {
+         parsed.plot = fileName(name, value);
      }},
     {nullptr, "--separator",
      [](Arguments& parsed, const std::string& name, const std::string& value) {
          parsed.options.fieldSeparator = fieldSeparator(name, value);
          parsed.separator = value;
+     }},
+    {nullptr, "--sheet",
+     [](Arguments& parsed, const std::string& name, const std::string& value) {
+         if (value.empty())
+             throw UsageError{"valeur incorrecte pour " + name +
+                              " : « » (un numéro ou un nom de feuille est attendu)"};
+         parsed.options.sheet = value;
      }},
     {nullptr, "--layout",
      [](Arguments& parsed, const std::string& name, const std::string& value) {
@@ -422,6 +449,10 @@ Arguments parseArguments(std::span<const std::string> args, const TableOptions& 
         }
         if (arg == "--version") {
             parsed.version = true;
+            continue;
+        }
+        if (arg == "--outliers") {
+            parsed.outliers = true;
             continue;
         }
         if (arg == "-q" || arg == "--quiet") {

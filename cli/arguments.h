@@ -33,6 +33,10 @@ struct Arguments {
     std::string groupingColumns;
     std::optional<std::string> input;
     std::optional<std::string> output;
+    // --plot: the SVG file of the box plots.
+    std::optional<std::string> plot;
+    // --outliers: the suspicious values are looked for, with their lines.
+    bool outliers = false;
     bool help = false;
     bool version = false;
     bool quiet = false;

@@ -136,22 +136,27 @@ const char* kindName(AuditWarning::Kind kind) {
 
 Json columnJson(const ColumnAudit& column) {
     const OtherCells& others = column.others;
-    return Json{{"name", jsonText(column.name)},
-                {"numbers", column.numbers},
-                {"empty", column.empty},
-                {"other", others.count},
-                {"otherExamples", jsonTexts(others.examples)},
-                {"firstOtherLine", jsonLine(others.firstLine)},
-                {"decimalLike", others.decimalLike},
-                {"firstDecimalLikeLine", jsonLine(others.firstDecimalLikeLine)},
-                {"grouped", others.grouped},
-                {"firstGroupedLine", jsonLine(others.firstGroupedLine)},
-                {"groupedExamples", jsonTexts(others.groupedExamples)}};
+    Json json{{"name", jsonText(column.name)},
+              {"numbers", column.numbers},
+              {"empty", column.empty},
+              {"other", others.count},
+              {"otherExamples", jsonTexts(others.examples)},
+              {"firstOtherLine", jsonLine(others.firstLine)},
+              {"decimalLike", others.decimalLike},
+              {"firstDecimalLikeLine", jsonLine(others.firstDecimalLikeLine)},
+              {"grouped", others.grouped},
+              {"firstGroupedLine", jsonLine(others.firstGroupedLine)},
+              {"groupedExamples", jsonTexts(others.groupedExamples)}};
+    // Only a workbook has dates and times apart from its text.
+    if (column.dates > 0)
+        json["dates"] = column.dates;
+    return json;
 }
 
 } // namespace
 
-std::string reportJson(const RunAudit& audit, const std::vector<AuditWarning>& warnings) {
+std::string reportJson(const RunAudit& audit, const std::vector<AuditWarning>& warnings,
+                       const OutlierReport* outliers) {
     Json report;
     report["lines"] = audit.lines;
     report["species"] = audit.species;
@@ -189,6 +194,19 @@ std::string reportJson(const RunAudit& audit, const std::vector<AuditWarning>& w
             {{"kind", kindName(warning.kind)},
              {"column", warning.column ? Json(*warning.column) : Json(nullptr)},
              {"message", jsonText(commandLineWarning(warning))}});
+    if (outliers) {
+        report["outliers"] = Json::array();
+        for (const ReportedOutlier& outlier : outliers->listed)
+            report["outliers"].push_back({{"line", jsonLine(outlier.line)},
+                                          {"column", outlier.column},
+                                          {"columnName", jsonText(outlier.columnName)},
+                                          {"species", jsonText(outlier.species)},
+                                          {"value", outlier.value},
+                                          {"fence", outlier.fence},
+                                          {"far", outlier.farOut}});
+        report["outliersNotListed"] = outliers->others;
+        report["farOutliers"] = outliers->farCount;
+    }
     // Every text is UTF-8 by now; whatever is not would show as U+FFFD rather than fail.
     return withLongEscapes(report.dump(-1, ' ', false, Json::error_handler_t::replace));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/outlier_report.h"
 #include "table/run_audit.h"
 
 #include <string>
@@ -19,7 +20,11 @@ namespace calvane {
 //  "openQuotes": {"lines", "firstLine", "column", "cell"},
 //  "lostCharacters": {"names", "examples": [{"name", "written"}], "sharedSpeciesName",
 //                     "sharedColumnName"},
-//  "warnings": [{"kind", "column", "message"}]}. docs/calvane-cli.md describes each field.
-std::string reportJson(const RunAudit& audit, const std::vector<AuditWarning>& warnings);
+//  "warnings": [{"kind", "column", "message"}]}, and when the suspicious values were looked for
+// (outliers), "outliers": [{"line", "column", "columnName", "species", "value", "fence", "far"}],
+// "outliersNotListed" and "farOutliers" after the warnings. docs/calvane-cli.md describes each
+// field.
+std::string reportJson(const RunAudit& audit, const std::vector<AuditWarning>& warnings,
+                       const OutlierReport* outliers = nullptr);
 
 } // namespace calvane

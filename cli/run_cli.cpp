@@ -1,12 +1,17 @@
 #include "cli/run_cli.h"
 
+#include "chart/box_plot_layout.h"
+#include "chart/chart_drawing.h"
+#include "chart/svg_painter.h"
 #include "cli/arguments.h"
+#include "cli/outlier_report.h"
 #include "cli/progress_display.h"
 #include "cli/report_json.h"
 #include "cli/report_table.h"
 #include "cli/stopped_reader.h"
 #include "cli/warning_advice.h"
 #include "table/core/table_error.h"
+#include "table/outliers/suspicious_values.h"
 #include "table/parse/column_names.h"
 #include "table/process_csv_file.h"
 #include "table/run_audit.h"
@@ -22,6 +27,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <new>
@@ -67,6 +73,18 @@ int flushOutput(std::ostream& out, std::ostream& err) {
     if (out.flush() || readerStoppedEarly(out))
         return 0;
     return failure(err, writeFailureMessage(out));
+}
+
+// The box plots of the summary as an SVG file, saved as the summary is: whole or not at all.
+void savePlot(const TableSummary& summary, const SuspiciousValues& values, const std::string& path,
+              const SaveRules& rules) {
+    const chart::BoxPlotLayout layout(summary, values);
+    SaveToFile(SummaryFileBytes([&layout](const SummaryBlockSink& write) {
+                   return chart::paintSvg(
+                       layout.frame(), layout.pageCount(),
+                       [&layout](std::size_t index) { return layout.page(index); }, write);
+               }),
+               path, rules);
 }
 
 } // namespace
@@ -117,6 +135,9 @@ int runCli(std::span<const std::string> args, const TableOptions& defaults, std:
             rules.waitingForLock = [&err](const std::string& shownPath) {
                 err << waitingForLockMessage(shownPath) << '\n' << std::flush;
             };
+        // The box plots and the suspicious values are drawn from every species' numbers.
+        if (arguments.plot || arguments.outliers)
+            arguments.options.keepBoxNumbers = true;
         {
             std::optional<ProgressDisplay> progress;
             if (errIsTerminal && !arguments.quiet) {
@@ -139,20 +160,35 @@ int runCli(std::span<const std::string> args, const TableOptions& defaults, std:
             if (const int status = flushOutput(out, err); status != 0)
                 return status;
         }
+        std::optional<OutlierReport> outliers;
+        if (arguments.plot || arguments.outliers) {
+            SuspiciousValues values(summary->statistics());
+            if (arguments.outliers) {
+                TableOptions reading = arguments.options;
+                reading.progress = nullptr;
+                findSuspiciousValueLines(*arguments.input, reading, values);
+                outliers = outlierReport(*summary, values);
+            }
+            if (arguments.plot)
+                savePlot(*summary, values, *arguments.plot, rules);
+        }
         std::vector<AuditWarning> warnings = auditWarnings(audit);
         if (arguments.report == Report::None) {
             if (!arguments.quiet)
                 for (const AuditWarning& warning : warnings)
                     err << commandLineWarning(warning) << '\n';
+            if (!arguments.quiet && outliers && outliers->count() > 0)
+                err << outliersWarning(*outliers) << '\n';
         } else {
             // The report holds every warning, the locale's first; standard error then holds the
             // report alone, so a script can read it whole.
             if (localeWarning)
                 warnings.insert(warnings.begin(), *localeWarning);
+            const OutlierReport* reported = outliers ? &*outliers : nullptr;
             if (arguments.report == Report::Table)
-                err << reportTable(audit, warnings);
+                err << reportTable(audit, warnings, reported);
             else
-                err << reportJson(audit, warnings) << '\n';
+                err << reportJson(audit, warnings, reported) << '\n';
         }
     } catch (const ColumnNameError& error) {
         return usageFailure(err, columnNameUsageError(arguments, error));

@@ -7,7 +7,12 @@ set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
 set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
 set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
 
-set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
+# Debian's libraries for MinGW-w64, and those this build makes from Debian's sources
+# (cmake/CalvaneDebianSources.cmake), which pass the folder on to the builds they run.
+if(NOT CALVANE_DEBIAN_PREFIX)
+    set(CALVANE_DEBIAN_PREFIX ${CMAKE_BINARY_DIR}/debian-sources/installed)
+endif()
+set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32 ${CALVANE_DEBIAN_PREFIX})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

@@ -20,6 +20,7 @@
 #include "table/summary/lost_characters.h"
 #include "table/table_options.h"
 #include "table/text/code_page.h"
+#include "table/workbook/workbook_messages.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -213,10 +214,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             calvane::listIndexOutOfBoundsMessage(otherColumn - 1),
             calvane::workbookMessage("-", ".xlsx ou .ods"),
             calvane::workbookMessage("-", ".xls"),
+            calvane::notAWorkbookMessage("-"),
+            calvane::encryptedWorkbookMessage("-"),
+            calvane::missingSheetMessage("-", "", {}),
         };
         // The message, then its details (the line, the header's findings), the same whatever
-        // the pieces and threads.
-        check(known.count(message->substr(0, message->find('\n'))) == 1);
+        // the pieces and threads; a damaged workbook's says what is wrong with it.
+        const std::string firstLine = message->substr(0, message->find('\n'));
+        check(known.count(firstLine) == 1 ||
+              firstLine.starts_with(calvane::damagedWorkbookMessage("-", "")));
         return 0;
     }
     checkSummary(std::get<FieldList>(result), whole);

@@ -4,10 +4,11 @@
 # stacked in floors, each unit one floor above the highest it includes. Flags every include from
 # an earlier stage of the data's flow to a later one, and exits 1 if there is any.
 #
-# Stages, in the order the data flows: core, text, species, parse, statistics, summary, save, then
-# the root (table/ itself), the run that joins them. Platform folders (posix/, windows/) stand
-# beside the stages: a platform file belongs to the stage of the unit it implements. A stage's
-# own platform folders (save/posix/, save/windows/) are platform folders of that stage.
+# Stages, in the order the data flows: core, text, species, parse, workbook, statistics, outliers,
+# summary, save, then the root (table/ itself), the run that joins them. Platform folders (posix/,
+# windows/) stand beside the stages: a platform file belongs to the stage of the unit it
+# implements. A stage's own platform folders (save/posix/, save/windows/) are platform folders of
+# that stage.
 #
 # Usage: scripts/include-graph.sh [--floors] [engine folder, default table]
 set -euo pipefail
@@ -55,7 +56,7 @@ function printArrows(arrows,    a, lines, count, i, j, swap) {
         print "  none"
 }
 BEGIN {
-    split("core text species parse statistics summary save (root)", order, " ")
+    split("core text species parse workbook statistics outliers summary save (root)", order, " ")
     for (i = 1; i in order; ++i)
         rank[order[i]] = i
     platform["posix"] = 1

@@ -20,10 +20,12 @@ set -euo pipefail
 window=(
     build-essential cmake ninja-build pkg-config
     libicu-dev libboost-dev qt6-base-dev qt6-translations-l10n nlohmann-json3-dev
+    libzip-dev libexpat1-dev
 )
 test=(
     "${window[@]}"
     googletest libgtest-dev libgmock-dev libacl1-dev
+    libxml2-utils w3c-sgml-lib librsvg2-bin
     scdoc bash-completion desktop-file-utils appstream
     e2fsprogs btrfs-progs mount
     locales libc-l10n
@@ -31,6 +33,7 @@ test=(
 windows=(
     "${test[@]}"
     g++-mingw-w64-x86-64-posix wine wine64 nsis icoutils xdotool fonts-wine xvfb xauth
+    libz-mingw-w64-dev dpkg-dev
 )
 package=(
     "${test[@]}"
@@ -72,6 +75,48 @@ run_as_root() {
     fi
 }
 
+# The source packages of cmake/windows-debian-sources.txt, which the Windows build makes its
+# libraries from, fetched into build/debian-sources once each, through a deb-src entry of
+# Debian's archive added when apt has none. A version already fetched is kept until the
+# archive has another.
+fetch_windows_sources() {
+    local root list sources
+    root=$(cd "$(dirname "$0")/.." && pwd)
+    list=$root/cmake/windows-debian-sources.txt
+    sources=$root/build/debian-sources
+    if ! grep -rqs --include='*.list' --include='*.sources' -E '^(deb-src|Types:.*deb-src)' \
+        /etc/apt/sources.list /etc/apt/sources.list.d; then
+        run_as_root tee /etc/apt/sources.list.d/debian-src.sources >/dev/null <<'SOURCES'
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: bookworm bookworm-updates
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+
+Types: deb-src
+URIs: http://deb.debian.org/debian-security
+Suites: bookworm-security
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+SOURCES
+        run_as_root apt-get update
+    fi
+    mkdir -p "$sources"
+    local package version
+    for package in $(grep -v '^#' "$list" | cut -d' ' -f1); do
+        version=$(apt-cache showsrc --only-source "$package" 2>/dev/null |
+            sed -n 's/^Version: //p' | sort -V | tail -1)
+        if [[ -z $version ]]; then
+            run_as_root apt-get update
+            version=$(apt-cache showsrc --only-source "$package" | sed -n 's/^Version: //p' |
+                sort -V | tail -1)
+        fi
+        [[ -e $sources/${package}_${version#*:}.dsc ]] && continue
+        rm -f "$sources/${package}"_*
+        (cd "$sources" && apt-get source --download-only "$package=$version")
+    done
+}
+
 missing=()
 for p in "${wanted[@]}"; do
     present "$p" || missing+=("$p")
@@ -97,6 +142,10 @@ if [[ $purpose == ci ]]; then
     ((${#missing[@]})) || run_as_root apt-get update
     run_as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
         --only-upgrade "${installed[@]}"
+fi
+
+if [[ $purpose == windows || $purpose == ci ]]; then
+    fetch_windows_sources
 fi
 
 if [[ $purpose != window ]] && ! locale -a | grep -x 'fr_FR.iso88591' >/dev/null; then

@@ -6,6 +6,7 @@
 #include "table/core/usable_processors.h"
 #include "table/core/utf.h"
 #include "table/core/worker_pool.h"
+#include "table/outliers/suspicious_values.h"
 #include "table/parse/chunk_parser.h"
 #include "table/parse/chunk_result.h"
 #include "table/parse/column_names.h"
@@ -26,6 +27,7 @@
 #include "table/text/input_file.h"
 #include "table/text/line_chunker.h"
 #include "table/text/text_stream.h"
+#include "table/workbook/workbook_stream.h"
 
 #include <algorithm>
 #include <atomic>
@@ -185,6 +187,15 @@ bool namesAreNumbers(const std::vector<std::string_view>& names, char32_t decima
     return numbers;
 }
 
+// The statistics the run works out: the summary's rows, and what its box plots need.
+std::vector<Statistic> keptStatistics(const TableOptions& options) {
+    std::vector<Statistic> kept = options.statistics;
+    if (options.keepBoxNumbers)
+        kept.insert(kept.end(), {Statistic::Minimum, Statistic::Maximum, Statistic::FirstQuartile,
+                                 Statistic::Median, Statistic::ThirdQuartile});
+    return kept;
+}
+
 // With several grouping columns, a column of numbers is only suspect when some have a fractional
 // part: years and plot numbers group lines, lengths do not.
 bool valuesAreMeasures(const std::vector<std::string_view>& values, char32_t decimalSeparator) {
@@ -204,8 +215,15 @@ bool valuesAreMeasures(const std::vector<std::string_view>& values, char32_t dec
 // but a text that is not valid UTF-8 fails before anything else, as decoding comes first.
 class TableRun {
   public:
-    TableRun(TextStream& stream, const std::string& displayName, const TableOptions& options)
+    // Told of each piece of data lines in file order, with the line number of its first line,
+    // once the statistics know its species.
+    using PieceRead = std::function<void(const ChunkResult& piece, std::uint64_t firstLine,
+                                         const SpeciesStatistics& statistics)>;
+
+    TableRun(TextStream& stream, const std::string& displayName, const TableOptions& options,
+             PieceRead pieceRead = {})
         : m_stream(stream), m_displayName(displayName), m_options(options),
+          m_pieceRead(std::move(pieceRead)),
           m_threads(options.threads ? options.threads : readerThreads()),
           m_pieceSizes(m_threads, options.chunkBytes), m_chunker(stream, m_pieceSizes.first()) {}
 
@@ -235,7 +253,8 @@ class TableRun {
                 utf8Character(m_options.decimalSeparator),
                 m_options.fieldSeparator,
                 {m_options.layout, std::move(m_groupNames)},
-                m_threads};
+                m_threads,
+                measureColumns()};
     }
 
   private:
@@ -296,8 +315,8 @@ class TableRun {
                 chooseMeasures(splitter);
             }
         }
-        m_statistics.emplace(m_layout.measureCount(), m_options.statistics, shardsFor(m_threads),
-                             m_options.quantileType);
+        m_statistics.emplace(m_layout.measureCount(), keptStatistics(m_options),
+                             shardsFor(m_threads), m_options.quantileType);
         m_otherCells.resize(m_layout.measureCount());
         m_readingLines = !m_failure && !m_chunker.textEnded();
         // A plain file is read on by offset, after the bytes of its first line.
@@ -305,6 +324,18 @@ class TableRun {
             m_filePieces.emplace(text->fd, text->begin + consumed.size(), text->end, m_displayName);
             m_fileStretches.emplace(m_filePieces->begin(), m_filePieces->end(), m_pieceSizes);
         }
+    }
+
+    // The column of each measure, 1-based.
+    std::vector<std::uint64_t> measureColumns() const {
+        std::vector<std::uint64_t> columns(m_layout.measureCount());
+        for (std::size_t field = 0; field < m_layout.measureRange(); ++field) {
+            const std::size_t measure =
+                m_layout.measureOfField.empty() ? field : m_layout.measureOfField[field];
+            if (measure < columns.size() && columns[measure] == 0)
+                columns[measure] = m_layout.firstMeasureIndex + field + 1;
+        }
+        return columns;
     }
 
     // The header's name of a column (1-based), empty past its end.
@@ -413,6 +444,9 @@ class TableRun {
         if (!m_readingLines)
             return false;
         m_statistics->addSpecies(result);
+        // The header is line 1.
+        if (m_pieceRead)
+            m_pieceRead(result, m_lines + 2, *m_statistics);
         if (m_lookForUtf8)
             noteUtf8Shape(result.utf8Shape);
         // The piece's lines follow the header and the lines of the pieces before it.
@@ -786,9 +820,12 @@ class TableRun {
                     infinite[measure].add(shownName(species));
             }
         }
+        const std::vector<std::uint64_t> dates = m_stream.dateCells();
         for (std::size_t measure = 0; measure < m_measureNames.size(); ++measure) {
             ColumnAudit& column = audit.columns.emplace_back();
             column.name = m_measureNames[measure];
+            if (const std::size_t field = fieldOfMeasure(measure); field < dates.size())
+                column.dates = dates[field];
             column.numbers = numbers[measure];
             column.infiniteDeviations = std::move(infinite[measure]);
             column.others = m_otherCells[measure];
@@ -799,9 +836,20 @@ class TableRun {
         return audit;
     }
 
+    // The header's field that a measure reads (counted from 0).
+    std::size_t fieldOfMeasure(std::size_t measure) const {
+        if (m_layout.measureOfField.empty())
+            return m_layout.firstMeasureIndex + measure;
+        const auto field =
+            std::find(m_layout.measureOfField.begin(), m_layout.measureOfField.end(), measure);
+        return m_layout.firstMeasureIndex +
+               static_cast<std::size_t>(field - m_layout.measureOfField.begin());
+    }
+
     TextStream& m_stream;
     const std::string& m_displayName;
     const TableOptions& m_options;
+    PieceRead m_pieceRead;
     // Threads that read the pieces and add their numbers.
     unsigned m_threads;
     PieceSizes m_pieceSizes;
@@ -857,21 +905,48 @@ template <typename Make> auto withMemoryMessage(const Make& make) {
     }
 }
 
-} // namespace
-
-TableSummary summariseCsvFile(const std::string& inputFileName, const TableOptions& options,
-                              RunAudit* audit) {
+// A run over the table at inputFileName ("-" is standard input).
+TableSummary runOver(const std::string& inputFileName, const TableOptions& options, RunAudit* audit,
+                     TableRun::PieceRead pieceRead = {}) {
     return withMemoryMessage([&] {
         const bool standardInput = inputFileName == "-";
         const std::string shownPath = standardInput ? inputFileName : fullPath(inputFileName);
         std::optional<InputFile> file;
         if (!standardInput)
             file.emplace(inputFileName, shownPath);
-        const std::unique_ptr<TextStream> stream =
-            openTextStream(standardInput ? standardInputDescriptor() : file->descriptor(),
-                           shownPath, options.codePage, options.cancel);
-        return TableRun(*stream, shownPath, options).summary(audit);
+        const SheetReading reading{options.sheet,
+                                   characterBytes(options.decimalSeparator, TextEncoding::Utf8),
+                                   options.fieldSeparator};
+        const std::unique_ptr<TextStream> stream = openTextStream(
+            standardInput ? standardInputDescriptor() : file->descriptor(), shownPath,
+            options.codePage, options.cancel, [&](int fd, std::string_view firstBytes) {
+                return openWorkbookStream(fd, firstBytes, shownPath, reading);
+            });
+        return TableRun(*stream, shownPath, options, std::move(pieceRead)).summary(audit);
     });
+}
+
+} // namespace
+
+TableSummary summariseCsvFile(const std::string& inputFileName, const TableOptions& options,
+                              RunAudit* audit) {
+    return runOver(inputFileName, options, audit);
+}
+
+void findSuspiciousValueLines(const std::string& inputFileName, const TableOptions& options,
+                              SuspiciousValues& values) {
+    if (inputFileName != "-") {
+        // Only the species and the cells are looked at: the count is the cheapest row.
+        TableOptions reading = options;
+        reading.statistics = {Statistic::Count};
+        reading.keepBoxNumbers = false;
+        runOver(inputFileName, reading, nullptr,
+                [&values](const ChunkResult& piece, std::uint64_t firstLine,
+                          const SpeciesStatistics& statistics) {
+                    values.findLines(piece, firstLine, statistics);
+                });
+    }
+    values.linesFound();
 }
 
 void ProcessCSVFile(const std::string& inputFileName, FieldList& output,

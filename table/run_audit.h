@@ -40,6 +40,8 @@ struct ColumnAudit {
     std::uint64_t numbers = 0;
     std::uint64_t empty = 0;
     OtherCells others;
+    // Of the others, the cells a workbook holds as dates or times, which are read as text.
+    std::uint64_t dates = 0;
     InfiniteDeviations infiniteDeviations; // when the standard deviation was asked for
 
     bool operator==(const ColumnAudit&) const = default;

@@ -42,6 +42,9 @@ struct TableOptions {
     // line codec's quoting rules: an ASCII character that is not a letter, a digit or a
     // quotation mark, and is not the decimal separator (the front end checks it).
     char fieldSeparator = semicolon;
+    // The sheet of a workbook that is read, by its number (from 1) or its name; empty for the
+    // first.
+    std::string sheet;
     // Decodes input without a byte-order mark and encodes the summary file.
     CodePage codePage = CodePage::Windows1252;
     // Turkish and Azeri letter case: I pairs with dotless ı, İ with i.
@@ -50,6 +53,9 @@ struct TableOptions {
     std::vector<Statistic> statistics = defaultStatistics();
     // How the median, quartiles, percentiles and interquartile range are read off the numbers.
     QuantileType quantileType = defaultQuantileType;
+    // Keeps every species' numbers, minimum and maximum even where no row asks for them: the box
+    // plots and the suspicious values are drawn from them. The summary's bytes do not change.
+    bool keepBoxNumbers = false;
     // Worker threads that parse the file; 0 uses every core.
     unsigned threads = 0;
     // Bytes read and parsed at a time; 0 picks a size that suits the machine.

@@ -32,6 +32,10 @@ InputFile::~InputFile() {
     ::close(m_fd);
 }
 
+int duplicateDescriptor(int fd) {
+    return ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+}
+
 void waitUntilReadable(int fd, const std::atomic<bool>& cancel) {
     constexpr int pollMilliseconds = 20;
     pollfd watched{fd, POLLIN, 0};

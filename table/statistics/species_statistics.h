@@ -118,6 +118,8 @@ class SpeciesStatistics {
         std::optional<double> interquartileRange(std::size_t measure) const;
         // The numbers kept for the quartiles, in every measure.
         std::uint64_t numbersKept() const;
+        // The numbers of one measure, as kept for the quartiles. Only when they are kept.
+        const KeptNumbers& numbers(std::size_t measure) const { return m_numbers[measure]; }
 
       private:
         friend class SpeciesStatistics;

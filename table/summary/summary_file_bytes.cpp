@@ -103,6 +103,12 @@ SummaryFileBytes::SummaryFileBytes(TableSummary& summary, CodePage codePage)
       }),
       m_codePage(codePage) {}
 
+SummaryFileBytes::SummaryFileBytes(std::function<bool(const SummaryBlockSink& write)> blocks)
+    : m_write(
+          [blocks = std::move(blocks)](const std::string& /*start*/,
+                                       const SummaryBlockSink& write) { return blocks(write); }),
+      m_codePage(CodePage::Windows1252) {}
+
 bool SummaryFileBytes::writeEach(const SummaryBlockSink& write) const {
     return m_write(m_codePage == CodePage::Utf8 ? "\xEF\xBB\xBF" : "", write);
 }

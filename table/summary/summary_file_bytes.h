@@ -23,6 +23,9 @@ class SummaryFileBytes {
   public:
     SummaryFileBytes(const FieldList& lines, CodePage codePage);
     SummaryFileBytes(TableSummary& summary, CodePage codePage);
+    // Bytes of another file saved as a summary is (a chart): blocks hands them to write in
+    // order, as writeEach does, and returns false when write refused one.
+    explicit SummaryFileBytes(std::function<bool(const SummaryBlockSink& write)> blocks);
 
     // Hands the bytes to write in order, in blocks of some hundreds of kilobytes, and stops at
     // the first block that write refuses (returns false); then returns false too.

@@ -33,6 +33,10 @@ void waitUntilReadable(int fd, const std::atomic<bool>& cancel);
 // read, 0 at the end of the file, or -1 with errno saying why.
 std::ptrdiff_t readDescriptor(int fd, char* room, std::size_t maxBytes);
 
+// Another descriptor of the file fd reads, for a library that closes the one it is given; -1
+// with errno saying why.
+int duplicateDescriptor(int fd);
+
 // The descriptor of standard input, which the path "-" names.
 int standardInputDescriptor();
 

@@ -169,7 +169,8 @@ class Utf16Stream final : public TextStream {
 } // namespace
 
 std::unique_ptr<TextStream> openTextStream(int fd, const std::string& displayPath,
-                                           CodePage codePage, const std::atomic<bool>* cancel) {
+                                           CodePage codePage, const std::atomic<bool>* cancel,
+                                           const ZipWorkbookReader& readZipWorkbook) {
     ByteReader reader(fd, displayPath, cancel);
     const std::string start = reader.peek(3);
     if (start == "\xEF\xBB\xBF") {
@@ -185,6 +186,8 @@ std::unique_ptr<TextStream> openTextStream(int fd, const std::string& displayPat
         return std::make_unique<Utf16Stream>(std::move(reader), start[0] == '\xFE');
     }
     const FileSignature signature = fileSignature(reader.peek(signatureBytes));
+    if (signature == FileSignature::ZipWorkbook && readZipWorkbook)
+        return readZipWorkbook(fd, reader.peek(signatureBytes));
     if (signature == FileSignature::ZipWorkbook || signature == FileSignature::OleWorkbook)
         throw TableError(workbookMessage(
             displayPath, signature == FileSignature::OleWorkbook ? ".xls" : ".xlsx ou .ods"));

@@ -6,10 +6,12 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace calvane {
 
@@ -39,6 +41,9 @@ class TextStream {
         std::uint64_t end;   // the file's length when it was opened
     };
     virtual std::optional<FileText> fileText() const { return std::nullopt; }
+    // A workbook's sheet read as text: by column (counted from 0), the cells after the header
+    // that the spreadsheet holds as dates or times. Nothing for a text file.
+    virtual std::vector<std::uint64_t> dateCells() const { return {}; }
 
     TextEncoding encoding() const { return m_encoding; }
     ByteOrderMark mark() const { return m_mark; }
@@ -60,11 +65,18 @@ class TextStream {
     bool m_looksLikeUtf16;
 };
 
+// Reads a ZIP workbook (.xlsx, .ods) as the text of a table, from its descriptor and the first
+// bytes already read of it; a later stage knows how.
+using ZipWorkbookReader =
+    std::function<std::unique_ptr<TextStream>(int fd, std::string_view firstBytes)>;
+
 // Reads the open descriptor fd (not closed here). Errors while reading are reported with
 // displayPath as the file that cannot be opened. Throws TableError, or RunCancelled once cancel
-// is set while it waits for the bytes of a pipe.
+// is set while it waits for the bytes of a pipe. A ZIP workbook is read by readZipWorkbook;
+// without one, it is refused as any workbook is.
 std::unique_ptr<TextStream> openTextStream(int fd, const std::string& displayPath,
                                            CodePage codePage,
-                                           const std::atomic<bool>* cancel = nullptr);
+                                           const std::atomic<bool>* cancel = nullptr,
+                                           const ZipWorkbookReader& readZipWorkbook = {});
 
 } // namespace calvane

@@ -38,6 +38,10 @@ InputFile::~InputFile() {
     ::_close(m_fd);
 }
 
+int duplicateDescriptor(int fd) {
+    return ::_dup(fd);
+}
+
 void waitUntilReadable(int fd, const std::atomic<bool>& cancel) {
     const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
     // Files and consoles answer at once; only a pipe is waited for.

@@ -6,6 +6,7 @@
 #include "support/case_name.h"
 #include "support/table_fixture.h"
 #include "support/user_files.h"
+#include "support/zip_bytes.h"
 #include "table/core/table_error.h"
 #include "table/table_options.h"
 
@@ -21,6 +22,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace calvane {
@@ -92,10 +94,10 @@ const std::string commaWarning =
     "Attention : ce fichier semble séparé par des virgules (« , »), pas par des points-virgules "
     ": son en-tête a 8 champs séparés par des virgules ; enregistrez-le au format « CSV "
     "(point-virgule) » dans le tableur.\n";
-const std::string workbook =
-    "\" est un classeur de tableur (.xlsx ou .ods), pas un fichier CSV : ouvrez-le dans le "
-    "tableur, enregistrez-le au format « CSV (point-virgule) » (Fichier > Enregistrer sous), "
-    "puis ouvrez ce fichier CSV\n";
+const std::string workbookColumns =
+    "Attention : le tableau a 8 colonnes ; la première colonne des mesures (22) n'existe pas.\n"
+    "Attention : la colonne de l'espèce (5, « flipper_length_mm ») ne contient que des "
+    "nombres.\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Files, UserMistakeTest,
@@ -125,19 +127,29 @@ INSTANTIATE_TEST_SUITE_P(
                     "points-virgules : son en-tête a 3 champs séparés par des tabulations ; "
                     "enregistrez-le au format « CSV (point-virgule) » dans le tableur.\n",
                     {"field-separator"}},
+        // A workbook reads as its CSV export does: the same findings of the same columns.
         MistakeCase{"LibreOffice xlsx",
                     "penguins.xlsx",
                     testing::userFile("penguins.xlsx"),
                     {},
-                    1,
-                    "Erreur : Le fichier \"{}" + workbook,
-                    {}},
+                    0,
+                    workbookColumns,
+                    {"first-measure-column", "numeric-species"}},
         MistakeCase{"LibreOffice ods",
                     "penguins.ods",
                     testing::userFile("penguins.ods"),
                     {},
+                    0,
+                    workbookColumns,
+                    {"first-measure-column", "numeric-species"}},
+        MistakeCase{"ZIP archive of no workbook",
+                    "penguins.zip",
+                    testing::storedZip({{"penguins-point-virgule.csv",
+                                         testing::userFile("penguins-point-virgule.csv")}}),
+                    {},
                     1,
-                    "Erreur : Le fichier \"{}" + workbook,
+                    "Erreur : Le fichier \"{}\" est une archive ZIP, pas un classeur de tableur "
+                    "(.xlsx, .xlsm ou .ods) ni un fichier CSV\n",
                     {}},
         MistakeCase{"LibreOffice xls",
                     "penguins.xls",

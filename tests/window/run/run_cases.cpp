@@ -101,8 +101,6 @@ std::string failureMessage(RunFailure failure, const std::filesystem::path& fold
         return sameFileAsInputMessage(pathIn(folder, runOutput));
     case RunFailure::PipeNobodyReads:
         return noPipeReaderMessage(pathIn(folder, "pipe.csv"));
-    case RunFailure::ZipWorkbook:
-        return workbookMessage(pathIn(folder, "penguins.xlsx"), ".xlsx ou .ods");
     case RunFailure::OleWorkbook:
         return workbookMessage(pathIn(folder, "penguins.xls"), ".xls");
     }
@@ -125,6 +123,19 @@ std::vector<RunCase> runCases() {
          {},
          runSummary},
         {"SaveCancelled", {"table.csv", std::nullopt}, succeeded, RunFailure::None, {}, {}},
+        // The same table saved as a workbook by LibreOffice Calc: the same summary.
+        {"SavedFromAnXlsxWorkbook",
+         {"run-table.xlsx", runOutput},
+         succeeded,
+         RunFailure::None,
+         {},
+         runSummary},
+        {"SavedFromAnOdsWorkbook",
+         {"run-table.ods", runOutput},
+         succeeded,
+         RunFailure::None,
+         {},
+         runSummary},
         {"SavedWithATrap",
          {"decimal-trap.csv", runOutput},
          warned(decimalTrap),
@@ -200,7 +211,17 @@ std::vector<RunCase> runCases() {
          RunFailure::None,
          {},
          {}},
-        {"XlsxWorkbook", {"penguins.xlsx"}, {openDialog}, RunFailure::ZipWorkbook, old, old},
+        // A workbook reads as its CSV export does: the same findings of the same columns.
+        {"XlsxWorkbook",
+         {"penguins.xlsx", std::nullopt},
+         warned("Attention : le tableau a 8 colonnes ; la première colonne des mesures (22) "
+                "n'existe pas.\rAttention : la colonne de l'espèce (5, « flipper_length_mm ») "
+                "ne contient que des nombres."),
+         RunFailure::None,
+         {},
+         {},
+         5,
+         22},
         {"XlsWorkbook", {"penguins.xls"}, {openDialog}, RunFailure::OleWorkbook, {}, {}},
         {"Utf16WithoutAMark",
          {"utf16-without-mark.csv", std::nullopt},
@@ -279,7 +300,8 @@ void writeRunFolder(const std::filesystem::path& folder) {
     writeBytes(folder / "escape-trap.csv", escapeTrapTable);
     writeBytes(folder / "two-traps.csv", twoTrapsTable);
     writeBytes(folder / "not-a-folder", "");
-    for (const char* name : {"penguins.csv", "penguins.xlsx", "penguins.xls", penguins.c_str()})
+    for (const char* name : {"penguins.csv", "penguins.xlsx", "penguins.xls", penguins.c_str(),
+                             "run-table.xlsx", "run-table.ods"})
         writeBytes(folder / name, userFile(name));
     writeBytes(folder / "penguins-empty-line.csv", userFile(penguins) + "\n");
     writeBytes(folder / "tab-separated.csv", "Id\tTaxon\tLieu\tLongueur\tLargeur aile\r\n"

@@ -21,7 +21,6 @@ enum class RunFailure {
     OutputFolderMissing,
     OutputIsTheInput,
     PipeNobodyReads,
-    ZipWorkbook,
     OleWorkbook,
 };
 

@@ -12,6 +12,14 @@ namespace calvane::testing {
 //   LibreOffice Calc 7.4 (soffice --headless --convert-to xlsx, ods or xls);
 // - penguins-point-virgule.csv: the .ods saved again by LibreOffice as CSV with semicolons
 //   (--convert-to 'csv:Text - txt - csv (StarCalc):59,34,76,1').
+// - releves.xlsx: a French workbook written by python3-openpyxl 3.0 (inline strings, text
+//   numbers with a decimal comma, a formula column without computed values, dates, booleans,
+//   empty leading rows and column, a merged cell, a second sheet « Notes »), and
+//   releves-calc.xlsx, releves-calc.ods, releves-point-virgule.csv the same saved and exported
+//   by LibreOffice Calc 7.4 in French (shared strings, computed formulas): made by
+//   tests/support/make-workbooks.sh;
+// - run-table.xlsx, run-table.ods: the windows' run table (tests/window/run/run_cases.h) opened
+//   from CSV and saved by LibreOffice Calc in French, made by the same script.
 const std::string& userFile(const std::string& name);
 
 // An ASCII text as a program writes it in UTF-16 (little-endian) without a byte-order mark:

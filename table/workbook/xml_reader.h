@@ -1,0 +1,49 @@
+#pragma once
+
+#include "table/workbook/zip_archive.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace calvane {
+
+// What an XmlReader finds, in document order. Names are local: the namespace is dropped, as
+// the workbook's producers all use the standard ones.
+class XmlHandler {
+  public:
+    virtual ~XmlHandler() = default;
+    // attributes: local names and values in turn, ended by a null pointer, as expat gives them.
+    virtual void start(std::string_view name, const char** attributes) = 0;
+    virtual void end(std::string_view name) = 0;
+    virtual void text(std::string_view characters) = 0;
+    // Everything wanted has been found: the rest of the document is not read.
+    virtual bool finished() const { return false; }
+};
+
+// The value of the attribute of this local name, or null.
+const char* xmlAttribute(const char** attributes, std::string_view name);
+
+// The local name of expat's "namespace|name".
+std::string_view localXmlName(const char* name);
+
+// An entry of a ZIP archive parsed as XML a piece at a time (expat), so that a sheet of any
+// size is streamed. Text that is no well-formed XML throws TableError: a damaged workbook.
+class XmlReader {
+  public:
+    XmlReader(ZipEntry entry, std::string entryName, XmlHandler& handler, const std::string& path);
+    ~XmlReader();
+    XmlReader(const XmlReader&) = delete;
+    XmlReader& operator=(const XmlReader&) = delete;
+
+    // Parses the next piece of the entry; false once all of it is parsed.
+    bool step();
+    // Parses it all.
+    void readAll();
+
+  private:
+    struct Parser;
+    std::unique_ptr<Parser> m_parser;
+};
+
+} // namespace calvane
