@@ -1,5 +1,6 @@
 #include "table/process_csv_file.h"
 
+#include "table/core/piece_ring.h"
 #include "table/core/run_cancelled.h"
 #include "table/core/table_error.h"
 #include "table/core/usable_processors.h"
@@ -22,6 +23,7 @@
 #include "table/statistics/statistic.h"
 #include "table/summary/lost_characters.h"
 #include "table/text/code_page.h"
+#include "table/text/file_pieces.h"
 #include "table/text/input_file.h"
 #include "table/text/line_chunker.h"
 #include "table/text/text_stream.h"
@@ -35,6 +37,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <future>
 #include <memory>
@@ -50,14 +53,20 @@ namespace calvane {
 
 namespace {
 
+// The pieces in flight at a time: about two more than there are threads, so that each has one to
+// read while one is taken in; and no fewer than eight, so that a thread late to take one in,
+// because the processors are all busy reading, seldom holds the readers up.
+std::size_t piecesInFlight(unsigned threads) {
+    return std::max<std::size_t>(threads + 2, 8);
+}
+
 // The sizes of the pieces read at a time. The first ones are small, so that a small table still
 // gives every thread a few; each round of one piece a thread doubles them, up to 256 KiB, or less
-// where the pieces in flight, about two more than there are threads, would hold more than 2 MiB
-// of text (and two or three times that of numbers). Each piece handed to a thread wakes it and is
-// waited for: with pieces that grow to 256 KiB instead of shrinking to 64 KiB as threads are
-// added, and a shard of the species for every four threads rather than for each, a gigabyte is
-// a few thousand hand-overs, not the hundreds of thousands that kept the threads waking each
-// other.
+// where the pieces in flight (piecesInFlight) would hold more than 2 MiB of text (and two or three
+// times that of numbers). With pieces that grow to 256 KiB instead of shrinking to 64 KiB as
+// threads are added, and a shard of the species for every four threads rather than for each, a
+// gigabyte is a few thousand hand-overs, not the hundreds of thousands that kept the threads
+// waking each other.
 class PieceSizes {
   public:
     // fixedBytes, when not 0, is the size of every piece.
@@ -66,6 +75,8 @@ class PieceSizes {
           m_largest(fixedBytes ? fixedBytes : largestFor(threads)) {}
 
     std::size_t first() const { return m_bytes; }
+    // Whether the pieces have stopped growing.
+    bool grown() const { return m_bytes == m_largest; }
     // The size of the piece after the one just read.
     std::size_t next() {
         if (++m_pieces % m_threads == 0)
@@ -78,13 +89,58 @@ class PieceSizes {
     static std::size_t largestFor(unsigned threads) {
         constexpr std::size_t inFlightBytes = std::size_t{1} << 21;
         constexpr std::size_t largest = std::size_t{1} << 18;
-        return std::clamp(std::bit_floor(inFlightBytes / (threads + 2)), smallest, largest);
+        return std::clamp(std::bit_floor(inFlightBytes / piecesInFlight(threads)), smallest,
+                          largest);
     }
 
     unsigned m_threads;
     std::size_t m_bytes;
     std::size_t m_largest;
     std::size_t m_pieces = 0;
+};
+
+// The stretches of a file that pieces are read from, numbered in file order, as long as the pieces
+// of PieceSizes: any thread may work out where stretch n lies, so that each takes the next
+// number and reads its stretch itself.
+class FileStretches {
+  public:
+    FileStretches(std::uint64_t begin, std::uint64_t end, PieceSizes sizes) : m_end(end) {
+        // While they grow, where each starts; then all alike.
+        std::uint64_t at = begin;
+        std::size_t bytes = stretchBytes(sizes.first());
+        for (; at < end && !sizes.grown(); bytes = stretchBytes(sizes.next())) {
+            m_growingStarts.push_back(at);
+            at += bytes;
+        }
+        m_steadyStart = at;
+        m_steadyBytes = bytes;
+        m_count = m_growingStarts.size() + (at < end ? (end - at + bytes - 1) / bytes : 0);
+    }
+
+    std::uint64_t count() const { return m_count; }
+    // Stretch n, where n < count(): its first byte's offset and the one past its last.
+    std::pair<std::uint64_t, std::uint64_t> operator[](std::uint64_t n) const {
+        const std::size_t growing = m_growingStarts.size();
+        if (n < growing)
+            return {m_growingStarts[n],
+                    std::min(m_end, n + 1 < growing ? m_growingStarts[n + 1] : m_steadyStart)};
+        const std::uint64_t from = m_steadyStart + (n - growing) * m_steadyBytes;
+        return {from, std::min(m_end, from + m_steadyBytes)};
+    }
+
+  private:
+    // A stretch of a few bytes would mostly lie inside a line and make an empty piece, a piece
+    // for nothing: none is shorter than a short line.
+    static std::size_t stretchBytes(std::size_t pieceBytes) {
+        constexpr std::size_t shortest = 64;
+        return std::max(pieceBytes, shortest);
+    }
+
+    std::uint64_t m_end;
+    std::vector<std::uint64_t> m_growingStarts;
+    std::uint64_t m_steadyStart = 0;
+    std::uint64_t m_steadyBytes = 0;
+    std::uint64_t m_count = 0;
 };
 
 // The species' shards, each adding its species' numbers on a thread of its own: every shard
@@ -94,10 +150,10 @@ unsigned shardsFor(unsigned threads) {
     return (threads + 3) / 4;
 }
 
-// The reader threads a run starts: one a processor it may use, but no more than eight. One thread
-// cuts the text into pieces and hands them over, and beyond about eight readers it is the one they
-// all wait for: on a machine of fifteen processors, nine readers took 0.20 s over a gigabyte,
-// eleven 0.27 s and fifteen 0.46 s, each added one only waking and waiting more.
+// The reader threads a run starts: one a processor it may use, but no more than eight. When one
+// thread handed the pieces out, took their results back in file order and handed them to the
+// shards, each through the pool's lock, fifteen readers took 0.63 s over a gigabyte against 0.20 s
+// for eight, on a machine of fifteen processors, eight of them busy with other work.
 unsigned readerThreads() {
     constexpr unsigned mostThatPay = 8;
     return std::min(usableProcessors(), mostThatPay);
@@ -176,10 +232,12 @@ class TableRun {
         readHeader();
         if (m_threads == 1)
             readDataInline();
+        else if (m_filePieces)
+            readFileInParallel(m_threads);
         else
             readDataInParallel(m_threads);
         // Whatever the lines of a shortened file seemed to say, they are not the table.
-        if (m_stream.cut())
+        if (m_stream.cut() || (m_filePieces && m_filePieces->cut()))
             throw TableError(fileShortenedMessage(m_displayName));
         if (!m_validUtf8)
             throw TableError(noUnicodeMappingMessage());
@@ -262,6 +320,11 @@ class TableRun {
                              shardsFor(m_threads), m_options.quantileType);
         m_otherCells.resize(m_layout.measureCount());
         m_readingLines = !m_failure && !m_chunker.textEnded();
+        // A plain file is read on by offset, after the bytes of its first line.
+        if (const std::optional<TextStream::FileText> text = m_stream.fileText()) {
+            m_filePieces.emplace(text->fd, text->begin + consumed.size(), text->end, m_displayName);
+            m_fileStretches.emplace(m_filePieces->begin(), m_filePieces->end(), m_pieceSizes);
+        }
     }
 
     // The column of each measure, 1-based.
@@ -423,6 +486,7 @@ class TableRun {
         return hasNumbers;
     }
 
+    // The next piece of a text read in one stream, false when there is none.
     bool nextPiece(LineChunker::Chunk& chunk) {
         if (!m_chunker.next(chunk))
             return false;
@@ -430,16 +494,120 @@ class TableRun {
         return true;
     }
 
+    // Piece n: of a file read by offset, the lines of its stretch n; else the stream's next one.
+    bool nextPiece(std::uint64_t n, LineChunker::Chunk& chunk) {
+        if (!m_fileStretches)
+            return nextPiece(chunk);
+        if (n >= m_fileStretches->count())
+            return false;
+        const auto [from, to] = (*m_fileStretches)[n];
+        m_filePieces->read(from, to, chunk);
+        return true;
+    }
+
     void readDataInline() {
         ChunkParser parser(m_layout, m_registry);
         LineChunker::Chunk chunk;
         ChunkResult result;
-        while (wantsMore() && nextPiece(chunk)) {
+        for (std::uint64_t n = 0; wantsMore() && nextPiece(n, chunk); ++n) {
             parser.parse(chunk.bytes(), m_stream.mustBeValidUtf8(), m_readingLines, m_lookForUtf8,
                          result);
             if (absorb(result, chunk))
                 m_statistics->addNumbers(result);
         }
+    }
+
+    // A file read by offset: each reader thread takes the next stretch's number and reads and
+    // parses its piece in a slot of a ring; this thread takes the pieces in file order, and each
+    // shard of the species adds their numbers in file order too, on whichever thread is free to.
+    // No piece is handed over through a lock, and no thread waits unless the piece it needs is
+    // not ready.
+    void readFileInParallel(unsigned threads) {
+        const unsigned shards = m_statistics->shardCount();
+        // Each slot on cache lines of its own: the reader filling one writes its vectors' ends
+        // at every number, which must not slow the readers of the slots beside it.
+        struct alignas(64) Slot {
+            LineChunker::Chunk chunk;
+            ChunkResult result;
+            std::exception_ptr failure;
+            bool hasNumbers = false;
+        };
+        // The parsers, the slots and the ring outlive the pool, whose destructor waits for its
+        // threads.
+        std::vector<ChunkParser> parsers;
+        std::vector<Slot> slots;
+        std::optional<PieceRing> pieceRing;
+        std::vector<std::exception_ptr> shardFailures(shards);
+        // A shard that failed to add a piece adds no later one: its sums are lost already.
+        const auto add = [&](std::uint64_t n, unsigned shard) {
+            const Slot& slot = slots[n % slots.size()];
+            if (!slot.hasNumbers || shardFailures[shard])
+                return;
+            try {
+                m_statistics->addNumbers(slot.result, shard);
+            } catch (...) {
+                shardFailures[shard] = std::current_exception();
+            }
+        };
+        // What the readers need not do once this thread has seen it; never undone.
+        std::atomic<bool> readingLines = m_readingLines;
+        std::atomic<bool> lookForUtf8 = m_lookForUtf8;
+        {
+            WorkerPool pool(threads);
+            // Short of memory or of threads, the run goes on with the threads it has, or with
+            // none.
+            if (pool.size() == 0)
+                return readDataInline();
+            parsers.reserve(pool.size());
+            for (std::size_t i = 0; i < pool.size(); ++i)
+                parsers.emplace_back(m_layout, m_registry);
+            slots.resize(piecesInFlight(m_threads));
+            PieceRing& ring = pieceRing.emplace(slots.size(), m_fileStretches->count(), shards);
+            for (std::size_t reader = 0; reader < pool.size(); ++reader)
+                pool.submit([&](std::size_t worker) {
+                    while (const std::optional<std::uint64_t> n = ring.claim(add)) {
+                        Slot& slot = slots[*n % slots.size()];
+                        slot.failure = nullptr;
+                        try {
+                            const auto [from, to] = (*m_fileStretches)[*n];
+                            m_filePieces->read(from, to, slot.chunk);
+                            // A stretch inside a long line holds no piece: with each reader
+                            // parsing one, every parser would size its tables by the header.
+                            if (slot.chunk.bytes().empty())
+                                slot.result.clear();
+                            else
+                                parsers[worker].parse(
+                                    slot.chunk.bytes(), m_stream.mustBeValidUtf8(),
+                                    readingLines.load(std::memory_order_relaxed),
+                                    lookForUtf8.load(std::memory_order_relaxed), slot.result);
+                        } catch (...) {
+                            slot.failure = std::current_exception();
+                        }
+                        ring.made(*n);
+                        ring.help(add);
+                    }
+                });
+            // However this thread stops taking pieces, the readers stop too.
+            const struct Closer {
+                PieceRing& ring;
+                ~Closer() { ring.close(); }
+            } closer{ring};
+            for (std::uint64_t n = 0; n < m_fileStretches->count() && wantsMore(); ++n) {
+                ring.take(n, add);
+                Slot& slot = slots[n % slots.size()];
+                if (slot.failure)
+                    std::rethrow_exception(slot.failure);
+                slot.hasNumbers = absorb(slot.result, slot.chunk);
+                readingLines.store(m_readingLines, std::memory_order_relaxed);
+                lookForUtf8.store(m_lookForUtf8, std::memory_order_relaxed);
+                ring.pass(n);
+            }
+        }
+        // The readers are done: what they left passed on is added here.
+        pieceRing->help(add);
+        for (const std::exception_ptr& failure : shardFailures)
+            if (failure)
+                std::rethrow_exception(failure);
     }
 
     void readDataInParallel(unsigned threads) {
@@ -691,6 +859,9 @@ class TableRun {
     unsigned m_threads;
     PieceSizes m_pieceSizes;
     LineChunker m_chunker;
+    // A plain regular file, whose pieces each thread reads itself, and the stretches they lie in.
+    std::optional<FilePieces> m_filePieces;
+    std::optional<FileStretches> m_fileStretches;
     DataLayout m_layout;
     // The species column's and the first measure column's numbers, chosen by number or by name.
     std::int64_t m_speciesColumn = 0;

@@ -60,14 +60,26 @@ int standardInputDescriptor() {
     return STDIN_FILENO;
 }
 
-std::optional<std::uint64_t> regularFileBytesLeft(int fd) {
+std::optional<FileRest> regularFileRest(int fd) {
     struct stat status {};
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
         return std::nullopt;
     const off_t position = ::lseek(fd, 0, SEEK_CUR);
     if (position < 0 || position > status.st_size)
         return std::nullopt;
-    return static_cast<std::uint64_t>(status.st_size - position);
+    return FileRest{static_cast<std::uint64_t>(position),
+                    static_cast<std::uint64_t>(status.st_size - position)};
+}
+
+std::size_t readFileAt(int fd, char* into, std::size_t count, std::uint64_t offset,
+                       const std::string& shownPath) {
+    for (;;) {
+        const ssize_t read = ::pread(fd, into, count, static_cast<off_t>(offset));
+        if (read >= 0)
+            return static_cast<std::size_t>(read);
+        if (errno != EINTR)
+            throw TableError(cannotReadFileMessage(shownPath, errno));
+    }
 }
 
 } // namespace calvane

@@ -40,8 +40,18 @@ int duplicateDescriptor(int fd);
 // The descriptor of standard input, which the path "-" names.
 int standardInputDescriptor();
 
-// The bytes from fd's position to the end of the regular file it reads, as the file is now;
-// nothing for a pipe, a terminal or a device, whose length is not known in advance.
-std::optional<std::uint64_t> regularFileBytesLeft(int fd);
+// Where fd stands in the regular file it reads, and the bytes from there to its end, as the file
+// is now; nothing for a pipe, a terminal or a device, whose length is not known in advance.
+struct FileRest {
+    std::uint64_t position;
+    std::uint64_t bytes;
+};
+std::optional<FileRest> regularFileRest(int fd);
+
+// Reads up to count bytes of the regular file fd from offset on, leaving its position alone, so
+// that many threads may read it at once; 0 at its end. A failure throws TableError naming
+// shownPath.
+std::size_t readFileAt(int fd, char* into, std::size_t count, std::uint64_t offset,
+                       const std::string& shownPath);
 
 } // namespace calvane

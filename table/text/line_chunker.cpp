@@ -75,6 +75,7 @@ bool LineChunker::next(Chunk& chunk) {
     chunk.storage.assign(m_buffer.view().substr(boundary));
     chunk.storage.swap(m_buffer);
     chunk.storage.shrink(boundary);
+    chunk.start = 0;
     return true;
 }
 

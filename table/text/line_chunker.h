@@ -17,7 +17,10 @@ class LineChunker {
   public:
     struct Chunk {
         ByteBuffer storage;
-        std::string_view bytes() const { return storage.view(); }
+        // Where the piece starts in storage: read by offset, a piece may begin with the end of
+        // the line before it, which is not its own.
+        std::size_t start = 0;
+        std::string_view bytes() const { return storage.view().substr(start); }
     };
 
     LineChunker(TextStream& stream, std::size_t chunkBytes);

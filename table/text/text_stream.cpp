@@ -22,7 +22,10 @@ class ByteReader {
   public:
     ByteReader(int fd, std::string displayPath, const std::atomic<bool>* cancel)
         : m_fd(fd), m_displayPath(std::move(displayPath)), m_cancel(cancel),
-          m_bytesLeft(regularFileBytesLeft(fd)) {}
+          m_file(regularFileRest(fd)) {
+        if (m_file)
+            m_bytesLeft = m_file->bytes;
+    }
 
     // Appends up to maxBytes; false at the end of the file.
     bool read(ByteBuffer& out, std::size_t maxBytes) {
@@ -41,7 +44,19 @@ class ByteReader {
         return std::string(m_pending.view().substr(0, count));
     }
 
-    void skip(std::size_t count) { m_pending.eraseFront(count); }
+    void skip(std::size_t count) {
+        count = std::min(count, m_pending.size());
+        m_pending.eraseFront(count);
+        m_skipped += count;
+    }
+
+    // The rest of a regular file after the bytes skipped, for reads by offset.
+    std::optional<TextStream::FileText> fileText() const {
+        if (!m_file)
+            return std::nullopt;
+        return TextStream::FileText{m_fd, m_file->position + m_skipped,
+                                    m_file->position + m_file->bytes};
+    }
 
     // The file ended before the length it had when it was opened.
     bool cut() const { return m_cut; }
@@ -78,7 +93,9 @@ class ByteReader {
     std::string m_displayPath;
     const std::atomic<bool>* m_cancel;
     ByteBuffer m_pending;
+    std::optional<FileRest> m_file;           // as it was when opened
     std::optional<std::uint64_t> m_bytesLeft; // of a regular file
+    std::size_t m_skipped = 0;
     bool m_cut = false;
 };
 
@@ -93,6 +110,7 @@ class PlainStream final : public TextStream {
         return m_reader.read(out, maxBytes);
     }
     bool cut() const override { return m_reader.cut(); }
+    std::optional<FileText> fileText() const override { return m_reader.fileText(); }
 
   private:
     ByteReader m_reader;

@@ -33,6 +33,14 @@ class TextStream {
     // of it.
     virtual bool cut() const = 0;
 
+    // The text's place in a regular file whose bytes are the text as they are, not converted:
+    // its pieces may be read there by offset, by any thread. Nothing for a pipe or UTF-16.
+    struct FileText {
+        int fd;
+        std::uint64_t begin; // where the text starts, after any byte-order mark
+        std::uint64_t end;   // the file's length when it was opened
+    };
+    virtual std::optional<FileText> fileText() const { return std::nullopt; }
     // A workbook's sheet read as text: by column (counted from 0), the cells after the header
     // that the spreadsheet holds as dates or times. Nothing for a text file.
     virtual std::vector<std::uint64_t> dateCells() const { return {}; }

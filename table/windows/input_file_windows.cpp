@@ -8,6 +8,7 @@
 #include <io.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -67,7 +68,7 @@ int standardInputDescriptor() {
     return ::_fileno(stdin);
 }
 
-std::optional<std::uint64_t> regularFileBytesLeft(int fd) {
+std::optional<FileRest> regularFileRest(int fd) {
     const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
     LARGE_INTEGER size{};
     if (handle == INVALID_HANDLE_VALUE || ::GetFileType(handle) != FILE_TYPE_DISK ||
@@ -76,7 +77,26 @@ std::optional<std::uint64_t> regularFileBytesLeft(int fd) {
     const __int64 position = ::_lseeki64(fd, 0, SEEK_CUR);
     if (position < 0 || position > size.QuadPart)
         return std::nullopt;
-    return static_cast<std::uint64_t>(size.QuadPart - position);
+    return FileRest{static_cast<std::uint64_t>(position),
+                    static_cast<std::uint64_t>(size.QuadPart - position)};
+}
+
+std::size_t readFileAt(int fd, char* into, std::size_t count, std::uint64_t offset,
+                       const std::string& shownPath) {
+    const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+    // The offset goes with the call; the file's position, which it moves, is not used again.
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    DWORD read = 0;
+    const auto wanted = static_cast<DWORD>(std::min<std::size_t>(count, MAXDWORD));
+    if (::ReadFile(handle, into, wanted, &read, &at))
+        return read;
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_HANDLE_EOF)
+        return 0;
+    // The system's code, not the C runtime's: named as the system names it.
+    throw TableError(cannotOpenFileMessage(shownPath, static_cast<int>(error)));
 }
 
 } // namespace calvane

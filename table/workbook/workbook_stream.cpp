@@ -30,7 +30,7 @@ namespace calvane {
 namespace {
 
 ZipArchive openArchive(int fd, std::string_view firstBytes, const std::string& path) {
-    if (regularFileBytesLeft(fd))
+    if (regularFileRest(fd))
         return ZipArchive::inFile(fd, path);
     std::string bytes(firstBytes);
     constexpr std::size_t step = 1 << 20;

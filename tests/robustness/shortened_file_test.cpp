@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -101,10 +102,11 @@ TEST(LengthenedFile, IsReadToTheLengthItHadWhenOpened) {
         if (lengthened)
             return;
         lengthened = true;
-        std::string more;
+        // Appended to, never emptied first: other threads may be reading the file meanwhile,
+        // and would rightly find a rewritten one shortened for a moment.
+        std::ofstream file(table, std::ios::binary | std::ios::app);
         for (int line = 0; line < 4000; ++line)
-            more += "x;Abies;1000\r\n";
-        writeBytes(table, bytes + more);
+            file << "x;Abies;1000\r\n";
     };
     FieldList summary;
     ProcessCSVFile(table, summary, options);

@@ -1,3 +1,4 @@
+#include "support/case_name.h"
 #include "support/pipe_feeder.h"
 #include "support/standard_input.h"
 #include "support/table_fixture.h"
@@ -291,6 +292,62 @@ TEST_F(ChunkingTest, Utf16AndRepairedUtf8DoNotDependOnPieces) {
     utf16 += std::string("\x3D\xD8\x00\xDE", 4); // a surrogate pair (U+1F600) at the very end
     expectSameEverywhere(utf16);
 }
+
+// Tables whose lines fall every way across the pieces, read by offset with 1 to 15 threads:
+// the summary and the audit are those of the same bytes read from a pipe, one piece at a time.
+struct TableCase {
+    const char* name;
+    std::string bytes;
+};
+
+class ReadByOffsetTest : public testing::TableFixture,
+                         public ::testing::WithParamInterface<TableCase> {};
+
+TEST_P(ReadByOffsetTest, SummariseAsAPipeDoesWithAnyThreads) {
+    const std::string& bytes = GetParam().bytes;
+    TableOptions options = testing::smallTableOptions();
+    // A file's stretches are 64 bytes at least: 1 gives the shortest, the others fall on
+    // other bytes of the lines.
+    for (const std::size_t chunkBytes : {0, 1, 65, 100, 127}) {
+        options.chunkBytes = chunkBytes;
+        options.threads = 1;
+        RunAudit pipeAudit;
+        const std::string fromPipe = summariseFromPipe(bytes, options, &pipeAudit);
+        for (unsigned threads = 1; threads <= 15; ++threads) {
+            options.threads = threads;
+            RunAudit audit;
+            EXPECT_EQ(summarise(bytes, options, &audit), fromPipe)
+                << chunkBytes << " bytes a piece, " << threads << " threads";
+            EXPECT_EQ(testing::auditText(audit), testing::auditText(pipeAudit))
+                << chunkBytes << " bytes a piece, " << threads << " threads";
+        }
+    }
+}
+
+std::string manyLines(const std::string& lineBreak, bool finalBreak) {
+    std::string text = "id;espece;m1;m2" + lineBreak;
+    for (int line = 0; line < 60; ++line) {
+        if (line > 0)
+            text += lineBreak;
+        text += std::to_string(line) + ";" + (line % 3 ? "Parus" : "\"Sit;ta\r\nx\"") + ";" +
+                std::to_string(line) + ",5;" + std::to_string(line % 7);
+    }
+    return finalBreak ? text + lineBreak : text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, ReadByOffsetTest,
+    ::testing::Values(
+        TableCase{"CrLf", manyLines("\r\n", true)}, TableCase{"Cr", manyLines("\r", true)},
+        TableCase{"Lf", manyLines("\n", true)},
+        TableCase{"CrLfWithoutFinalBreak", manyLines("\r\n", false)},
+        TableCase{"CrWithoutFinalBreak", manyLines("\r", false)},
+        TableCase{"LongLine", "id;espece;m\r\n1;A;1\r\n2;" + std::string(500, 'B') + ";2\r\n3;A;3"},
+        TableCase{"Empty", ""}, TableCase{"HeaderOnly", "id;espece;m\r\n"},
+        TableCase{"HeaderEndedByCr", "id;espece;m\r1;A;1\r\r\n2;A;2\n"},
+        TableCase{"MarkedUtf8", "\xEF\xBB\xBFid;espece;m\n1;\xC3\xA9;1\r\n2;\xC3\xA9;2"},
+        TableCase{"TextEndedByZero", "id;espece;m\n1;A;1\n" + std::string(1, '\0') + "2;B;2\n"}),
+    testing::caseName<TableCase>);
 
 } // namespace
 } // namespace calvane
