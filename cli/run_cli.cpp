@@ -22,6 +22,7 @@
 #ifndef _WIN32
 #include "table/save/descriptor_output.h"
 #endif
+#include "table/summary/lost_characters.h"
 #include "table/summary/outlier_report.h"
 #include "table/summary/summary_file_bytes.h"
 #include "table/summary/table_summary.h"

@@ -3,6 +3,7 @@
 #include "table/statistics/mean_and_spread.h"
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace calvane {

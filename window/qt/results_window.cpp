@@ -3,7 +3,6 @@
 #include "chart/box_plot_layout.h"
 #include "chart/chart_drawing.h"
 #include "table/core/field_list.h"
-#include "table/core/table_error.h"
 #include "table/outliers/suspicious_values.h"
 #include "table/run_audit.h"
 #include "table/statistics/quantile_position.h"
@@ -49,7 +48,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <ranges>
 #include <string>
 #include <utility>
@@ -298,21 +296,15 @@ void ResultsWindow::findValueLines() {
 void ResultsWindow::valueLinesEnded() {
     if (!m_valueLines || !m_valueLines->finished())
         return;
-    std::optional<SuspiciousValues> found;
-    try {
-        found = m_valueLines->result();
-    } catch (const TableError& error) {
-        // The table changed or went since it was read: the values are shown without lines.
-        m_valuesHeading->setText(
-            m_valuesHeading->text() +
-            QStringLiteral(" (lignes introuvables : %1)").arg(text(error.what())));
-    }
+    // The table may have changed or gone since it was read: the values are then shown without
+    // lines, the heading saying why.
+    std::string heading = m_valuesHeading->text().toStdString();
+    const bool found = takeValueLines(*m_valueLines, *m_results, heading);
     m_valueLines.reset();
-    if (!found)
-        return;
-    m_results->values = std::move(found);
-    m_results->valueLinesFound = true;
-    showValues();
+    if (found)
+        showValues();
+    else
+        m_valuesHeading->setText(QString::fromStdString(heading));
 }
 
 void ResultsWindow::recompute() {
