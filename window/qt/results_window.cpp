@@ -48,6 +48,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <ranges>
 #include <string>
 #include <utility>
@@ -83,6 +84,14 @@ ResultsWindow::ResultsWindow(TForm1& form, std::unique_ptr<SummaryResults> resul
     auto* choices = new QWidget;
     auto* choicesLayout = new QVBoxLayout(choices);
     choicesLayout->setContentsMargins(0, 0, 0, 0);
+    m_sheetChoice = new QWidget;
+    auto* sheetLayout = new QVBoxLayout(m_sheetChoice);
+    sheetLayout->setContentsMargins(0, 0, 0, 0);
+    m_sheet = named(new QComboBox, "Sheet");
+    auto* sheetLabel = new QLabel(QStringLiteral("&Feuille du classeur :"));
+    sheetLabel->setBuddy(m_sheet);
+    sheetLayout->addWidget(sheetLabel);
+    sheetLayout->addWidget(m_sheet);
     m_speciesColumn = named(new QComboBox, "SpeciesColumn");
     auto* speciesLabel = new QLabel(QStringLiteral("Colonne de l'es&pèce :"));
     speciesLabel->setBuddy(m_speciesColumn);
@@ -107,6 +116,7 @@ ResultsWindow::ResultsWindow(TForm1& form, std::unique_ptr<SummaryResults> resul
     quantileLabel->setWordWrap(true);
     quantileLabel->setBuddy(m_quantileType);
     m_recompute = named(new QPushButton(QStringLiteral("&Recalculer")), "RecomputeButton");
+    choicesLayout->addWidget(m_sheetChoice);
     choicesLayout->addWidget(speciesLabel);
     choicesLayout->addWidget(m_speciesColumn);
     choicesLayout->addWidget(columnsLabel);
@@ -194,6 +204,12 @@ void ResultsWindow::showResults() {
     setWindowTitle(text(resultsTitle(results.inputFileName)));
     showValues();
     findValueLines();
+
+    m_sheet->clear();
+    for (const std::string& name : results.sheetNames)
+        m_sheet->addItem(text(name));
+    m_sheet->setCurrentIndex(static_cast<int>(listedSheetIndex(results.choices.sheet)));
+    m_sheetChoice->setVisible(!results.sheetNames.empty());
 
     m_speciesColumn->clear();
     m_columns->clear();
@@ -309,11 +325,13 @@ void ResultsWindow::recompute() {
     for (int row = 0; row < m_statistics->count(); ++row)
         if (m_statistics->item(row)->checkState() == Qt::Checked)
             statistics.push_back(listed[static_cast<std::size_t>(row)]);
-    const SummaryChoices choices =
+    SummaryChoices choices =
         windowChoices(m_speciesColumn->currentData().toLongLong(), measures, std::move(statistics),
                       m_results->audit.headerNames.size(), groups,
                       static_cast<QuantileType>(m_quantileType->currentData().toInt()));
-    std::unique_ptr<SummaryResults> again = readResults(m_front, m_results->inputFileName, choices);
+    if (!m_results->sheetNames.empty())
+        choices.sheet = listedSheet(static_cast<std::size_t>(m_sheet->currentIndex()));
+    std::unique_ptr<SummaryResults> again = recomputeResults(m_front, *m_results, choices);
     if (!again)
         return;
     // The old results' second reading uses them: it stops before they go.

@@ -45,6 +45,8 @@ class ResultsWindow : public QDialog {
     ResultsWindow& operator=(const ResultsWindow&) = delete;
 
     QTabWidget* tabs() const { return m_tabs; }
+    // The workbook's sheets, hidden for a text table.
+    QComboBox* sheet() const { return m_sheet; }
     QTableView* table() const { return m_table; }
     QTreeWidget* columns() const { return m_columns; }
     QComboBox* speciesColumn() const { return m_speciesColumn; }
@@ -86,6 +88,8 @@ class ResultsWindow : public QDialog {
     std::unique_ptr<ResultsTable> m_rows;
     ResultsModel* m_model;
     QTabWidget* m_tabs;
+    QWidget* m_sheetChoice; // the sheets' list with its label
+    QComboBox* m_sheet;
     QTableView* m_table;
     QTreeWidget* m_columns;
     QComboBox* m_speciesColumn;

@@ -7,6 +7,7 @@
 #include "table/save/summary_save.h"
 #include "table/statistics/statistic.h"
 #include "table/summary/summary_file_bytes.h"
+#include "table/workbook/workbook_sheets.h"
 #include "window/run/format_settings.h"
 #include "window/run/summary_choices.h"
 #include "window/run/warning_advice.h"
@@ -105,7 +106,9 @@ void Button2Click(ResultsFront& front) {
     SummaryChoices choices;
     if (!showingFailure(front, [&] { choices = formChoices(front); }))
         return;
-    if (std::unique_ptr<SummaryResults> results = readResults(front, *input, choices))
+    std::unique_ptr<SummaryResults> results = readResults(front, *input, choices);
+    // Listed once the table is read: a file that is no workbook has been told of by then.
+    if (results && showingFailure(front, [&] { results->sheetNames = workbookSheetNames(*input); }))
         front.showResults(std::move(results));
 }
 
@@ -123,6 +126,14 @@ std::unique_ptr<SummaryResults> readResults(RunFront& front, const std::string& 
         results->values.emplace(results->summary.statistics());
     });
     return results;
+}
+
+std::unique_ptr<SummaryResults> recomputeResults(RunFront& front, const SummaryResults& shown,
+                                                 const SummaryChoices& choices) {
+    std::unique_ptr<SummaryResults> again = readResults(front, shown.inputFileName, choices);
+    if (again)
+        again->sheetNames = shown.sheetNames;
+    return again;
 }
 
 void saveResults(RunFront& front, SummaryResults& results) {

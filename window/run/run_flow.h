@@ -92,6 +92,11 @@ void Button2Click(ResultsFront& front);
 std::unique_ptr<SummaryResults> readResults(RunFront& front, const std::string& inputFileName,
                                             const SummaryChoices& choices);
 
+// Reads the shown results' file again with the choices, as readResults does, the workbook's
+// sheets kept for the window to list.
+std::unique_ptr<SummaryResults> recomputeResults(RunFront& front, const SummaryResults& shown,
+                                                 const SummaryChoices& choices);
+
 // Saves the summary as the button's run saves it, in the bytes it writes for the same choices:
 // the save dialog, then the success message; a cancelled dialog writes nothing and shows
 // nothing; a failure is shown in the error box, and nothing is left of it.

@@ -4,6 +4,8 @@
 #include "window/run/format_settings.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <string>
 #include <utility>
 
 namespace calvane {
@@ -29,6 +31,14 @@ SummaryChoices windowChoices(std::int64_t speciesColumn, const std::vector<std::
     return choices;
 }
 
+std::string listedSheet(std::size_t listedIndex) {
+    return listedIndex == 0 ? std::string() : std::to_string(listedIndex + 1);
+}
+
+std::size_t listedSheetIndex(const std::string& sheet) {
+    return sheet.empty() ? 0 : std::stoul(sheet) - 1;
+}
+
 TableOptions tableOptions(const SummaryChoices& choices) {
     TableOptions options = FormatSettings;
     options.speciesColumn = choices.speciesColumn;
@@ -39,6 +49,7 @@ TableOptions tableOptions(const SummaryChoices& choices) {
     for (const std::int64_t column : choices.groupingColumns)
         options.groupingColumns.push_back(ColumnChoice{column, column, {}});
     options.quantileType = choices.quantileType;
+    options.sheet = choices.sheet;
     return options;
 }
 

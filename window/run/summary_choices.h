@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace calvane {
@@ -28,6 +29,9 @@ struct SummaryChoices {
     std::vector<std::int64_t> groupingColumns;
     // How the median and quartiles are read off the numbers.
     QuantileType quantileType = defaultQuantileType;
+    // The workbook's sheet, by its number from 1 (see TableOptions::sheet): empty for the first,
+    // as for a text table, which has no sheets.
+    std::string sheet;
 
     bool operator==(const SummaryChoices&) const = default;
 };
@@ -42,6 +46,11 @@ SummaryChoices windowChoices(std::int64_t speciesColumn, const std::vector<std::
                              std::vector<Statistic> statistics, std::size_t headerColumns,
                              const std::vector<std::int64_t>& groupingColumns = {},
                              QuantileType quantileType = defaultQuantileType);
+
+// The sheet choice of the sheet the results window lists at listedIndex (from 0), and back: a
+// number, so that a sheet named with digits is not taken for another; the first is no choice.
+std::string listedSheet(std::size_t listedIndex);
+std::size_t listedSheetIndex(const std::string& sheet);
 
 // The run's options: the user's locale settings (FormatSettings) with the choices.
 TableOptions tableOptions(const SummaryChoices& choices);

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace calvane {
 
@@ -24,6 +25,9 @@ struct SummaryResults {
     SummaryChoices choices;
     RunAudit audit;
     TableSummary summary;
+    // The workbook's sheets, in its order, for the window to list and pick from; none for a text
+    // table. Set by the second button's run, kept by recomputeResults.
+    std::vector<std::string> sheetNames;
     // The values beyond their species' fences, without their lines until a second reading has
     // found them (see BackgroundValueLines); the reading keeps the numbers for them and for the
     // box plots. Set by readResults.

@@ -20,6 +20,7 @@ namespace calvane {
 
 namespace {
 
+constexpr const char* sheetText = "&Feuille du classeur :";
 constexpr const char* speciesText = "Colonne de l'es&pèce :";
 constexpr const char* columnsText = "Colonnes de l'en-tête (cochées : &mesures) :";
 constexpr const char* columnTitles[] = {"Colonne", "Rôle"};
@@ -41,15 +42,29 @@ TChoicesPanel::TChoicesPanel(HWND parent, HFONT font, int first)
       m_statisticsLabel(label(parent, statisticsText, first + StatisticsLabel)),
       m_statistics(parent, first + Statistics, false),
       m_recompute(createChild(parent, WC_BUTTONW, wideText(recomputeText).c_str(),
-                              first + Recompute, WS_TABSTOP | BS_PUSHBUTTON)) {
-    for (HWND child : {m_speciesLabel, m_species, m_columnsLabel, m_columns.Handle(),
-                       m_statisticsLabel, m_statistics.Handle(), m_recompute})
+                              first + Recompute, WS_TABSTOP | BS_PUSHBUTTON)),
+      m_sheetLabel(label(parent, sheetText, first + SheetLabel)),
+      m_sheet(createChild(parent, WC_COMBOBOXW, L"", first + Sheet,
+                          WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST)) {
+    // The sheets come first in the tab order, as they do on the screen.
+    ::SetWindowPos(m_sheet, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    ::SetWindowPos(m_sheetLabel, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    for (HWND child :
+         {m_speciesLabel, m_species, m_columnsLabel, m_columns.Handle(), m_statisticsLabel,
+          m_statistics.Handle(), m_recompute, m_sheetLabel, m_sheet})
         ::SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     m_columns.setColumns({wideText(columnTitles[0]), wideText(columnTitles[1])}, {150, 60});
     m_statistics.setColumns({L""}, {200});
 }
 
 void TChoicesPanel::show(const SummaryResults& results) {
+    ::SendMessageW(m_sheet, CB_RESETCONTENT, 0, 0);
+    for (const std::string& name : results.sheetNames)
+        ::SendMessageW(m_sheet, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wideText(name).c_str()));
+    ::SendMessageW(m_sheet, CB_SETCURSEL, listedSheetIndex(results.choices.sheet), 0);
+    m_hasSheets = !results.sheetNames.empty();
+    for (HWND sheetChild : {m_sheetLabel, m_sheet})
+        ::ShowWindow(sheetChild, m_hasSheets ? SW_SHOW : SW_HIDE);
     m_listed = listedColumns(results.audit);
     ::SendMessageW(m_species, CB_RESETCONTENT, 0, 0);
     std::vector<std::vector<std::wstring>> rows;
@@ -92,7 +107,12 @@ SummaryChoices TChoicesPanel::choices() const {
         species >= 0 && static_cast<std::size_t>(species) < m_listed.size()
             ? m_listed[static_cast<std::size_t>(species)].number
             : 0;
-    return windowChoices(speciesColumn, measures, std::move(statistics), m_listed.size());
+    SummaryChoices choices =
+        windowChoices(speciesColumn, measures, std::move(statistics), m_listed.size());
+    if (m_hasSheets)
+        choices.sheet = listedSheet(static_cast<std::size_t>(
+            std::max<LRESULT>(0, ::SendMessageW(m_sheet, CB_GETCURSEL, 0, 0))));
+    return choices;
 }
 
 void TChoicesPanel::layOut(const RECT& area, int fontPixels) {
@@ -109,6 +129,11 @@ void TChoicesPanel::layOut(const RECT& area, int fontPixels) {
         ::MoveWindow(control, area.left, top, width, height, TRUE);
         top += height + gap;
     };
+    if (m_hasSheets) {
+        put(m_sheetLabel, labelHeight);
+        ::MoveWindow(m_sheet, area.left, top, width, boxHeight * 12, TRUE);
+        top += boxHeight + gap;
+    }
     put(m_speciesLabel, labelHeight);
     // A drop-down list's height is that of its list once open.
     ::MoveWindow(m_species, area.left, top, width, boxHeight * 12, TRUE);

@@ -26,7 +26,9 @@ class TChoicesPanel {
         Columns,
         StatisticsLabel,
         Statistics,
-        Recompute
+        Recompute,
+        SheetLabel,
+        Sheet
     };
     TChoicesPanel(HWND parent, HFONT font, int first);
     TChoicesPanel(const TChoicesPanel&) = delete;
@@ -52,6 +54,9 @@ class TChoicesPanel {
     HWND m_statisticsLabel;
     TCheckList m_statistics;
     HWND m_recompute;
+    HWND m_sheetLabel;
+    HWND m_sheet;
+    bool m_hasSheets = false;
     std::vector<ListedColumn> m_listed;
 };
 

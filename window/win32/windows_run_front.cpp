@@ -87,8 +87,7 @@ void WindowsRunFront::showResults(std::unique_ptr<SummaryResults> results) {
     window.showResults(*results);
     window.onRecompute = [&](const SummaryChoices& choices) {
         // A failed or cancelled reading leaves the results as they were.
-        if (std::unique_ptr<SummaryResults> again =
-                readResults(*this, results->inputFileName, choices)) {
+        if (std::unique_ptr<SummaryResults> again = recomputeResults(*this, *results, choices)) {
             window.showResults(*again);
             results = std::move(again);
         }

@@ -14,6 +14,10 @@
 #include "window/qt/spin_edit.h"
 #include "window/run/format_settings.h"
 
+#include "cli/run_cli.h"
+#include "support/file_bytes.h"
+#include "support/user_files.h"
+
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QByteArray>
@@ -49,6 +53,7 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <variant>
 #include <vector>
@@ -106,6 +111,7 @@ class ResultsWindowTest : public QObject {
     void groupsByTheColumnsTickedAndReadsQuantilesAsAsked();
     void listsTheSuspiciousValuesWithTheirLines();
     void pagesTheBoxPlotsOfManySpecies();
+    void recomputesAndSavesAnotherSheetOfTheWorkbook();
 
   private:
     QString inRoot(const QString& name) const { return m_root.filePath(name); }
@@ -222,6 +228,8 @@ void ResultsWindowTest::showsTheTableTheColumnsAndTheWarnings() {
                               "5 = flipper_length_mm | mesure | ✓", "6 = body_mass_g | mesure | ✓",
                               "7 = sex | mesure | ✓", "8 = year | mesure | ✓"}));
         QCOMPARE(shown->speciesColumn()->currentText(), QStringLiteral("1 = species"));
+        // A text table has no sheets to list.
+        QVERIFY(!shown->sheet()->isVisibleTo(shown));
         QVERIFY(shown->warnings()->count() >= 1);
         QVERIFY(shown->warnings()->item(0)->text().startsWith(QStringLiteral("Attention : ")));
         QCOMPARE(shown->tabs()->tabText(1),
@@ -363,6 +371,41 @@ void ResultsWindowTest::groupsByTheColumnsTickedAndReadsQuantilesAsAsked() {
     }};
     m_form->Button2->click();
     QCOMPARE(user.seen, (QStringList{openDialog, resultsWindow, resultsWindow}));
+}
+
+// The sheets listed, the first read; the second picked, recomputed and saved writes what the
+// command line writes of that sheet.
+void ResultsWindowTest::recomputesAndSavesAnotherSheetOfTheWorkbook() {
+    const QString workbook = inRoot(QStringLiteral("relevés.ods"));
+    const std::string workbookPath = QFile::encodeName(workbook).toStdString();
+    calvane::testing::writeBytes(workbookPath, calvane::testing::userFile("releves-calc.ods"));
+    const std::string cliOutput = QFile::encodeName(inRoot("out.csv")).toStdString();
+    const std::vector<std::string> args = {"-q", "--sheet", "2",  "-s",      "1",
+                                           "-m", "3",       "-o", cliOutput, workbookPath};
+    std::ostringstream out;
+    std::ostringstream err;
+    QCOMPARE(calvane::runCli(args, calvane::FormatSettings, out, err), 0);
+    const QByteArray fromCli = bytesOf(inRoot("out.csv"));
+    QVERIFY(fromCli.contains("Fr\xEAne"));
+
+    choose(1, 3, false);
+    ModalAnswerer user({workbook, inRoot("seen.csv")});
+    user.windowActions = {[](QWidget* window) {
+        calvane::ResultsWindow* shown = results(window);
+        QVERIFY(shown->sheet()->isVisibleTo(shown));
+        QCOMPARE(shown->sheet()->count(), 2);
+        QCOMPARE(shown->sheet()->currentText(), QStringLiteral("Relevés"));
+        shown->sheet()->setCurrentIndex(1);
+        shown->recomputeButton()->click();
+        QCOMPARE(shown->sheet()->currentText(), QStringLiteral("Notes"));
+        QCOMPARE(shown->table()->model()->headerData(0, Qt::Vertical).toString(),
+                 QStringLiteral("Hêtre (Minimum)"));
+        pressSave(window);
+    }};
+    m_form->Button2->click();
+    QCOMPARE(user.seen,
+             (QStringList{openDialog, resultsWindow, saveDialog, success, resultsWindow}));
+    QCOMPARE(bytesOf(inRoot("seen.csv")), fromCli);
 }
 
 QTEST_MAIN(ResultsWindowTest)

@@ -27,6 +27,7 @@
 #include "support/file_bytes.h"
 #include "support/scratch_folder.h"
 #include "support/table_fixture.h"
+#include "support/user_files.h"
 
 #include <gtest/gtest.h>
 
@@ -324,6 +325,44 @@ TEST_F(ResultsTest, TheSecondReadingFindsTheLinesOfAFileOnly) {
         EXPECT_EQ(found->kept()[0].line, reading.line) << reading.path;
         EXPECT_EQ(found->kept()[0].value, 720);
     }
+}
+
+// A workbook's sheets are listed, the first read; another, picked and recomputed, is summarised
+// as its own table is, and saved so. A text table lists none.
+TEST_F(ResultsTest, AnotherSheetOfTheWorkbookIsRecomputedAndSaved) {
+    calvane::FormatSettings.codePage = calvane::CodePage::Utf8;
+    ResultsFront front({write("releves.ods", calvane::testing::userFile("releves-calc.ods")),
+                        pathOf(calvane::testing::runOutput)});
+    front.species = 1;
+    front.firstMeasure = 3;
+    calvane::Button2Click(front);
+    ASSERT_NE(front.results, nullptr);
+    EXPECT_EQ(front.results->sheetNames, (std::vector<std::string>{"Relevés", "Notes"}));
+    EXPECT_EQ(front.results->choices.sheet, "");
+    EXPECT_EQ(calvane::listedSheetIndex(front.results->choices.sheet), 0U);
+
+    calvane::SummaryChoices choices = front.results->choices;
+    choices.sheet = calvane::listedSheet(1);
+    EXPECT_EQ(calvane::tableOptions(choices).sheet, "2");
+    EXPECT_EQ(calvane::listedSheetIndex(choices.sheet), 1U);
+    const std::unique_ptr<calvane::SummaryResults> again =
+        calvane::recomputeResults(front, *front.results, choices);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->sheetNames, front.results->sheetNames);
+    calvane::saveResults(front, *again);
+
+    choices.sheet.clear();
+    calvane::TableSummary notes =
+        summaryOf("Espèce;Remarque;Hauteur (m)\nHêtre;abîmé;3\nFrêne;sain;4,5\n", choices);
+    const std::string expected =
+        calvane::summaryFileBytes(calvane::SummaryFileBytes(notes, calvane::CodePage::Utf8));
+    EXPECT_NE(expected.find("Hêtre"), std::string::npos) << expected;
+    EXPECT_EQ(calvane::testing::bytesIfAny(output()), expected);
+
+    ResultsFront text({pathOf("table.csv")});
+    calvane::Button2Click(text);
+    ASSERT_NE(text.results, nullptr);
+    EXPECT_TRUE(text.results->sheetNames.empty());
 }
 
 } // namespace

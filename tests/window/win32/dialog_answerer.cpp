@@ -197,6 +197,12 @@ void DialogAnswerer::act(HWND results) {
         post(results, WM_SYSCHAR, L'r');
         break;
     }
+    case ResultsAction::RecomputeWithTheSecondSheet:
+        ::SendMessageW(::GetDlgItem(results, calvane::TResultsWindow::choicesId +
+                                                 calvane::TChoicesPanel::Sheet),
+                       CB_SETCURSEL, 1, 0);
+        post(results, WM_SYSCHAR, L'r');
+        break;
     }
 }
 

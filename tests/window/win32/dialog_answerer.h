@@ -17,6 +17,8 @@ enum class ResultsAction {
     CloseBox,
     // Ticks every statistic, then Alt+R.
     RecomputeWithEveryStatistic,
+    // Picks the workbook's second sheet, then Alt+R.
+    RecomputeWithTheSecondSheet,
     // Nothing, once the suspicious values listed have their lines.
     WaitForValueLines,
     // Widens the window by 200 pixels and heightens it by 100, as its frame's corner would.

@@ -4,6 +4,7 @@
 #include "dialog_answerer.h"
 #include "run_cases.h"
 
+#include "cli/run_cli.h"
 #include "table/core/table_error.h"
 #include "table/core/wide_text.h"
 #include "table/table_options.h"
@@ -15,6 +16,7 @@
 #include "support/case_name.h"
 #include "support/file_bytes.h"
 #include "support/table_fixture.h"
+#include "support/user_files.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +29,7 @@
 #include <memory>
 #include <optional>
 #include <ranges>
+#include <sstream>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -383,6 +386,35 @@ TEST_F(WindowsRunTest, ResultsRecomputedWithOtherChoicesAreSavedAsRead) {
     EXPECT_EQ(user.summaries[0].size(), 1u + 3u);
     EXPECT_EQ(user.summaries[1].size(), 1u + 8u);
     EXPECT_EQ(bytesIfAny(in(L"out.csv")), calvane::testing::pinusDetailedSummary());
+}
+
+// The workbook's second sheet, picked and recomputed, is saved as the command line saves it; the
+// first is read first.
+TEST_F(WindowsRunTest, AnotherSheetOfTheWorkbookIsRecomputedAndSavedAsTheCommandLineSavesIt) {
+    const fs::path workbook = in(L"relevés.ods");
+    writeBytes(workbook, calvane::testing::userFile("releves-calc.ods"));
+    const std::string workbookPath = calvane::utf8Text(workbook.wstring());
+    const std::vector<std::string> args = {
+        "-q",        "--sheet", "2",
+        "-s",        "1",       "-m",
+        "3",         "-o",      calvane::utf8Text(in(L"cli.csv").wstring()),
+        workbookPath};
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(calvane::runCli(args, calvane::FormatSettings, out, err), 0) << err.str();
+    const std::optional<std::string> fromCli = bytesIfAny(in(L"cli.csv"));
+    ASSERT_TRUE(fromCli.has_value());
+    EXPECT_NE(fromCli->find("Fr\xEAne"), std::string::npos);
+
+    m_form->SpinEdit1->setText(L"1");
+    m_form->SpinEdit2->setText(L"3");
+    DialogAnswerer user({workbook.wstring(), inText(L"out.csv")},
+                        {ResultsAction::RecomputeWithTheSecondSheet, ResultsAction::Save});
+    clickButton2();
+    ASSERT_EQ(user.summaries.size(), 3u);
+    ASSERT_GE(user.summaries[1].size(), 2u);
+    EXPECT_EQ(user.summaries[1][1].front(), L"Hêtre (Minimum)");
+    EXPECT_EQ(bytesIfAny(in(L"out.csv")), fromCli);
 }
 
 // A list in virtual mode: as many rows as the summary has, the last one made when the list asks.
