@@ -50,7 +50,7 @@ std::vector<std::string> odsSheetNames(const ZipArchive& archive, const std::str
 std::vector<std::string> workbookSheetNames(const std::string& inputFileName) {
     const std::string path = fullPath(inputFileName);
     const InputFile file(inputFileName, path);
-    if (!regularFileBytesLeft(file.descriptor()) || !startsAsZipWorkbook(file.descriptor(), path))
+    if (!regularFileRest(file.descriptor()) || !startsAsZipWorkbook(file.descriptor(), path))
         return {};
     const ZipArchive archive = ZipArchive::inFile(file.descriptor(), path);
     if (archive.has(xlsxWorkbookEntry))
