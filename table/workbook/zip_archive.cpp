@@ -6,6 +6,7 @@
 
 #include <zip.h>
 #include <zipconf.h>
+#include <zlib.h>
 
 #include <cerrno>
 #include <cstddef>
@@ -18,12 +19,24 @@ namespace calvane {
 
 namespace {
 
-std::string zipErrorText(int code) {
-    zip_error_t error;
-    zip_error_init_with_code(&error, code);
+std::string errorText(zip_error_t& error) {
     std::string text = zip_error_strerror(&error);
     zip_error_fini(&error);
     return text;
+}
+
+std::string zipErrorText(int code) {
+    zip_error_t error;
+    zip_error_init_with_code(&error, code);
+    return errorText(error);
+}
+
+// What libzip says of a deflate stream that zlib finds broken.
+std::string brokenDeflateText() {
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_error_set(&error, ZIP_ER_ZLIB, Z_DATA_ERROR);
+    return errorText(error);
 }
 
 bool isEncryptionError(int code) {
@@ -43,21 +56,59 @@ void ZipEntry::Closer::operator()(zip_file* file) const {
     zip_fclose(file);
 }
 
-ZipEntry::ZipEntry(zip_file* file, std::string name, std::uint64_t size, const std::string& path)
-    : m_file(file), m_name(std::move(name)), m_left(size), m_path(path) {}
+ZipEntry::ZipEntry(zip_file* file, std::string name, std::uint64_t size, const std::string& path,
+                   std::unique_ptr<Deflated> deflated)
+    : m_file(file), m_name(std::move(name)), m_left(size), m_path(path),
+      m_deflated(std::move(deflated)) {}
 
-std::size_t ZipEntry::read(char* room, std::size_t size) {
+void ZipEntry::failReading(const std::string& why) const {
+    throw TableError(damagedWorkbookMessage(m_path, "son élément « " + m_name +
+                                                        " » est illisible (" + why + ")"));
+}
+
+std::size_t ZipEntry::readArchive(char* room, std::size_t size) {
     const zip_int64_t count = zip_fread(m_file.get(), room, size);
     if (count < 0)
-        throw TableError(damagedWorkbookMessage(
-            m_path, "son élément « " + m_name + " » est illisible (" +
-                        zip_error_strerror(zip_file_get_error(m_file.get())) + ")"));
+        failReading(zip_error_strerror(zip_file_get_error(m_file.get())));
+    return static_cast<std::size_t>(count);
+}
+
+std::size_t ZipEntry::inflate(char* room, std::size_t size) {
+    Deflated& stream = *m_deflated;
+    constexpr std::size_t inputBytes = std::size_t{1} << 18;
+    std::size_t made = 0;
+    while (made < size && !stream.ended) {
+        if (stream.inputUsed == stream.input.size() && !stream.inputEnded) {
+            stream.input.resize(inputBytes);
+            stream.input.resize(readArchive(stream.input.data(), inputBytes));
+            stream.inputUsed = 0;
+            stream.inputEnded = stream.input.empty();
+        }
+        const RawInflate::Step step = stream.inflate.inflate(
+            std::string_view(stream.input).substr(stream.inputUsed), room + made, size - made);
+        stream.inputUsed += step.used;
+        made += step.made;
+        if (step.state == RawInflate::State::Broken)
+            failReading(brokenDeflateText());
+        // A stream cut short ends with its input, as libzip's inflating ends it: its CRC-32
+        // then tells.
+        stream.ended = step.state == RawInflate::State::Ended ||
+                       (stream.inputEnded && step.used == 0 && step.made == 0);
+    }
+    return made;
+}
+
+std::size_t ZipEntry::read(char* room, std::size_t size) {
+    const std::size_t count = m_deflated ? inflate(room, size) : readArchive(room, size);
     // A size the archive understates is no limit of the inflating otherwise.
-    if (static_cast<std::uint64_t>(count) > m_left)
+    if (count > m_left)
         throw TableError(damagedWorkbookMessage(
             m_path, "son élément « " + m_name + " » est plus long que l'archive ne le dit"));
-    m_left -= static_cast<std::uint64_t>(count);
-    return static_cast<std::size_t>(count);
+    m_left -= count;
+    if (m_deflated && m_deflated->ended && count == 0 &&
+        m_deflated->inflate.crc() != m_deflated->crc)
+        failReading(zipErrorText(ZIP_ER_CRC));
+    return count;
 }
 
 void ZipArchive::Closer::operator()(zip* archive) const {
@@ -113,10 +164,15 @@ ZipEntry ZipArchive::open(const std::string& entry) const {
         throw TableError(encryptedWorkbookMessage(*m_path));
     if (status.size > inflationFreeBytes && status.size / mostInflation > status.comp_size)
         throw TableError(inflatingEntryMessage(*m_path, entry));
-    zip_file* file = zip_fopen_index(m_archive.get(), static_cast<zip_uint64_t>(index), 0);
+    // A deflated entry is inflated here, faster than libzip's zlib does.
+    const bool deflated = (status.valid & ZIP_STAT_COMP_METHOD) && (status.valid & ZIP_STAT_CRC) &&
+                          status.comp_method == ZIP_CM_DEFLATE;
+    zip_file* file = zip_fopen_index(m_archive.get(), static_cast<zip_uint64_t>(index),
+                                     deflated ? ZIP_FL_COMPRESSED : 0);
     if (!file)
         failOpening(*m_path, zip_error_code_zip(zip_get_error(m_archive.get())));
-    return ZipEntry(file, entry, status.size, *m_path);
+    return ZipEntry(file, entry, status.size, *m_path,
+                    deflated ? std::make_unique<ZipEntry::Deflated>(status.crc) : nullptr);
 }
 
 std::string ZipArchive::read(const std::string& entry) const {

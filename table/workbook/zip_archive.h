@@ -1,5 +1,7 @@
 #pragma once
 
+#include "table/workbook/raw_inflate.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -11,7 +13,8 @@ struct zip_file;
 namespace calvane {
 
 // One entry of a ZIP archive, inflated as it is read. Its failures throw TableError naming the
-// archive's file.
+// archive's file. A deflated entry comes from libzip as its deflate stream, inflated here (see
+// RawInflate) and checked as libzip checks it, its size and CRC-32; any other, from libzip.
 class ZipEntry {
   public:
     // Appends up to size bytes of the entry to room: the count, 0 at its end.
@@ -22,12 +25,28 @@ class ZipEntry {
     struct Closer {
         void operator()(zip_file* file) const;
     };
-    ZipEntry(zip_file* file, std::string name, std::uint64_t size, const std::string& path);
+    // The deflate stream of a deflated entry and its inflating.
+    struct Deflated {
+        explicit Deflated(std::uint32_t entryCrc) : crc(entryCrc) {}
+        RawInflate inflate;
+        std::uint32_t crc; // as the archive gives it
+        std::string input;
+        std::size_t inputUsed = 0;
+        bool inputEnded = false;
+        bool ended = false;
+    };
+    ZipEntry(zip_file* file, std::string name, std::uint64_t size, const std::string& path,
+             std::unique_ptr<Deflated> deflated);
+
+    std::size_t readArchive(char* room, std::size_t size);
+    std::size_t inflate(char* room, std::size_t size);
+    [[noreturn]] void failReading(const std::string& why) const;
 
     std::unique_ptr<zip_file, Closer> m_file;
     std::string m_name;
     std::uint64_t m_left; // of the size the archive gives it
     const std::string& m_path;
+    std::unique_ptr<Deflated> m_deflated;
 };
 
 // A ZIP archive read through libzip: a workbook's container. Its failures throw TableError

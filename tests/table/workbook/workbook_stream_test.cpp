@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -261,6 +262,77 @@ std::string markedEncrypted(std::string archive) {
 
 const std::string sheetXml = "<worksheet" + mainNamespace + "><sheetData>";
 
+std::uint32_t littleAt(const std::string& bytes, std::size_t at) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 4; i-- > 0;)
+        value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
+void setLittleAt(std::string& bytes, std::size_t at, std::uint32_t value) {
+    for (std::size_t i = 0; i < 4; ++i)
+        bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFFu);
+}
+
+// Where an entry's headers stand in a ZIP archive: its local one, the central directory's.
+struct EntryHeaders {
+    std::size_t local;
+    std::size_t central;
+};
+
+// The fields of both headers, at their offsets in the local one (the central one has them two
+// bytes further), and of the end of the central directory.
+constexpr std::size_t crcField = 14;
+constexpr std::size_t packedSizeField = 18;
+constexpr std::size_t sizeField = 22;
+constexpr std::size_t nameField = 30;
+constexpr std::size_t centralNameField = 46;
+constexpr std::size_t directoryOffsetField = 16;
+
+void changeBothHeaders(std::string& archive, const EntryHeaders& headers, std::size_t field,
+                       std::int64_t change) {
+    for (const std::size_t at : {headers.local + field, headers.central + field + 2})
+        setLittleAt(archive, at, static_cast<std::uint32_t>(littleAt(archive, at) + change));
+}
+
+// A deflated workbook of a sheet of many rows, changed by damage as a damaged file has it: the
+// sheet entry and the workbook's list of sheets, each before the central directory.
+std::string damagedXlsx(const std::string& entry,
+                        const std::function<void(std::string&, const EntryHeaders&)>& damage) {
+    std::string rows = "<row><c t=\"inlineStr\"><is><t>Id</t></is></c><c t=\"inlineStr\"><is>"
+                       "<t>Espece</t></is></c><c t=\"inlineStr\"><is><t>Longueur</t></is></c>"
+                       "</row>";
+    for (int i = 0; i < 2000; ++i)
+        rows += "<row><c><v>" + std::to_string(i) +
+                "</v></c><c t=\"inlineStr\"><is><t>x</t>"
+                "</is></c><c><v>" +
+                std::to_string(i * 7 % 1000) + "</v></c></row>";
+    std::string archive = testing::deflatedZip(
+        {{"xl/workbook.xml", "<workbook" + mainNamespace +
+                                 "><sheets><sheet name=\"A\" r:id=\"rId1\"/></sheets></workbook>"},
+         {"xl/worksheets/sheet1.xml", sheetXml + rows + "</sheetData></worksheet>"}});
+    const std::size_t localName = archive.find(entry);
+    damage(archive, {localName - nameField, archive.find(entry, localName + 1) - centralNameField});
+    return archive;
+}
+
+// The entry's deflate stream cut in half, the archive's sizes and offsets telling the same.
+void cutInHalf(std::string& archive, const EntryHeaders& headers) {
+    const std::size_t directory = archive.find("PK\x01\x02");
+    const std::size_t cut = littleAt(archive, headers.local + packedSizeField) / 2;
+    archive.erase(directory - cut, cut);
+    changeBothHeaders(archive, {headers.local, headers.central - cut}, packedSizeField,
+                      -static_cast<std::int64_t>(cut));
+    const std::size_t end = archive.rfind("PK\x05\x06");
+    setLittleAt(archive, end + directoryOffsetField, static_cast<std::uint32_t>(directory - cut));
+}
+
+std::string unreadableSheet(const std::string& path, const std::string& entry,
+                            const std::string& why) {
+    return damagedWorkbookMessage(path,
+                                  "son élément « " + entry + " » est illisible (" + why + ")");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Workbooks, WorkbookRefusalTest,
     ::testing::Values(
@@ -323,6 +395,42 @@ INSTANTIATE_TEST_SUITE_P(
                     "",
                     [](const std::string& path) {
                         return inflatingEntryMessage(path, "xl/worksheets/sheet1.xml");
+                    }},
+        RefusalCase{"CRC mismatch",
+                    damagedXlsx("xl/workbook.xml",
+                                [](std::string& archive, const EntryHeaders& headers) {
+                                    changeBothHeaders(archive, headers, crcField, 1);
+                                }),
+                    "",
+                    [](const std::string& path) {
+                        return unreadableSheet(path, "xl/workbook.xml", "CRC error");
+                    }},
+        RefusalCase{"cut deflate stream", damagedXlsx("xl/worksheets/sheet1.xml", cutInHalf), "",
+                    [](const std::string& path) {
+                        return unreadableSheet(path, "xl/worksheets/sheet1.xml", "CRC error");
+                    }},
+        RefusalCase{"broken deflate stream",
+                    damagedXlsx("xl/worksheets/sheet1.xml",
+                                [](std::string& archive, const EntryHeaders& headers) {
+                                    // A block of the type that deflate reserves.
+                                    archive[headers.local + nameField +
+                                            std::string("xl/worksheets/sheet1.xml").size()] = 6;
+                                }),
+                    "",
+                    [](const std::string& path) {
+                        return unreadableSheet(path, "xl/worksheets/sheet1.xml",
+                                               "Zlib error: data error");
+                    }},
+        RefusalCase{"entry longer than its size",
+                    damagedXlsx("xl/worksheets/sheet1.xml",
+                                [](std::string& archive, const EntryHeaders& headers) {
+                                    changeBothHeaders(archive, headers, sizeField, -1);
+                                }),
+                    "",
+                    [](const std::string& path) {
+                        return damagedWorkbookMessage(
+                            path, "son élément « xl/worksheets/sheet1.xml » est plus long que "
+                                  "l'archive ne le dit");
                     }}),
     testing::caseName<RefusalCase>);
 
