@@ -3,49 +3,51 @@
 #include "table/parse/line_codec.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace calvane {
 
-void SheetLines::appendEmptyFieldsUpTo(std::uint64_t column) {
-    for (; m_rowFields + 1 < column; ++m_rowFields)
-        appendEncodedField(m_row, {}, m_rowFields == 0, m_separator);
-}
-
-void SheetLines::cell(std::uint64_t column, std::string_view text, bool dateOrTime) {
-    if (text.empty() || column <= m_rowFields || column > mostColumns)
+void SheetRow::cell(std::uint64_t column, std::string_view text, bool dateOrTime) {
+    if (text.empty() || column <= m_fieldCount || column > SheetLines::mostColumns)
         return;
     if (dateOrTime)
-        m_rowDates.push_back(column);
-    appendEmptyFieldsUpTo(column);
-    appendEncodedField(m_row, text, m_rowFields == 0, m_separator);
-    ++m_rowFields;
+        m_dates.push_back(column);
+    for (; m_fieldCount + 1 < column; ++m_fieldCount)
+        appendEncodedField(m_fields, {}, m_fieldCount == 0, m_separator);
+    appendEncodedField(m_fields, text, m_fieldCount == 0, m_separator);
+    ++m_fieldCount;
+}
+
+void SheetRow::clear() {
+    m_fields.clear();
+    m_fieldCount = 0;
+    m_dates.clear();
 }
 
 void SheetLines::endRow(std::uint64_t times) {
+    addRow(m_row, times);
+    m_row.clear();
+}
+
+void SheetLines::addRow(const SheetRow& row, std::uint64_t times) {
     times = std::min(times, mostRows - m_sheetRows);
-    if (m_rowFields == 0 || times == 0) {
-        m_row.clear();
-        m_rowFields = 0;
-        m_rowDates.clear();
+    if (row.fieldCount() == 0 || times == 0) {
         emptyRows(times);
         return;
     }
     if (m_headerSeen) {
-        for (const std::uint64_t column : m_rowDates) {
+        for (const std::uint64_t column : row.dateColumns()) {
             if (m_dateCells.size() < column)
                 m_dateCells.resize(column);
             m_dateCells[column - 1] += times;
         }
     } else {
         m_headerSeen = true;
-        m_headerFields = m_rowFields;
+        m_headerFields = row.fieldCount();
     }
-    m_rowDates.clear();
-    appendEmptyFieldsUpTo(m_headerFields + 1);
-    m_row += '\n';
     if (m_pendingEmptyRows > 0) {
         std::string emptyRow;
         for (std::uint64_t field = 0; field < m_headerFields; ++field)
@@ -54,10 +56,14 @@ void SheetLines::endRow(std::uint64_t times) {
         for (; m_pendingEmptyRows > 0; --m_pendingEmptyRows)
             m_lines += emptyRow;
     }
-    for (std::uint64_t i = 0; i < times; ++i)
-        m_lines += m_row;
-    m_row.clear();
-    m_rowFields = 0;
+    const std::size_t start = m_lines.size();
+    m_lines += row.fields();
+    for (std::uint64_t field = row.fieldCount(); field < m_headerFields; ++field)
+        appendEncodedField(m_lines, {}, field == 0, m_separator);
+    m_lines += '\n';
+    const std::size_t length = m_lines.size() - start;
+    for (std::uint64_t i = 1; i < times; ++i)
+        m_lines.append(m_lines, start, length);
     m_sheetRows += times;
 }
 

@@ -87,7 +87,9 @@ class WorkbookStream final : public TextStream {
         if (chosen == workbook.sheetNames.size())
             throw TableError(missingSheetMessage(path, reading.sheet, workbook.sheetNames));
         const std::string& entry = workbook.sheetEntries[chosen];
-        m_handler = std::make_unique<XlsxSheetHandler>(workbook, m_lines, reading.decimalSeparator);
+        m_rows = std::make_unique<XlsxSheetRows>(m_lines);
+        m_handler = std::make_unique<XlsxSheetHandler>(workbook, *m_rows, reading.fieldSeparator,
+                                                       reading.decimalSeparator);
         m_reader = std::make_unique<XmlReader>(m_archive.open(entry), entry, *m_handler, path);
     }
 
@@ -114,6 +116,7 @@ class WorkbookStream final : public TextStream {
     ZipArchive m_archive;
     SheetLines m_lines;
     std::optional<XlsxWorkbook> m_xlsx;
+    std::unique_ptr<XlsxSheetRows> m_rows;
     std::unique_ptr<XmlHandler> m_handler;
     std::unique_ptr<XmlReader> m_reader;
     std::function<void()> m_onEnd;

@@ -20,13 +20,19 @@ namespace calvane {
 
 namespace {
 
-std::uint64_t unsignedNumber(const char* text, std::uint64_t otherwise) {
+std::optional<std::uint64_t> unsignedNumber(const char* text) {
     if (!text)
-        return otherwise;
+        return std::nullopt;
     std::uint64_t value = 0;
     const std::string_view digits(text);
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    return error == std::errc{} && end == digits.data() + digits.size() ? value : otherwise;
+    if (error != std::errc{} || end != digits.data() + digits.size())
+        return std::nullopt;
+    return value;
+}
+
+std::uint64_t unsignedNumber(const char* text, std::uint64_t otherwise) {
+    return unsignedNumber(text).value_or(otherwise);
 }
 
 // Collects the handler's elements into plain callbacks: the small parts of the workbook.
@@ -205,6 +211,14 @@ XlsxWorkbook readXlsxWorkbook(const ZipArchive& archive, const std::string& path
     return workbook;
 }
 
+void XlsxSheetRows::row(std::optional<std::uint64_t> number, const SheetRow& row) {
+    const std::uint64_t at = number.value_or(m_row + 1);
+    if (at > m_row + 1)
+        m_lines.emptyRows(at - m_row - 1);
+    m_row = at;
+    m_lines.addRow(row);
+}
+
 void XlsxSheetHandler::start(std::string_view name, const char** attributes) {
     if (m_done)
         return;
@@ -226,10 +240,8 @@ void XlsxSheetHandler::start(std::string_view name, const char** attributes) {
         m_inInlineText = true;
         m_hasValue = true;
     } else if (name == "row") {
-        const std::uint64_t row = unsignedNumber(xmlAttribute(attributes, "r"), m_row + 1);
-        if (row > m_row + 1)
-            m_lines.emptyRows(row - m_row - 1);
-        m_row = row;
+        m_rowNumber = unsignedNumber(xmlAttribute(attributes, "r"));
+        m_row.clear();
         m_column = 0;
     }
 }
@@ -246,10 +258,10 @@ void XlsxSheetHandler::end(std::string_view name) {
     } else if (name == "c") {
         if (m_hasValue) {
             const auto [text, dateOrTime] = cellText();
-            m_lines.cell(m_column, text, dateOrTime);
+            m_row.cell(m_column, text, dateOrTime);
         }
     } else if (name == "row") {
-        m_lines.endRow();
+        m_rows.row(m_rowNumber, m_row);
     } else if (name == "sheetData") {
         m_done = true;
     }

@@ -5,6 +5,7 @@
 #include "table/workbook/zip_archive.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -27,12 +28,34 @@ inline constexpr const char* xlsxWorkbookEntry = "xl/workbook.xml";
 
 XlsxWorkbook readXlsxWorkbook(const ZipArchive& archive, const std::string& path);
 
-// A worksheet's XML made into lines: numbers, shared, inline and formula strings, booleans,
-// errors and dates (as text) by cell, in their columns and rows.
+// Where a worksheet's rows go, in the sheet's order, each with the number it gives itself (none
+// where it gives none that reads).
+class XlsxRowSink {
+  public:
+    virtual ~XlsxRowSink() = default;
+    virtual void row(std::optional<std::uint64_t> number, const SheetRow& row) = 0;
+};
+
+// A worksheet's rows made into lines: a row without a number follows the one before, and the
+// rows that a number skips are empty.
+class XlsxSheetRows final : public XlsxRowSink {
+  public:
+    explicit XlsxSheetRows(SheetLines& lines) : m_lines(lines) {}
+    void row(std::optional<std::uint64_t> number, const SheetRow& row) override;
+
+  private:
+    SheetLines& m_lines;
+    std::uint64_t m_row = 0;
+};
+
+// A worksheet's XML made into rows: numbers, shared, inline and formula strings, booleans,
+// errors and dates (as text) by cell, in their columns.
 class XlsxSheetHandler final : public XmlHandler {
   public:
-    XlsxSheetHandler(const XlsxWorkbook& workbook, SheetLines& lines, std::string decimalSeparator)
-        : m_workbook(workbook), m_lines(lines), m_decimalSeparator(std::move(decimalSeparator)) {}
+    XlsxSheetHandler(const XlsxWorkbook& workbook, XlsxRowSink& rows, char fieldSeparator,
+                     std::string decimalSeparator)
+        : m_workbook(workbook), m_rows(rows), m_row(fieldSeparator),
+          m_decimalSeparator(std::move(decimalSeparator)) {}
 
     void start(std::string_view name, const char** attributes) override;
     void end(std::string_view name) override;
@@ -44,9 +67,10 @@ class XlsxSheetHandler final : public XmlHandler {
     std::pair<std::string, bool> cellText() const;
 
     const XlsxWorkbook& m_workbook;
-    SheetLines& m_lines;
+    XlsxRowSink& m_rows;
+    SheetRow m_row;
+    std::optional<std::uint64_t> m_rowNumber;
     std::string m_decimalSeparator;
-    std::uint64_t m_row = 0;
     std::uint64_t m_column = 0;
     std::string m_type;
     std::uint64_t m_style = 0;
