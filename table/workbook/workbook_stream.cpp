@@ -6,6 +6,7 @@
 #include "table/text/input_file.h"
 #include "table/text/text_stream.h"
 #include "table/workbook/ods_sheet.h"
+#include "table/workbook/parallel_xlsx_sheet.h"
 #include "table/workbook/sheet_choice.h"
 #include "table/workbook/sheet_lines.h"
 #include "table/workbook/workbook_messages.h"
@@ -88,9 +89,9 @@ class WorkbookStream final : public TextStream {
             throw TableError(missingSheetMessage(path, reading.sheet, workbook.sheetNames));
         const std::string& entry = workbook.sheetEntries[chosen];
         m_rows = std::make_unique<XlsxSheetRows>(m_lines);
-        m_handler = std::make_unique<XlsxSheetHandler>(workbook, *m_rows, reading.fieldSeparator,
-                                                       reading.decimalSeparator);
-        m_reader = std::make_unique<XmlReader>(m_archive.open(entry), entry, *m_handler, path);
+        m_reader = std::make_unique<ParallelXlsxSheet>(m_archive, entry, workbook, *m_rows,
+                                                       reading.fieldSeparator,
+                                                       reading.decimalSeparator, path);
     }
 
     // A missing sheet of an .ods is known only once its content is all read.
@@ -118,7 +119,7 @@ class WorkbookStream final : public TextStream {
     std::optional<XlsxWorkbook> m_xlsx;
     std::unique_ptr<XlsxSheetRows> m_rows;
     std::unique_ptr<XmlHandler> m_handler;
-    std::unique_ptr<XmlReader> m_reader;
+    std::unique_ptr<XmlStepper> m_reader;
     std::function<void()> m_onEnd;
 };
 

@@ -8,12 +8,15 @@
 #include <expat.h>
 #include <expat_external.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace calvane {
 
@@ -35,35 +38,98 @@ const char* xmlAttribute(const char** attributes, std::string_view name) {
     return nullptr;
 }
 
+namespace {
+
+// An expat parser handing its events to a handler, counting the depth of its elements and, for
+// a piece of a document, keeping the start tags of those open.
+struct Expat {
+    explicit Expat(XmlHandler& xmlHandler)
+        : handler(xmlHandler), parser(XML_ParserCreateNS(nullptr, namespaceSeparator)) {
+        if (!parser)
+            throw std::bad_alloc();
+        XML_SetUserData(parser, this);
+        XML_SetElementHandler(
+            parser,
+            [](void* data, const char* element, const char** attributes) {
+                auto& expat = *static_cast<Expat*>(data);
+                if (!expat.delivering)
+                    return;
+                ++expat.depth;
+                if (expat.piece)
+                    expat.openTags.emplace_back(expat.piece->substr(
+                        static_cast<std::size_t>(XML_GetCurrentByteIndex(expat.parser)),
+                        static_cast<std::size_t>(XML_GetCurrentByteCount(expat.parser))));
+                expat.handler.start(localXmlName(element), attributes);
+            },
+            [](void* data, const char* element) {
+                auto& expat = *static_cast<Expat*>(data);
+                if (!expat.delivering)
+                    return;
+                expat.least = std::min(expat.least, --expat.depth);
+                if (expat.piece && !expat.openTags.empty())
+                    expat.openTags.pop_back();
+                expat.handler.end(localXmlName(element));
+                if (expat.stopWhenFinished && expat.handler.finished())
+                    XML_StopParser(expat.parser, XML_FALSE);
+            });
+        XML_SetCharacterDataHandler(parser, [](void* data, const char* characters, int length) {
+            auto& expat = *static_cast<Expat*>(data);
+            if (expat.delivering)
+                expat.handler.text(std::string_view(characters, static_cast<std::size_t>(length)));
+        });
+    }
+    ~Expat() { XML_ParserFree(parser); }
+    Expat(const Expat&) = delete;
+    Expat& operator=(const Expat&) = delete;
+
+    bool parse(std::string_view bytes, bool last) {
+        return XML_Parse(parser, bytes.data(), static_cast<int>(bytes.size()), last) !=
+               XML_STATUS_ERROR;
+    }
+
+    XmlHandler& handler;
+    XML_Parser parser;
+    bool delivering = true;
+    bool stopWhenFinished = false;
+    long depth = 0;
+    long least = 0;
+    // Of a piece that begins a document: its bytes, where its open tags stand.
+    const std::string_view* piece = nullptr;
+    std::vector<std::string_view> openTags;
+};
+
+} // namespace
+
+XmlPieceOutcome parseXmlPiece(std::string_view prefix, std::string_view piece, bool last,
+                              XmlHandler& handler) {
+    Expat expat(handler);
+    expat.stopWhenFinished = true;
+    expat.delivering = false;
+    XmlPieceOutcome outcome;
+    if (!expat.parse(prefix, false))
+        return outcome;
+    expat.delivering = true;
+    // The tags open at the end are asked of a piece without a prefix: the document's first.
+    if (prefix.empty())
+        expat.piece = &piece;
+    const bool parsed = expat.parse(piece, last);
+    outcome.wellFormed = parsed || XML_GetErrorCode(expat.parser) == XML_ERROR_ABORTED;
+    outcome.balanced = expat.depth == 0 && expat.least == 0;
+    for (const std::string_view tag : expat.openTags)
+        outcome.openTags += tag;
+    return outcome;
+}
+
 struct XmlReader::Parser {
     Parser(ZipEntry zipEntry, std::string name, XmlHandler& xmlHandler, const std::string& shown)
         : entry(std::move(zipEntry)), entryName(std::move(name)), handler(xmlHandler), path(shown),
-          expat(XML_ParserCreateNS(nullptr, namespaceSeparator)) {
-        if (!expat)
-            throw std::bad_alloc();
-        XML_SetUserData(expat, &handler);
-        XML_SetElementHandler(
-            expat,
-            [](void* data, const char* element, const char** attributes) {
-                static_cast<XmlHandler*>(data)->start(localXmlName(element), attributes);
-            },
-            [](void* data, const char* element) {
-                static_cast<XmlHandler*>(data)->end(localXmlName(element));
-            });
-        XML_SetCharacterDataHandler(expat, [](void* data, const char* characters, int length) {
-            static_cast<XmlHandler*>(data)->text(
-                std::string_view(characters, static_cast<std::size_t>(length)));
-        });
-    }
-    ~Parser() { XML_ParserFree(expat); }
-    Parser(const Parser&) = delete;
-    Parser& operator=(const Parser&) = delete;
+          expat(xmlHandler) {}
 
     PrefetchedEntry entry;
     std::string entryName;
     XmlHandler& handler;
     const std::string& path;
-    XML_Parser expat;
+    Expat expat;
     bool finished = false;
     std::string piece;
 };
@@ -80,13 +146,12 @@ bool XmlReader::step() {
         return false;
     parser.finished = !parser.entry.next(parser.piece);
     const std::size_t count = parser.finished ? 0 : parser.piece.size();
-    if (XML_Parse(parser.expat, parser.piece.data(), static_cast<int>(count), parser.finished) ==
-        XML_STATUS_ERROR)
+    if (!parser.expat.parse(std::string_view(parser.piece.data(), count), parser.finished))
         throw TableError(damagedWorkbookMessage(
             parser.path, "son élément « " + parser.entryName +
                              " » n'est pas du XML valide (ligne " +
-                             std::to_string(XML_GetCurrentLineNumber(parser.expat)) + " : " +
-                             XML_ErrorString(XML_GetErrorCode(parser.expat)) + ")"));
+                             std::to_string(XML_GetCurrentLineNumber(parser.expat.parser)) + " : " +
+                             XML_ErrorString(XML_GetErrorCode(parser.expat.parser)) + ")"));
     return !parser.finished;
 }
 

@@ -27,17 +27,39 @@ const char* xmlAttribute(const char** attributes, std::string_view name);
 // The local name of expat's "namespace|name".
 std::string_view localXmlName(const char* name);
 
+// A document read a piece at a time, each step handing its handler the events of the next.
+class XmlStepper {
+  public:
+    virtual ~XmlStepper() = default;
+    // Parses the next piece; false once all of it is parsed.
+    virtual bool step() = 0;
+};
+
+// What parsing a piece of a document found: whether it is well-formed as far as it goes, and
+// whether it ended at the depth it began without closing an element opened before it.
+struct XmlPieceOutcome {
+    bool wellFormed = false;
+    bool balanced = false;
+    // The start tags, as they stand, of the elements still open at its end.
+    std::string openTags;
+};
+
+// Parses piece as the part of a document that follows prefix (the start tags of the elements
+// open where the piece begins, without their events), the document's end when last. The
+// handler's finished() stops it. Its own parser each time, so that pieces parse side by side.
+XmlPieceOutcome parseXmlPiece(std::string_view prefix, std::string_view piece, bool last,
+                              XmlHandler& handler);
+
 // An entry of a ZIP archive parsed as XML a piece at a time (expat), so that a sheet of any
 // size is streamed. Text that is no well-formed XML throws TableError: a damaged workbook.
-class XmlReader {
+class XmlReader final : public XmlStepper {
   public:
     XmlReader(ZipEntry entry, std::string entryName, XmlHandler& handler, const std::string& path);
-    ~XmlReader();
+    ~XmlReader() override;
     XmlReader(const XmlReader&) = delete;
     XmlReader& operator=(const XmlReader&) = delete;
 
-    // Parses the next piece of the entry; false once all of it is parsed.
-    bool step();
+    bool step() override;
     // Parses it all.
     void readAll();
 

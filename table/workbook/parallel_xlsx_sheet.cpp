@@ -1,0 +1,300 @@
+#include "table/workbook/parallel_xlsx_sheet.h"
+
+#include "table/core/usable_processors.h"
+#include "table/workbook/prefetched_entry.h"
+#include "table/workbook/sheet_lines.h"
+#include "table/workbook/xlsx_workbook.h"
+#include "table/workbook/xml_cuts.h"
+#include "table/workbook/xml_reader.h"
+#include "table/workbook/zip_archive.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace calvane {
+
+namespace {
+
+// A row as a piece's parser finds it, kept until the rows before it are handed on.
+struct FoundRow {
+    std::optional<std::uint64_t> number;
+    SheetRow row;
+};
+
+class RowCollector final : public XlsxRowSink {
+  public:
+    void row(std::optional<std::uint64_t> number, const SheetRow& row) override {
+        rows.push_back({number, row});
+    }
+    std::vector<FoundRow> rows;
+};
+
+// The rows of a sheet read again from its start, past those already handed on.
+class RowsPast final : public XlsxRowSink {
+  public:
+    RowsPast(XlsxRowSink& rows, std::uint64_t handedOn) : m_rows(rows), m_skipped(handedOn) {}
+    void row(std::optional<std::uint64_t> number, const SheetRow& row) override {
+        if (m_skipped > 0)
+            --m_skipped;
+        else
+            m_rows.row(number, row);
+    }
+
+  private:
+    XlsxRowSink& m_rows;
+    std::uint64_t m_skipped;
+};
+
+struct Piece {
+    std::string text;
+    bool last = false;               // the document's end
+    std::exception_ptr inputFailure; // the inflating's, after the text
+    bool parsed = false;
+    bool usable = false;             // it parsed apart as it does in the whole
+    bool finished = false;           // the sheet's data ended in it
+    std::exception_ptr parseFailure; // std::bad_alloc
+    std::vector<FoundRow> rows;
+    std::string openTags;
+};
+
+// The XML declaration that begins a document, which tells its pieces their encoding.
+std::string_view xmlDeclaration(std::string_view text) {
+    const std::string_view byteOrderMark = "\xEF\xBB\xBF";
+    if (text.starts_with(byteOrderMark))
+        text.remove_prefix(byteOrderMark.size());
+    const std::size_t end = text.find("?>");
+    if (!text.starts_with("<?xml") || end == std::string_view::npos)
+        return {};
+    return text.substr(0, end + 2);
+}
+
+// A piece that grows past this without a cut goes to the one parser: memory stays bounded.
+constexpr std::size_t mostPieceBytes = std::size_t{64} << 20;
+
+} // namespace
+
+struct ParallelXlsxSheet::Reading {
+    Reading(const ZipArchive& zipArchive, std::string name, const XlsxWorkbook& xlsxWorkbook,
+            XlsxRowSink& sheetRows, char separator, std::string decimal, const std::string& shown,
+            std::size_t bytes)
+        : archive(zipArchive), entryName(std::move(name)), workbook(xlsxWorkbook), rows(sheetRows),
+          fieldSeparator(separator), decimalSeparator(std::move(decimal)), path(shown),
+          pieceBytes(bytes), entry(std::make_unique<PrefetchedEntry>(archive.open(entryName))),
+          workerCount(std::clamp(usableProcessors(), 1u, 8u)) {}
+    ~Reading() { stopWorkers(); }
+    Reading(const Reading&) = delete;
+    Reading& operator=(const Reading&) = delete;
+
+    void parse(Piece& piece, std::string_view openTags) const {
+        RowCollector collector;
+        XlsxSheetHandler handler(workbook, collector, fieldSeparator, decimalSeparator);
+        XmlPieceOutcome outcome = parseXmlPiece(openTags, piece.text, piece.last, handler);
+        piece.finished = handler.finished();
+        // The first piece, without open tags, gives them to the others.
+        piece.usable = outcome.wellFormed &&
+                       (openTags.empty() || piece.last || piece.finished || outcome.balanced);
+        piece.rows = std::move(collector.rows);
+        piece.openTags = std::move(outcome.openTags);
+        piece.text = std::string();
+    }
+
+    void work() {
+        for (;;) {
+            std::shared_ptr<Piece> piece;
+            {
+                std::unique_lock lock(mutex);
+                changed.wait(lock, [this] { return stopping || !queue.empty(); });
+                if (stopping)
+                    return;
+                piece = std::move(queue.front());
+                queue.pop_front();
+            }
+            try {
+                parse(*piece, prefix);
+            } catch (...) {
+                piece->parseFailure = std::current_exception();
+            }
+            {
+                const std::lock_guard lock(mutex);
+                piece->parsed = true;
+            }
+            changed.notify_all();
+        }
+    }
+
+    void stopWorkers() {
+        {
+            const std::lock_guard lock(mutex);
+            stopping = true;
+        }
+        changed.notify_all();
+        for (std::thread& worker : workers)
+            worker.join();
+        workers.clear();
+    }
+
+    // The next piece of the entry: up to a cut, or all the rest.
+    std::shared_ptr<Piece> nextPiece() {
+        auto piece = std::make_shared<Piece>();
+        for (;;) {
+            const std::size_t cut = cuts.next(pending, firstPiece ? 0 : pieceBytes);
+            if (cut != XmlCuts::none) {
+                piece->text = pending.substr(0, cut);
+                pending.erase(0, cut);
+                cuts.dropped(cut);
+                return piece;
+            }
+            if (!cuts.cutting() || pending.size() > mostPieceBytes) {
+                piece->parsed = true;
+                inputDone = true;
+                return piece;
+            }
+            std::string block;
+            bool more = false;
+            try {
+                more = entry->next(block);
+            } catch (...) {
+                piece->inputFailure = std::current_exception();
+            }
+            if (!more) {
+                inputDone = true;
+                piece->last = !piece->inputFailure;
+                piece->text = std::move(pending);
+                pending = std::string();
+                return piece;
+            }
+            pending += block;
+        }
+    }
+
+    // Pieces in flight up to the most: the first parsed here, as the others need its open tags.
+    void fill() {
+        while (!inputDone && inFlight.size() < 2 * workerCount) {
+            std::shared_ptr<Piece> piece = nextPiece();
+            if (piece->parsed) {
+            } else if (firstPiece) {
+                const std::string declaration(xmlDeclaration(piece->text));
+                parse(*piece, {});
+                piece->parsed = true;
+                prefix = declaration + piece->openTags;
+            } else {
+                if (workers.empty())
+                    for (unsigned i = 0; i < workerCount; ++i)
+                        workers.emplace_back([this] { work(); });
+                {
+                    const std::lock_guard lock(mutex);
+                    queue.push_back(piece);
+                }
+                changed.notify_all();
+            }
+            firstPiece = false;
+            inFlight.push_back(std::move(piece));
+        }
+    }
+
+    // The sheet to one parser from its start, its rows past those handed on.
+    void readAgain() {
+        stopWorkers();
+        inFlight.clear();
+        entry.reset();
+        pending = std::string();
+        past = std::make_unique<RowsPast>(rows, handedOn);
+        serialHandler =
+            std::make_unique<XlsxSheetHandler>(workbook, *past, fieldSeparator, decimalSeparator);
+        serial =
+            std::make_unique<XmlReader>(archive.open(entryName), entryName, *serialHandler, path);
+    }
+
+    bool step() {
+        if (serial)
+            return serial->step();
+        if (over)
+            return false;
+        fill();
+        if (inFlight.empty()) {
+            over = true;
+            return false;
+        }
+        const std::shared_ptr<Piece> piece = std::move(inFlight.front());
+        inFlight.pop_front();
+        {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&piece] { return piece->parsed; });
+        }
+        if (piece->parseFailure)
+            std::rethrow_exception(piece->parseFailure);
+        if (!piece->usable) {
+            readAgain();
+            return true;
+        }
+        for (const FoundRow& found : piece->rows) {
+            rows.row(found.number, found.row);
+            ++handedOn;
+        }
+        // The whole reading stops at the sheet's data's end, whatever follows.
+        if (piece->finished || piece->last) {
+            over = true;
+            return false;
+        }
+        if (piece->inputFailure)
+            std::rethrow_exception(piece->inputFailure);
+        return true;
+    }
+
+    const ZipArchive& archive;
+    std::string entryName;
+    const XlsxWorkbook& workbook;
+    XlsxRowSink& rows;
+    char fieldSeparator;
+    std::string decimalSeparator;
+    const std::string& path;
+    std::size_t pieceBytes;
+
+    std::unique_ptr<PrefetchedEntry> entry;
+    std::string pending; // inflated, not yet in a piece
+    XmlCuts cuts;
+    bool inputDone = false;
+    bool firstPiece = true;
+    std::string prefix; // the declaration and start tags that begin every later piece
+    std::deque<std::shared_ptr<Piece>> inFlight;
+    std::uint64_t handedOn = 0;
+    bool over = false;
+
+    unsigned workerCount;
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<std::shared_ptr<Piece>> queue;
+    bool stopping = false;
+    std::vector<std::thread> workers;
+
+    std::unique_ptr<RowsPast> past;
+    std::unique_ptr<XlsxSheetHandler> serialHandler;
+    std::unique_ptr<XmlReader> serial;
+};
+
+ParallelXlsxSheet::ParallelXlsxSheet(const ZipArchive& archive, std::string entry,
+                                     const XlsxWorkbook& workbook, XlsxRowSink& rows,
+                                     char fieldSeparator, std::string decimalSeparator,
+                                     const std::string& path, std::size_t pieceBytes)
+    : m_reading(std::make_unique<Reading>(archive, std::move(entry), workbook, rows, fieldSeparator,
+                                          std::move(decimalSeparator), path, pieceBytes)) {}
+
+ParallelXlsxSheet::~ParallelXlsxSheet() = default;
+
+bool ParallelXlsxSheet::step() {
+    return m_reading->step();
+}
+
+} // namespace calvane
