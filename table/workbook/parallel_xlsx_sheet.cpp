@@ -1,6 +1,7 @@
 #include "table/workbook/parallel_xlsx_sheet.h"
 
 #include "table/core/usable_processors.h"
+#include "table/core/worker_pool.h"
 #include "table/workbook/prefetched_entry.h"
 #include "table/workbook/sheet_lines.h"
 #include "table/workbook/xlsx_workbook.h"
@@ -9,17 +10,15 @@
 #include "table/workbook/zip_archive.h"
 
 #include <algorithm>
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <exception>
+#include <future>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -61,10 +60,10 @@ struct Piece {
     std::string text;
     bool last = false;               // the document's end
     std::exception_ptr inputFailure; // the inflating's, after the text
-    bool parsed = false;
+    std::future<void> parsing;       // on a worker, with its failure (std::bad_alloc)
+    bool parsable = true;            // no document type, not too long without a cut
     bool usable = false;             // it parsed apart as it does in the whole
     bool finished = false;           // the sheet's data ended in it
-    std::exception_ptr parseFailure; // std::bad_alloc
     std::vector<FoundRow> rows;
     std::string openTags;
 };
@@ -93,9 +92,6 @@ struct ParallelXlsxSheet::Reading {
           fieldSeparator(separator), decimalSeparator(std::move(decimal)), path(shown),
           pieceBytes(bytes), entry(std::make_unique<PrefetchedEntry>(archive.open(entryName))),
           workerCount(std::clamp(usableProcessors(), 1u, 8u)) {}
-    ~Reading() { stopWorkers(); }
-    Reading(const Reading&) = delete;
-    Reading& operator=(const Reading&) = delete;
 
     void parse(Piece& piece, std::string_view openTags) const {
         RowCollector collector;
@@ -110,41 +106,6 @@ struct ParallelXlsxSheet::Reading {
         piece.text = std::string();
     }
 
-    void work() {
-        for (;;) {
-            std::shared_ptr<Piece> piece;
-            {
-                std::unique_lock lock(mutex);
-                changed.wait(lock, [this] { return stopping || !queue.empty(); });
-                if (stopping)
-                    return;
-                piece = std::move(queue.front());
-                queue.pop_front();
-            }
-            try {
-                parse(*piece, prefix);
-            } catch (...) {
-                piece->parseFailure = std::current_exception();
-            }
-            {
-                const std::lock_guard lock(mutex);
-                piece->parsed = true;
-            }
-            changed.notify_all();
-        }
-    }
-
-    void stopWorkers() {
-        {
-            const std::lock_guard lock(mutex);
-            stopping = true;
-        }
-        changed.notify_all();
-        for (std::thread& worker : workers)
-            worker.join();
-        workers.clear();
-    }
-
     // The next piece of the entry: up to a cut, or all the rest.
     std::shared_ptr<Piece> nextPiece() {
         auto piece = std::make_shared<Piece>();
@@ -157,7 +118,7 @@ struct ParallelXlsxSheet::Reading {
                 return piece;
             }
             if (!cuts.cutting() || pending.size() > mostPieceBytes) {
-                piece->parsed = true;
+                piece->parsable = false;
                 inputDone = true;
                 return piece;
             }
@@ -183,21 +144,16 @@ struct ParallelXlsxSheet::Reading {
     void fill() {
         while (!inputDone && inFlight.size() < 2 * workerCount) {
             std::shared_ptr<Piece> piece = nextPiece();
-            if (piece->parsed) {
+            if (!piece->parsable) {
+                // Unusable: the one parser reads the sheet.
             } else if (firstPiece) {
                 const std::string declaration(xmlDeclaration(piece->text));
                 parse(*piece, {});
-                piece->parsed = true;
                 prefix = declaration + piece->openTags;
             } else {
-                if (workers.empty())
-                    for (unsigned i = 0; i < workerCount; ++i)
-                        workers.emplace_back([this] { work(); });
-                {
-                    const std::lock_guard lock(mutex);
-                    queue.push_back(piece);
-                }
-                changed.notify_all();
+                if (!pool)
+                    pool = std::make_unique<WorkerPool>(workerCount);
+                piece->parsing = pool->submitOrRun([this, piece] { parse(*piece, prefix); });
             }
             firstPiece = false;
             inFlight.push_back(std::move(piece));
@@ -206,7 +162,7 @@ struct ParallelXlsxSheet::Reading {
 
     // The sheet to one parser from its start, its rows past those handed on.
     void readAgain() {
-        stopWorkers();
+        pool.reset();
         inFlight.clear();
         entry.reset();
         pending = std::string();
@@ -229,12 +185,8 @@ struct ParallelXlsxSheet::Reading {
         }
         const std::shared_ptr<Piece> piece = std::move(inFlight.front());
         inFlight.pop_front();
-        {
-            std::unique_lock lock(mutex);
-            changed.wait(lock, [&piece] { return piece->parsed; });
-        }
-        if (piece->parseFailure)
-            std::rethrow_exception(piece->parseFailure);
+        if (piece->parsing.valid())
+            piece->parsing.get();
         if (!piece->usable) {
             readAgain();
             return true;
@@ -273,11 +225,8 @@ struct ParallelXlsxSheet::Reading {
     bool over = false;
 
     unsigned workerCount;
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::deque<std::shared_ptr<Piece>> queue;
-    bool stopping = false;
-    std::vector<std::thread> workers;
+    // Last of what its tasks use: it finishes them before the rest goes.
+    std::unique_ptr<WorkerPool> pool;
 
     std::unique_ptr<RowsPast> past;
     std::unique_ptr<XlsxSheetHandler> serialHandler;
