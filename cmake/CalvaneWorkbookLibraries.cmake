@@ -1,9 +1,9 @@
 # The libraries that read and write workbooks, as the targets calvane::zip (libzip: the ZIP
 # container of .xlsx and .ods files, with zlib's inflating and deflating), calvane::expat
-# (expat: their XML, parsed as a stream), calvane::xlsxwriter (libxlsxwriter: a summary
-# written as an .xlsx workbook, row by row) and calvane::inflate (the inflating of their
-# deflated entries: ISA-L on Linux, several times as fast as zlib; zlib on Windows). On Linux they are Debian's packages, found by
-# pkg-config; the Windows build makes them from Debian's sources first.
+# (expat: their XML, parsed as a stream) and calvane::inflate (the inflating of their deflated
+# entries: ISA-L on Linux, several times as fast as zlib; zlib on Windows). On Linux they are
+# Debian's packages, found by pkg-config; the Windows build makes them from Debian's sources
+# first.
 if(WIN32)
     # zlib goes into the programs, as the libraries built here do: no zlib1.dll to ship.
     set(ZLIB_USE_STATIC_LIBS ON)
@@ -12,11 +12,8 @@ if(WIN32)
     find_package(ZLIB REQUIRED)
     find_package(libzip CONFIG REQUIRED)
     find_package(expat CONFIG REQUIRED)
-    find_library(calvane_xlsxwriter_library xlsxwriter REQUIRED)
-    find_path(calvane_xlsxwriter_include xlsxwriter.h REQUIRED)
     set(calvane_zip libzip::zip)
     set(calvane_expat expat::expat)
-    set(calvane_xlsxwriter ${calvane_xlsxwriter_library} ZLIB::ZLIB)
     set(calvane_inflate ZLIB::ZLIB)
     # Their headers declare every function imported from a DLL unless told the library is
     # static.
@@ -26,11 +23,9 @@ else()
     find_package(PkgConfig REQUIRED)
     pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
     pkg_check_modules(EXPAT REQUIRED IMPORTED_TARGET expat)
-    pkg_check_modules(XLSXWRITER REQUIRED IMPORTED_TARGET xlsxwriter)
     pkg_check_modules(ISAL REQUIRED IMPORTED_TARGET libisal)
     set(calvane_zip PkgConfig::LIBZIP)
     set(calvane_expat PkgConfig::EXPAT)
-    set(calvane_xlsxwriter PkgConfig::XLSXWRITER)
     set(calvane_inflate PkgConfig::ISAL)
 endif()
 add_library(calvane::zip INTERFACE IMPORTED)
@@ -41,8 +36,3 @@ target_link_libraries(calvane::expat INTERFACE ${calvane_expat})
 target_compile_definitions(calvane::expat INTERFACE ${calvane_expat_static})
 add_library(calvane::inflate INTERFACE IMPORTED)
 target_link_libraries(calvane::inflate INTERFACE ${calvane_inflate})
-add_library(calvane::xlsxwriter INTERFACE IMPORTED)
-target_link_libraries(calvane::xlsxwriter INTERFACE ${calvane_xlsxwriter})
-if(WIN32)
-    target_include_directories(calvane::xlsxwriter INTERFACE ${calvane_xlsxwriter_include})
-endif()
