@@ -108,6 +108,9 @@ struct RunAudit {
     // The separator that skipped cells are tried with: '.' for ',', and ',' for anything else.
     char32_t otherDecimalSeparator = U'.';
     std::vector<ColumnAudit> columns;
+    // A workbook's sheets, in its order, when the options asked to list them; none for a text
+    // table.
+    std::vector<std::string> sheetNames;
     // The rows of the summary, which the warning on a column without numbers names.
     std::vector<Statistic> statistics = defaultStatistics();
 

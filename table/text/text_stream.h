@@ -44,6 +44,9 @@ class TextStream {
     // A workbook's sheet read as text: by column (counted from 0), the cells after the header
     // that the spreadsheet holds as dates or times. Nothing for a text file.
     virtual std::vector<std::uint64_t> dateCells() const { return {}; }
+    // A workbook's sheets, in its order, once the text has been read to its end: for an .ods,
+    // those after the chosen one only when they were asked for. None for a text file.
+    virtual std::vector<std::string> sheetNames() const { return {}; }
 
     TextEncoding encoding() const { return m_encoding; }
     ByteOrderMark mark() const { return m_mark; }

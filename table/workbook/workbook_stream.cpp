@@ -75,6 +75,11 @@ class WorkbookStream final : public TextStream {
     }
     bool cut() const override { return false; }
     std::vector<std::uint64_t> dateCells() const override { return m_lines.dateCells(); }
+    std::vector<std::string> sheetNames() const override {
+        if (m_xlsx)
+            return m_xlsx->sheetNames;
+        return m_ods ? m_ods->sheetNames() : std::vector<std::string>{};
+    }
 
   private:
     void openXlsxSheet(const SheetChoice& choice, const SheetReading& reading,
@@ -94,8 +99,10 @@ class WorkbookStream final : public TextStream {
     // A missing sheet of an .ods is known only once its content is all read.
     void openOdsSheet(const SheetChoice& choice, const SheetReading& reading,
                       const std::string& path) {
-        auto handler = std::make_unique<OdsSheetHandler>(choice, m_lines, reading.decimalSeparator);
+        auto handler = std::make_unique<OdsSheetHandler>(choice, m_lines, reading.decimalSeparator,
+                                                         reading.allSheetNames);
         const OdsSheetHandler& sheet = *handler;
+        m_ods = handler.get();
         m_handler = std::move(handler);
         m_reader = std::make_unique<XmlReader>(m_archive.open(odsContentEntry), odsContentEntry,
                                                *m_handler, path);
@@ -115,6 +122,7 @@ class WorkbookStream final : public TextStream {
     SheetLines m_lines;
     std::optional<XlsxWorkbook> m_xlsx;
     std::unique_ptr<XmlHandler> m_handler;
+    const OdsSheetHandler* m_ods = nullptr; // m_handler, for an .ods
     std::unique_ptr<XmlReader> m_reader;
     std::function<void()> m_onEnd;
 };

@@ -15,6 +15,9 @@ struct SheetReading {
     // The UTF-8 bytes of the decimal separator that numeric cells are written with.
     std::string decimalSeparator;
     char fieldSeparator = ';';
+    // The names of all the sheets are wanted (see TextStream::sheetNames): an .ods is then read
+    // to the end of its content, past the chosen sheet.
+    bool allSheetNames = false;
 };
 
 // The chosen sheet of the ZIP workbook (.xlsx, .xlsm, .ods: known by its entries) that fd reads
