@@ -68,18 +68,19 @@ class TextStream {
     bool m_looksLikeUtf16;
 };
 
-// Reads a ZIP workbook (.xlsx, .ods) as the text of a table, from its descriptor and the first
-// bytes already read of it; a later stage knows how.
-using ZipWorkbookReader =
+// Reads a ZIP workbook (.xlsx, .ods) as the text of a table, or refuses an OLE compound file
+// (.xls, or a workbook encrypted with a password) as what it holds, from its descriptor and the
+// first bytes already read of it; a later stage knows how.
+using WorkbookReader =
     std::function<std::unique_ptr<TextStream>(int fd, std::string_view firstBytes)>;
 
 // Reads the open descriptor fd (not closed here). Errors while reading are reported with
 // displayPath as the file that cannot be opened. Throws TableError, or RunCancelled once cancel
-// is set while it waits for the bytes of a pipe. A ZIP workbook is read by readZipWorkbook;
-// without one, it is refused as any workbook is.
+// is set while it waits for the bytes of a pipe. A ZIP workbook or an OLE compound file goes to
+// readWorkbook; without one, it is refused as any workbook is.
 std::unique_ptr<TextStream> openTextStream(int fd, const std::string& displayPath,
                                            CodePage codePage,
                                            const std::atomic<bool>* cancel = nullptr,
-                                           const ZipWorkbookReader& readZipWorkbook = {});
+                                           const WorkbookReader& readWorkbook = {});
 
 } // namespace calvane

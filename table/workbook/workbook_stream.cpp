@@ -3,8 +3,10 @@
 #include "table/core/table_error.h"
 #include "table/text/byte_buffer.h"
 #include "table/text/code_page.h"
+#include "table/text/file_signature.h"
 #include "table/text/input_file.h"
 #include "table/text/text_stream.h"
+#include "table/workbook/compound_file.h"
 #include "table/workbook/ods_sheet.h"
 #include "table/workbook/sheet_choice.h"
 #include "table/workbook/sheet_lines.h"
@@ -132,6 +134,10 @@ class WorkbookStream final : public TextStream {
 std::unique_ptr<TextStream> openWorkbookStream(int fd, std::string_view firstBytes,
                                                const std::string& path,
                                                const SheetReading& reading) {
+    if (fileSignature(firstBytes) == FileSignature::OleWorkbook)
+        throw TableError(isEncryptedOfficeFile(fd, firstBytes, path)
+                             ? encryptedWorkbookMessage(path)
+                             : workbookMessage(path, ".xls"));
     return std::make_unique<WorkbookStream>(openArchive(fd, firstBytes, path), reading, path);
 }
 

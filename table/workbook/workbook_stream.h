@@ -23,7 +23,8 @@ struct SheetReading {
 // The chosen sheet of the ZIP workbook (.xlsx, .xlsm, .ods: known by its entries) that fd reads
 // and whose first bytes, firstBytes, have been read already, as UTF-8 lines of the line codec,
 // streamed. A regular file is read where it is, a pipe whole first. A damaged or encrypted
-// workbook, a ZIP that is none, a missing sheet or a ZIP bomb throws TableError naming path.
+// workbook, a ZIP that is none, a missing sheet or a ZIP bomb throws TableError naming path, and
+// so does an OLE compound file: an .xls, or a workbook that Excel encrypted with a password.
 std::unique_ptr<TextStream> openWorkbookStream(int fd, std::string_view firstBytes,
                                                const std::string& path,
                                                const SheetReading& reading);

@@ -2,6 +2,7 @@
 // the one is the summary of the other.
 
 #include "support/case_name.h"
+#include "support/compound_file_bytes.h"
 #include "support/table_fixture.h"
 #include "support/user_files.h"
 #include "support/zip_bytes.h"
@@ -349,6 +350,11 @@ INSTANTIATE_TEST_SUITE_P(
                         return damagedWorkbookMessage(
                             path, "son archive ZIP est illisible (Not a zip archive)");
                     }},
+        RefusalCase{"Excel encrypted workbook",
+                    testing::compoundFileBytes({"EncryptionInfo", "EncryptedPackage"}), "",
+                    encryptedWorkbookMessage},
+        RefusalCase{"Calc xls", testing::userFile("penguins.xls"), "",
+                    [](const std::string& path) { return workbookMessage(path, ".xls"); }},
         RefusalCase{"encrypted entries",
                     markedEncrypted(testing::storedZip({{"xl/workbook.xml", "<workbook/>"}})), "",
                     encryptedWorkbookMessage},
