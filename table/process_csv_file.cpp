@@ -792,6 +792,7 @@ class TableRun {
         audit.species = m_statistics->speciesCount();
         audit.mark = m_stream.mark();
         audit.codePage = m_options.codePage;
+        audit.workbook = m_stream.fromWorkbook();
         audit.utf8InCodePage = m_lookForUtf8 && m_sawMultiByteUtf8;
         audit.decimalSeparator = m_options.decimalSeparator;
         audit.otherDecimalSeparator = otherDecimalSeparator(m_options.decimalSeparator);

@@ -41,6 +41,8 @@ class TextStream {
         std::uint64_t end;   // the file's length when it was opened
     };
     virtual std::optional<FileText> fileText() const { return std::nullopt; }
+    // A workbook's sheet read as text: Unicode, decoded in no code page.
+    virtual bool fromWorkbook() const { return false; }
     // A workbook's sheet read as text: by column (counted from 0), the cells after the header
     // that the spreadsheet holds as dates or times. Nothing for a text file.
     virtual std::vector<std::uint64_t> dateCells() const { return {}; }

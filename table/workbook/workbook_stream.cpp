@@ -76,6 +76,7 @@ class WorkbookStream final : public TextStream {
         return more;
     }
     bool cut() const override { return false; }
+    bool fromWorkbook() const override { return true; }
     std::vector<std::uint64_t> dateCells() const override { return m_lines.dateCells(); }
     std::vector<std::string> sheetNames() const override {
         if (m_xlsx)
