@@ -1,5 +1,7 @@
 #include "chart/svg_painter.h"
 
+#include "table/core/xml_text.h"
+
 #include <array>
 #include <charconv>
 #include <cstdio>
@@ -40,40 +42,12 @@ std::string colour(Colour c) {
     return text.data();
 }
 
-// Text as XML character data or an attribute's value. The control characters XML 1.0 has no
-// place for become U+FFFD.
-std::string escaped(std::string_view text) {
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r')
-                out += "\xEF\xBF\xBD";
-            else
-                out += c;
-        }
-    }
-    return out;
-}
-
-// Appends name="value".
+// Appends name="value", the value escaped.
 void attribute(std::string& out, std::string_view name, std::string_view value) {
     out += ' ';
     out += name;
     out += "=\"";
-    out += value;
+    appendXmlText(out, value);
     out += '"';
 }
 
@@ -129,20 +103,20 @@ void paint(std::string& out, const Text& t) {
                   "rotate(" + number(t.rotation) + " " + number(t.at.x) + " " + number(t.at.y) +
                       ")");
     out += ">";
-    out += escaped(t.text);
+    appendXmlText(out, t.text);
     out += "</text>\n";
 }
 
 void paint(std::string& out, const Box& b) {
     const BoxFigures& f = b.figures;
     out += "<g";
-    attribute(out, "data-species", escaped(f.species));
-    attribute(out, "data-measure", escaped(f.measure));
-    attribute(out, "data-min", escaped(f.minimum));
-    attribute(out, "data-q1", escaped(f.firstQuartile));
-    attribute(out, "data-median", escaped(f.median));
-    attribute(out, "data-q3", escaped(f.thirdQuartile));
-    attribute(out, "data-max", escaped(f.maximum));
+    attribute(out, "data-species", f.species);
+    attribute(out, "data-measure", f.measure);
+    attribute(out, "data-min", f.minimum);
+    attribute(out, "data-q1", f.firstQuartile);
+    attribute(out, "data-median", f.median);
+    attribute(out, "data-q3", f.thirdQuartile);
+    attribute(out, "data-max", f.maximum);
     out += ">\n";
     for (const Line& whisker : b.whiskers)
         paint(out, whisker);

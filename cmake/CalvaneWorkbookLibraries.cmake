@@ -1,7 +1,6 @@
 # The libraries that read and write workbooks, as the targets calvane::zip (libzip: the ZIP
-# container of .xlsx and .ods files, with zlib's inflating and deflating), calvane::expat
-# (expat: their XML, parsed as a stream) and calvane::xlsxwriter (libxlsxwriter: a summary
-# written as an .xlsx workbook, row by row). On Linux they are Debian's packages, found by
+# container of .xlsx and .ods files, with zlib's inflating and deflating) and calvane::expat
+# (expat: their XML, parsed as a stream). On Linux they are Debian's packages, found by
 # pkg-config; the Windows build makes them from Debian's sources first.
 if(WIN32)
     # zlib goes into the programs, as the libraries built here do: no zlib1.dll to ship.
@@ -11,11 +10,8 @@ if(WIN32)
     find_package(ZLIB REQUIRED)
     find_package(libzip CONFIG REQUIRED)
     find_package(expat CONFIG REQUIRED)
-    find_library(calvane_xlsxwriter_library xlsxwriter REQUIRED)
-    find_path(calvane_xlsxwriter_include xlsxwriter.h REQUIRED)
     set(calvane_zip libzip::zip)
     set(calvane_expat expat::expat)
-    set(calvane_xlsxwriter ${calvane_xlsxwriter_library} ZLIB::ZLIB)
     # Their headers declare every function imported from a DLL unless told the library is
     # static.
     set(calvane_zip_static ZIP_STATIC)
@@ -24,10 +20,8 @@ else()
     find_package(PkgConfig REQUIRED)
     pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
     pkg_check_modules(EXPAT REQUIRED IMPORTED_TARGET expat)
-    pkg_check_modules(XLSXWRITER REQUIRED IMPORTED_TARGET xlsxwriter)
     set(calvane_zip PkgConfig::LIBZIP)
     set(calvane_expat PkgConfig::EXPAT)
-    set(calvane_xlsxwriter PkgConfig::XLSXWRITER)
 endif()
 add_library(calvane::zip INTERFACE IMPORTED)
 target_link_libraries(calvane::zip INTERFACE ${calvane_zip})
@@ -35,8 +29,3 @@ target_compile_definitions(calvane::zip INTERFACE ${calvane_zip_static})
 add_library(calvane::expat INTERFACE IMPORTED)
 target_link_libraries(calvane::expat INTERFACE ${calvane_expat})
 target_compile_definitions(calvane::expat INTERFACE ${calvane_expat_static})
-add_library(calvane::xlsxwriter INTERFACE IMPORTED)
-target_link_libraries(calvane::xlsxwriter INTERFACE ${calvane_xlsxwriter})
-if(WIN32)
-    target_include_directories(calvane::xlsxwriter INTERFACE ${calvane_xlsxwriter_include})
-endif()

@@ -20,7 +20,7 @@ set -euo pipefail
 window=(
     build-essential cmake ninja-build pkg-config
     libicu-dev libboost-dev qt6-base-dev qt6-translations-l10n nlohmann-json3-dev
-    libzip-dev libexpat1-dev libxlsxwriter-dev
+    libzip-dev libexpat1-dev
 )
 test=(
     "${window[@]}"

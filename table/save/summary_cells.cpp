@@ -6,7 +6,6 @@
 #include "table/summary/statistic_value.h"
 #include "table/summary/summary_table.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <string>
@@ -40,32 +39,16 @@ template <typename Number> SummaryCell numberCell(const Number& value, std::stri
     return {SummaryCell::Kind::Number, {}, number, shownNumberOf(shown)};
 }
 
-// A workbook's XML holds no control character but the tab, line feed and carriage return: any
-// other one stands as U+FFFD. Returns text itself when it has none, as nearly every name.
-std::string_view sheetText(std::string_view text, std::string& replaced) {
-    const auto forbidden = [](char character) {
-        return static_cast<unsigned char>(character) < 0x20 && character != '\t' &&
-               character != '\n' && character != '\r';
-    };
-    if (std::none_of(text.begin(), text.end(), forbidden))
-        return text;
-    replaced.clear();
-    for (const char character : text)
-        replaced += forbidden(character) ? std::string_view("\xEF\xBF\xBD")
-                                         : std::string_view(&character, 1);
-    return replaced;
-}
-
 } // namespace
 
 bool writeSummaryCells(TableSummary& summary, const SummaryRowSink& sink) {
     const FieldList header = summaryHeaderFields(summary.measureNames(), summary.groups());
     const std::size_t nameCells = summary.nameFieldCount();
     std::vector<SummaryCell> cells(header.size());
-    // Each cell's own room for a text that differs from the one it comes from.
+    // Each cell's own room for the text of a value no number cell holds.
     std::vector<std::string> texts(cells.size());
     for (std::size_t cell = 0; cell < header.size(); ++cell)
-        cells[cell] = {SummaryCell::Kind::Text, sheetText(header[cell], texts[cell]), 0, {}};
+        cells[cell] = {SummaryCell::Kind::Text, header[cell], 0, {}};
     if (!sink(0, cells))
         return false;
     std::uint64_t row = 0;
@@ -75,7 +58,7 @@ bool writeSummaryCells(TableSummary& summary, const SummaryRowSink& sink) {
         [&](std::string_view species, Statistic statistic, std::span<const StatisticValue> values) {
             names = rowNameFields(species, statistic, summary.groups());
             for (std::size_t cell = 0; cell < nameCells; ++cell)
-                cells[cell] = {SummaryCell::Kind::Text, sheetText(names[cell], texts[cell]), 0, {}};
+                cells[cell] = {SummaryCell::Kind::Text, names[cell], 0, {}};
             for (std::size_t measure = 0; measure < values.size(); ++measure) {
                 const std::size_t cell = nameCells + measure;
                 cells[cell] = std::visit(

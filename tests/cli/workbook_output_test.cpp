@@ -135,6 +135,26 @@ TEST_F(WorkbookOutputTest, ASummaryPastASheetsRowsLeavesTheOldFileWhole) {
         << err;
 }
 
+TEST_F(WorkbookOutputTest, ANamePastACellsCharactersLeavesTheOldFileWhole) {
+    // A cell holds 32 767 characters, however many bytes their UTF-8 takes.
+    std::string accented;
+    for (int letter = 0; letter < 20'000; ++letter)
+        accented += "\xC3\xA9";
+    const std::string fits =
+        write("fits.csv", "\xEF\xBB\xBFId;Taxon;Lieu;Longueur\r\n1;" + accented + ";A;1\r\n")
+            .string();
+    const std::string tooLong =
+        write("long.csv", "Id;Taxon;Lieu;Longueur\r\n1;" + std::string(32'767, 'x') + ";A;1\r\n")
+            .string();
+    const std::string output = write("old.xlsx", "earlier results\r\n").string();
+    std::string err;
+    EXPECT_EQ(run({"-q", "-s", "2", "-m", "4", "-o", output, tooLong}, err), 1);
+    EXPECT_EQ(err, "Erreur : " + tooLargeForSheetMessage(fullPath(output)) + "\n");
+    EXPECT_EQ(read(output), "earlier results\r\n");
+    EXPECT_EQ(run({"-q", "-s", "2", "-m", "4", "-o", output, fits}, err), 0) << err;
+    EXPECT_EQ(read(output).substr(0, 4), "PK\x03\x04");
+}
+
 TEST_F(WorkbookOutputTest, AWorkbookLosesNoCharacterOfTheCodePage) {
     // UTF-8 read, Windows-1252 written: « Łoś » loses two letters in the semicolon file only.
     const std::string input =

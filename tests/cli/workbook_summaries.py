@@ -3,10 +3,11 @@
 
 For each table, the summary is saved as the semicolon file, as .xlsx and as .ods. openpyxl reads
 the .xlsx: one sheet « Résumé », the header bold and frozen, the same rows as the file, every
-statistic a number equal to the file's and shown with its digits. LibreOffice converts both
-workbooks to semicolon files, once as their cells are shown (each must read as the file's line,
-with its decimal separator) and once with every text quoted (no statistic may be quoted: each is
-a number).
+statistic a number equal to the file's and shown with its digits, and exactly the double that
+the .ods holds (and, for values that need 17 digits, the double they are known to be). Its parts are well-formed XML, their elements in the order
+their schema sets. LibreOffice converts both workbooks to semicolon files, once as their cells
+are shown (each must read as the file's line, with its decimal separator) and once with every
+text quoted (no statistic may be quoted: each is a number).
 
 The README's session that saves a workbook is run too, and must print what the README shows.
 
@@ -19,6 +20,7 @@ import shutil
 import subprocess
 import sys
 import zipfile
+from xml.etree import ElementTree
 
 import openpyxl
 
@@ -63,7 +65,85 @@ tables = {
     "penguins-columns": (french(penguins_text),
                          ["-s", "species,sex", "--measures", "3-6", "-d", ",", "--layout",
                           "columns", "--stats", "mean,sd,p5"]),
+    # Statistics whose double needs 17 digits, one more than a printf of 16 keeps.
+    "seventeen-digits": ("Espece;Mesure\n"
+                         "A;0,1\nA;0,2\n"
+                         "B;0,12345678901234567\n",
+                         ["-s", "1", "-m", "2", "-d", ",", "--stats", "min,max,mean,sum"]),
 }
+
+# The doubles some cells must hold exactly: (table, row, column) from 1.
+known_doubles = {
+    ("seventeen-digits", 2, 2): 0.1,
+    ("seventeen-digits", 3, 2): 0.2,
+    ("seventeen-digits", 4, 2): (0.1 + 0.2) / 2,
+    ("seventeen-digits", 5, 2): 0.1 + 0.2,
+    **{("seventeen-digits", row, 2): 0.12345678901234567 for row in range(6, 10)},
+}
+
+SPREADSHEET = "{http://schemas.openxmlformats.org/spreadsheetml/2006/main}"
+TABLE = "{urn:oasis:names:tc:opendocument:xmlns:table:1.0}"
+OFFICE = "{urn:oasis:names:tc:opendocument:xmlns:office:1.0}"
+
+# The children of a worksheet and of a style sheet, in the order of their schema (ECMA-376).
+schema_orders = {
+    "xl/worksheets/sheet1.xml": (
+        "worksheet", ["sheetPr", "dimension", "sheetViews", "sheetFormatPr", "cols", "sheetData",
+                      "sheetCalcPr", "sheetProtection", "protectedRanges", "scenarios",
+                      "autoFilter", "sortState", "dataConsolidate", "customSheetViews",
+                      "mergeCells", "phoneticPr", "conditionalFormatting", "dataValidations",
+                      "hyperlinks", "printOptions", "pageMargins", "pageSetup", "headerFooter",
+                      "rowBreaks", "colBreaks", "customProperties", "cellWatches",
+                      "ignoredErrors", "smartTags", "drawing", "legacyDrawing",
+                      "legacyDrawingHF", "picture", "oleObjects", "controls", "webPublishItems",
+                      "tableParts", "extLst"]),
+    "xl/styles.xml": (
+        "styleSheet", ["numFmts", "fonts", "fills", "borders", "cellStyleXfs", "cellXfs",
+                       "cellStyles", "dxfs", "tableStyles", "colors", "extLst"]),
+}
+
+
+def check_parts(name, path):
+    """Every XML part well-formed, the worksheet's and styles' children in their schema's order,
+    the two fills every workbook starts with."""
+    with zipfile.ZipFile(path) as archive:
+        parts = {}
+        for part in archive.namelist():
+            try:
+                parts[part] = ElementTree.fromstring(archive.read(part))
+            except ElementTree.ParseError as error:
+                check(False, f"{name}.xlsx: {part} is no XML: {error}")
+    for part, (root, order) in schema_orders.items():
+        element = parts.get(part)
+        check(element is not None and element.tag == SPREADSHEET + root,
+              f"{name}.xlsx: no {root} in {part}")
+        if element is None:
+            continue
+        children = [child.tag.removeprefix(SPREADSHEET) for child in element]
+        check(all(child in order for child in children)
+              and children == sorted(children, key=order.index),
+              f"{name}.xlsx: {part} has {children}")
+    styles = parts.get("xl/styles.xml")
+    fills = [] if styles is None else [
+        fill.get("patternType") for fill in styles.iter(SPREADSHEET + "patternFill")]
+    check(fills[:2] == ["none", "gray125"], f"{name}.xlsx: fills {fills}")
+
+
+def ods_numbers(path):
+    """The number cells of an .ods sheet, row by row, as the doubles they hold (None for any
+    other cell)."""
+    with zipfile.ZipFile(path) as archive:
+        root = ElementTree.fromstring(archive.read("content.xml"))
+    rows = []
+    for row in root.iter(TABLE + "table-row"):
+        cells = []
+        for cell in row.iter(TABLE + "table-cell"):
+            repeated = min(int(cell.get(TABLE + "number-columns-repeated", "1")), 1000)
+            number = (float(cell.get(OFFICE + "value"))
+                      if cell.get(OFFICE + "value-type") == "float" else None)
+            cells += [number] * repeated
+        rows.append(cells)
+    return rows
 
 
 def name_columns(arguments):
@@ -117,6 +197,7 @@ def close_numbers(shown, written):
 
 
 summaries = {}
+seen_doubles = set()
 for name, (text, arguments) in tables.items():
     table = os.path.join(work, name + ".csv")
     with open(table, "w", encoding="utf-8") as f:
@@ -130,6 +211,8 @@ for name, (text, arguments) in tables.items():
     summaries[name] = (expected, separator, outputs, names)
 
     # openpyxl: the cells themselves.
+    check_parts(name, outputs["xlsx"])
+    held = ods_numbers(outputs["ods"])
     book = openpyxl.load_workbook(outputs["xlsx"])
     check(book.sheetnames == ["Résumé"], f"{name}: sheets {book.sheetnames}")
     sheet = book["Résumé"]
@@ -159,6 +242,14 @@ for name, (text, arguments) in tables.items():
                     wanted = as_number(field, separator)
                     check(abs(value - wanted) <= 1e-14 * abs(wanted),
                           f"{where}: {value!r} where the file has {field}")
+                    # The double itself, as the .ods holds it, to its last bit.
+                    in_ods = held[row_number - 1][cell.column - 1]
+                    check(value == in_ods, f"{where}: {value!r} where the .ods holds {in_ods!r}")
+                    known = known_doubles.get((name, row_number, cell.column))
+                    check(known is None or value == known,
+                          f"{where}: {value!r} where the double is {known!r}")
+                    if known is not None:
+                        seen_doubles.add((name, row_number, cell.column))
                     check(shown_format(cell.number_format) == decimals(field),
                           f"{where}: format {cell.number_format} for {field}")
 
@@ -180,6 +271,9 @@ for folder, options in (("shown", "59,34,76,1,,1033,false,false,true"),
                     f"csv:Text - txt - csv (StarCalc):{options}", "--outdir",
                     os.path.join(work, folder), *books],
                    check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300)
+
+check(seen_doubles == set(known_doubles),
+      f"cells of known doubles not read: {sorted(set(known_doubles) - seen_doubles)}")
 
 for name, (expected, separator, outputs, names) in summaries.items():
     for kind in ("xlsx", "ods"):
