@@ -27,42 +27,9 @@ cli=${CALVANE_CLI:-$repo/build/release/cli/calvane-cli}
 
 # shellcheck source=bench/cli-checks.sh
 source "$repo/bench/cli-checks.sh"
-
-generator="$WORK_DIR/build-generator/calvane-generate-table"
-cmake -S "$repo/bench" -B "$WORK_DIR/build-generator" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$WORK_DIR/build-generator" >/dev/null
-number=${SIZE%%[!0-9]*}
-case ${SIZE#"$number"} in
-"") bytes=$number ;;
-k) bytes=$((number * 1000)) ;;
-M) bytes=$((number * 1000000)) ;;
-G) bytes=$((number * 1000000000)) ;;
-*) die "SIZE $SIZE: use a number with k, M or G" ;;
-esac
-table="$WORK_DIR/tables/table-$SIZE-${SPECIES}sp-seed$SEED.csv"
-mkdir -p "$WORK_DIR/tables"
-if [[ ! -s $table || $generator -nt $table ]]; then
-    "$generator" --seed "$SEED" --size "$bytes" --species "$SPECIES" -o "$table"
-fi
-cat "$table" >/dev/null
-
-options=(-s 5 -m 22 -d , -c 1252)
-# The numbers kept: the sum of every count in the summary.
-numbers=$("$cli" "${options[@]}" --stats n "$table" |
-    awk -F';' 'NR > 1 { for (i = 2; i <= NF; ++i) total += $i } END { printf "%d", total }')
-
-# Peak resident memory in kilobytes, wall and user time in seconds of one run.
-measure() {
-    local timing
-    timing=$(mktemp)
-    /usr/bin/time -v -o "$timing" "$cli" "${options[@]}" "$@" "$table" >/dev/null
-    awk -F': ' '/Maximum resident set size/ { rss = $2 }
-        /Elapsed \(wall clock\)/ { n = split($2, t, ":"); wall = 0
-            for (i = 1; i <= n; ++i) wall = wall * 60 + t[i] }
-        /User time/ { user = $2 }
-        END { printf "%d %.2f %.2f\n", rss, wall, user }' "$timing"
-    rm -f "$timing"
-}
+options=(-s 5 -m 22 -d ',' -c 1252)
+# shellcheck source=bench/generated-table.sh
+source "$repo/bench/generated-table.sh"
 
 printf 'Table: %s (%s bytes, %s species), %s numbers\n' "$table" "$(stat -c %s "$table")" \
     "$SPECIES" "$numbers"

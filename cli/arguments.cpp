@@ -74,7 +74,8 @@ const char* const usage =
     "                                    (défaut : 7, celle de R et de QUARTILE.INC)\n"
     "      --plot FICHIER.svg            dessine dans ce fichier SVG les boîtes à moustaches\n"
     "                                    de chaque mesure, une boîte par espèce, les valeurs\n"
-    "                                    suspectes en points\n"
+    "                                    suspectes en points ; - pour la sortie standard, le\n"
+    "                                    résumé allant alors dans le fichier de -o\n"
     "      --outliers                    cherche les valeurs suspectes, hors des barrières de\n"
     "                                    Tukey de leur espèce (1,5 écart interquartile au-delà\n"
     "                                    des quartiles ; très éloignées au-delà de 3), et les\n"
@@ -506,6 +507,9 @@ Arguments parseArguments(std::span<const std::string> args, const TableOptions& 
                          " ne se combinent pas : --measures donne toutes les mesures"};
     if (!parsed.input && !parsed.help && !parsed.version)
         throw UsageError{"aucun fichier d'entrée"};
+    if (parsed.plot == "-" && (!parsed.output || *parsed.output == "-"))
+        throw UsageError{"--plot - écrit les boîtes à moustaches sur la sortie standard : "
+                         "donnez au résumé un fichier avec -o"};
     return parsed;
 }
 

@@ -161,7 +161,7 @@ std::string reportJson(const RunAudit& audit, const std::vector<AuditWarning>& w
     report["lines"] = audit.lines;
     report["species"] = audit.species;
     report["encoding"] = {{"byteOrderMark", markName(audit.mark)},
-                          {"codePage", audit.mark == ByteOrderMark::None
+                          {"codePage", audit.mark == ByteOrderMark::None && !audit.workbook
                                            ? Json(static_cast<std::uint64_t>(audit.codePage))
                                            : Json(nullptr)},
                           {"utf8InCodePage", audit.utf8InCodePage},

@@ -40,6 +40,8 @@ std::string encodingText(const RunAudit& audit) {
     case ByteOrderMark::None:
         break;
     }
+    if (audit.workbook)
+        return "Unicode (classeur, sans page de code)";
     return audit.codePage == CodePage::Utf8
                ? "UTF-8 (page de code 65001, sans marque d'ordre des octets)"
                : "Windows-1252 (page de code 1252, sans marque d'ordre des octets)";

@@ -79,16 +79,29 @@ int flushOutput(std::ostream& out, std::ostream& err) {
     return failure(err, writeFailureMessage(out));
 }
 
-// The box plots of the summary as an SVG file, saved as the summary is: whole or not at all.
-void savePlot(const TableSummary& summary, const SuspiciousValues& values, const std::string& path,
-              const SaveRules& rules) {
+// Writes the bytes on standard output, block by block as they are made; the exit status.
+int writeToStandardOutput(const SummaryFileBytes& bytes, std::ostream& out, std::ostream& err) {
+    bytes.writeEach([&out](std::string_view block) {
+        return static_cast<bool>(
+            out.write(block.data(), static_cast<std::streamsize>(block.size())));
+    });
+    return flushOutput(out, err);
+}
+
+// The box plots of the summary as an SVG file, saved as the summary is (whole or not at all),
+// or on standard output for "-"; the exit status.
+int writePlot(const TableSummary& summary, const SuspiciousValues& values, const std::string& path,
+              const SaveRules& rules, std::ostream& out, std::ostream& err) {
     const chart::BoxPlotLayout layout(summary, values);
-    SaveToFile(SummaryFileBytes([&layout](const SummaryBlockSink& write) {
-                   return chart::paintSvg(
-                       layout.frame(), layout.pageCount(),
-                       [&layout](std::size_t index) { return layout.page(index); }, write);
-               }),
-               path, rules);
+    const SummaryFileBytes bytes([&layout](const SummaryBlockSink& write) {
+        return chart::paintSvg(
+            layout.frame(), layout.pageCount(),
+            [&layout](std::size_t index) { return layout.page(index); }, write);
+    });
+    if (path == "-")
+        return writeToStandardOutput(bytes, out, err);
+    SaveToFile(bytes, path, rules);
+    return 0;
 }
 
 } // namespace
@@ -131,7 +144,7 @@ int runCli(std::span<const std::string> args, const TableOptions& defaults, std:
         const bool toStandardOutput = !arguments.output || *arguments.output == "-";
         // The standard output may be the table itself (« 1<>table.csv », « >> table.csv »):
         // refused before anything is read, as the path of the table would be.
-        if (toStandardOutput && descriptorIsInput(STDOUT_FILENO, rules))
+        if ((toStandardOutput || arguments.plot == "-") && descriptorIsInput(STDOUT_FILENO, rules))
             return failure(err, sameFileAsInputMessage("/dev/stdout"));
         // A file that another program holds locked is waited for; the user learns why, once.
         // A report on standard error must stay whole, for a script to read it.
@@ -158,14 +171,10 @@ int runCli(std::span<const std::string> args, const TableOptions& defaults, std:
             // A workbook holds every character: the code page loses none of them there.
             if (summaryFormatOf(*arguments.output) != SummaryFormat::Csv)
                 audit.lostCharacters = {};
-        } else {
-            SummaryFileBytes(*summary, arguments.options.codePage)
-                .writeEach([&out](std::string_view block) {
-                    return static_cast<bool>(
-                        out.write(block.data(), static_cast<std::streamsize>(block.size())));
-                });
-            if (const int status = flushOutput(out, err); status != 0)
-                return status;
+        } else if (const int status = writeToStandardOutput(
+                       SummaryFileBytes(*summary, arguments.options.codePage), out, err);
+                   status != 0) {
+            return status;
         }
         std::optional<OutlierReport> outliers;
         if (arguments.plot || arguments.outliers) {
@@ -176,8 +185,11 @@ int runCli(std::span<const std::string> args, const TableOptions& defaults, std:
                 findSuspiciousValueLines(*arguments.input, reading, values);
                 outliers = outlierReport(*summary, values);
             }
-            if (arguments.plot)
-                savePlot(*summary, values, *arguments.plot, rules);
+            if (arguments.plot) {
+                const int status = writePlot(*summary, values, *arguments.plot, rules, out, err);
+                if (status != 0)
+                    return status;
+            }
         }
         std::vector<AuditWarning> warnings = auditWarnings(audit);
         if (arguments.report == Report::None) {

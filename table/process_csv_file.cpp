@@ -792,6 +792,7 @@ class TableRun {
         audit.species = m_statistics->speciesCount();
         audit.mark = m_stream.mark();
         audit.codePage = m_options.codePage;
+        audit.workbook = m_stream.fromWorkbook();
         audit.utf8InCodePage = m_lookForUtf8 && m_sawMultiByteUtf8;
         audit.decimalSeparator = m_options.decimalSeparator;
         audit.otherDecimalSeparator = otherDecimalSeparator(m_options.decimalSeparator);
@@ -825,6 +826,8 @@ class TableRun {
                     infinite[measure].add(shownName(species));
             }
         }
+        if (m_options.listSheets)
+            audit.sheetNames = m_stream.sheetNames();
         const std::vector<std::uint64_t> dates = m_stream.dateCells();
         for (std::size_t measure = 0; measure < m_measureNames.size(); ++measure) {
             ColumnAudit& column = audit.columns.emplace_back();
@@ -922,7 +925,7 @@ TableSummary runOver(const std::string& inputFileName, const TableOptions& optio
             file.emplace(inputFileName, shownPath);
         const SheetReading reading{options.sheet,
                                    characterBytes(options.decimalSeparator, TextEncoding::Utf8),
-                                   options.fieldSeparator};
+                                   options.fieldSeparator, options.listSheets};
         const std::unique_ptr<TextStream> stream = openTextStream(
             standardInput ? standardInputDescriptor() : file->descriptor(), shownPath,
             options.codePage, options.cancel, [&](int fd, std::string_view firstBytes) {

@@ -89,8 +89,10 @@ struct RunAudit {
     // With several grouping columns, each in the order listed; then specieslessLines is empty
     // and numericSpecies false.
     std::vector<GroupingColumnAudit> groupingColumns;
-    // The code page the text was read in; only meaningful without a mark.
+    // The code page the text was read in; only meaningful without a mark, and not for a
+    // workbook's sheet, whose text is Unicode.
     CodePage codePage = CodePage::Windows1252;
+    bool workbook = false;
     // Read in Windows-1252 without a mark, but the bytes are strict UTF-8 with multi-byte
     // sequences: the file was most likely written in UTF-8.
     bool utf8InCodePage = false;
@@ -108,6 +110,9 @@ struct RunAudit {
     // The separator that skipped cells are tried with: '.' for ',', and ',' for anything else.
     char32_t otherDecimalSeparator = U'.';
     std::vector<ColumnAudit> columns;
+    // A workbook's sheets, in its order, when the options asked to list them; none for a text
+    // table.
+    std::vector<std::string> sheetNames;
     // The rows of the summary, which the warning on a column without numbers names.
     std::vector<Statistic> statistics = defaultStatistics();
 

@@ -45,6 +45,9 @@ struct TableOptions {
     // The sheet of a workbook that is read, by its number (from 1) or its name; empty for the
     // first.
     std::string sheet;
+    // The run's audit lists the names of all the workbook's sheets, for a window to pick from;
+    // an .ods is then read to the end of its content. The summary's bytes do not change.
+    bool listSheets = false;
     // Decodes input without a byte-order mark and encodes the summary file.
     CodePage codePage = CodePage::Windows1252;
     // Turkish and Azeri letter case: I pairs with dotless ı, İ with i.

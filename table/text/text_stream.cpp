@@ -170,7 +170,7 @@ class Utf16Stream final : public TextStream {
 
 std::unique_ptr<TextStream> openTextStream(int fd, const std::string& displayPath,
                                            CodePage codePage, const std::atomic<bool>* cancel,
-                                           const ZipWorkbookReader& readZipWorkbook) {
+                                           const WorkbookReader& readWorkbook) {
     ByteReader reader(fd, displayPath, cancel);
     const std::string start = reader.peek(3);
     if (start == "\xEF\xBB\xBF") {
@@ -186,9 +186,11 @@ std::unique_ptr<TextStream> openTextStream(int fd, const std::string& displayPat
         return std::make_unique<Utf16Stream>(std::move(reader), start[0] == '\xFE');
     }
     const FileSignature signature = fileSignature(reader.peek(signatureBytes));
-    if (signature == FileSignature::ZipWorkbook && readZipWorkbook)
-        return readZipWorkbook(fd, reader.peek(signatureBytes));
-    if (signature == FileSignature::ZipWorkbook || signature == FileSignature::OleWorkbook)
+    const bool workbook =
+        signature == FileSignature::ZipWorkbook || signature == FileSignature::OleWorkbook;
+    if (workbook && readWorkbook)
+        return readWorkbook(fd, reader.peek(signatureBytes));
+    if (workbook)
         throw TableError(workbookMessage(
             displayPath, signature == FileSignature::OleWorkbook ? ".xls" : ".xlsx ou .ods"));
     // Malformed UTF-8 under code page 65001 reads as U+FFFD, as Windows reads it: nothing fails.

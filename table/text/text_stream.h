@@ -41,9 +41,14 @@ class TextStream {
         std::uint64_t end;   // the file's length when it was opened
     };
     virtual std::optional<FileText> fileText() const { return std::nullopt; }
+    // A workbook's sheet read as text: Unicode, decoded in no code page.
+    virtual bool fromWorkbook() const { return false; }
     // A workbook's sheet read as text: by column (counted from 0), the cells after the header
     // that the spreadsheet holds as dates or times. Nothing for a text file.
     virtual std::vector<std::uint64_t> dateCells() const { return {}; }
+    // A workbook's sheets, in its order, once the text has been read to its end: for an .ods,
+    // those after the chosen one only when they were asked for. None for a text file.
+    virtual std::vector<std::string> sheetNames() const { return {}; }
 
     TextEncoding encoding() const { return m_encoding; }
     ByteOrderMark mark() const { return m_mark; }
@@ -65,18 +70,19 @@ class TextStream {
     bool m_looksLikeUtf16;
 };
 
-// Reads a ZIP workbook (.xlsx, .ods) as the text of a table, from its descriptor and the first
-// bytes already read of it; a later stage knows how.
-using ZipWorkbookReader =
+// Reads a ZIP workbook (.xlsx, .ods) as the text of a table, or refuses an OLE compound file
+// (.xls, or a workbook encrypted with a password) as what it holds, from its descriptor and the
+// first bytes already read of it; a later stage knows how.
+using WorkbookReader =
     std::function<std::unique_ptr<TextStream>(int fd, std::string_view firstBytes)>;
 
 // Reads the open descriptor fd (not closed here). Errors while reading are reported with
 // displayPath as the file that cannot be opened. Throws TableError, or RunCancelled once cancel
-// is set while it waits for the bytes of a pipe. A ZIP workbook is read by readZipWorkbook;
-// without one, it is refused as any workbook is.
+// is set while it waits for the bytes of a pipe. A ZIP workbook or an OLE compound file goes to
+// readWorkbook; without one, it is refused as any workbook is.
 std::unique_ptr<TextStream> openTextStream(int fd, const std::string& displayPath,
                                            CodePage codePage,
                                            const std::atomic<bool>* cancel = nullptr,
-                                           const ZipWorkbookReader& readZipWorkbook = {});
+                                           const WorkbookReader& readWorkbook = {});
 
 } // namespace calvane

@@ -31,14 +31,14 @@ bool isSpreadsheetMimeType(std::string_view mimeType) {
 }
 
 void OdsSheetHandler::start(std::string_view name, const char** attributes) {
-    if (m_done)
+    if (m_done && name != "table")
         return;
     if (name == "table") {
         if (m_tableDepth++ > 0)
             return;
         const char* sheetName = xmlAttribute(attributes, "name");
         m_sheetNames.emplace_back(sheetName ? sheetName : "");
-        m_reading = m_choice.chooses(m_sheetNames.size() - 1, m_sheetNames.back());
+        m_reading = !m_done && m_choice.chooses(m_sheetNames.size() - 1, m_sheetNames.back());
         m_found = m_found || m_reading;
         return;
     }
@@ -97,7 +97,7 @@ void OdsSheetHandler::start(std::string_view name, const char** attributes) {
 }
 
 void OdsSheetHandler::end(std::string_view name) {
-    if (m_done)
+    if (m_done && name != "table")
         return;
     if (name == "table") {
         if (--m_tableDepth == 0 && m_reading) {

@@ -22,19 +22,21 @@ bool isSpreadsheetMimeType(std::string_view mimeType);
 // An OpenDocument spreadsheet's content.xml made into the lines of the chosen sheet, as it
 // streams by: cells by value type (numbers, text paragraphs, dates and times as text,
 // booleans), columns and rows that repeat, covered cells (merged, empty) and annotations left
-// out. The names of the sheets before it, and all of them when none is chosen, are kept.
+// out. The names of the sheets before it are kept; with allSheetNames, the content is read to
+// its end for the names of the sheets after it too.
 class OdsSheetHandler final : public XmlHandler {
   public:
-    OdsSheetHandler(SheetChoice choice, SheetLines& lines, std::string decimalSeparator)
+    OdsSheetHandler(SheetChoice choice, SheetLines& lines, std::string decimalSeparator,
+                    bool allSheetNames = false)
         : m_choice(std::move(choice)), m_lines(lines),
-          m_decimalSeparator(std::move(decimalSeparator)) {}
+          m_decimalSeparator(std::move(decimalSeparator)), m_allSheetNames(allSheetNames) {}
 
     void start(std::string_view name, const char** attributes) override;
     void end(std::string_view name) override;
     void text(std::string_view characters) override;
 
-    // The chosen sheet has been read whole.
-    bool finished() const override { return m_done; }
+    // The chosen sheet has been read whole, and the others' names when they are asked for.
+    bool finished() const override { return m_done && !m_allSheetNames; }
     bool found() const { return m_found; }
     const std::vector<std::string>& sheetNames() const { return m_sheetNames; }
 
@@ -42,6 +44,7 @@ class OdsSheetHandler final : public XmlHandler {
     SheetChoice m_choice;
     SheetLines& m_lines;
     std::string m_decimalSeparator;
+    bool m_allSheetNames;
     std::vector<std::string> m_sheetNames;
     int m_tableDepth = 0;
     bool m_reading = false; // inside the chosen sheet

@@ -3,8 +3,10 @@
 #include "table/core/table_error.h"
 #include "table/text/byte_buffer.h"
 #include "table/text/code_page.h"
+#include "table/text/file_signature.h"
 #include "table/text/input_file.h"
 #include "table/text/text_stream.h"
+#include "table/workbook/compound_file.h"
 #include "table/workbook/ods_sheet.h"
 #include "table/workbook/parallel_xlsx_sheet.h"
 #include "table/workbook/sheet_choice.h"
@@ -75,7 +77,13 @@ class WorkbookStream final : public TextStream {
         return more;
     }
     bool cut() const override { return false; }
+    bool fromWorkbook() const override { return true; }
     std::vector<std::uint64_t> dateCells() const override { return m_lines.dateCells(); }
+    std::vector<std::string> sheetNames() const override {
+        if (m_xlsx)
+            return m_xlsx->sheetNames;
+        return m_ods ? m_ods->sheetNames() : std::vector<std::string>{};
+    }
 
   private:
     void openXlsxSheet(const SheetChoice& choice, const SheetReading& reading,
@@ -97,8 +105,10 @@ class WorkbookStream final : public TextStream {
     // A missing sheet of an .ods is known only once its content is all read.
     void openOdsSheet(const SheetChoice& choice, const SheetReading& reading,
                       const std::string& path) {
-        auto handler = std::make_unique<OdsSheetHandler>(choice, m_lines, reading.decimalSeparator);
+        auto handler = std::make_unique<OdsSheetHandler>(choice, m_lines, reading.decimalSeparator,
+                                                         reading.allSheetNames);
         const OdsSheetHandler& sheet = *handler;
+        m_ods = handler.get();
         m_handler = std::move(handler);
         m_reader = std::make_unique<XmlReader>(m_archive.open(odsContentEntry), odsContentEntry,
                                                *m_handler, path);
@@ -119,6 +129,7 @@ class WorkbookStream final : public TextStream {
     std::optional<XlsxWorkbook> m_xlsx;
     std::unique_ptr<XlsxSheetRows> m_rows;
     std::unique_ptr<XmlHandler> m_handler;
+    const OdsSheetHandler* m_ods = nullptr; // m_handler, for an .ods
     std::unique_ptr<XmlStepper> m_reader;
     std::function<void()> m_onEnd;
 };
@@ -128,6 +139,10 @@ class WorkbookStream final : public TextStream {
 std::unique_ptr<TextStream> openWorkbookStream(int fd, std::string_view firstBytes,
                                                const std::string& path,
                                                const SheetReading& reading) {
+    if (fileSignature(firstBytes) == FileSignature::OleWorkbook)
+        throw TableError(isEncryptedOfficeFile(fd, firstBytes, path)
+                             ? encryptedWorkbookMessage(path)
+                             : workbookMessage(path, ".xls"));
     return std::make_unique<WorkbookStream>(openArchive(fd, firstBytes, path), reading, path);
 }
 

@@ -208,6 +208,31 @@ TEST_F(ChartOptionsTest, APlotThatCannotBeSavedLeavesTheOldFileAndSaysWhy) {
     EXPECT_EQ(read(plot), "earlier chart");
 }
 
+// « --plot - » writes the chart on standard output, the bytes a file would hold, and no file
+// named "-"; the summary then needs a file of its own.
+TEST_F(ChartOptionsTest, ADashPlotGoesToStandardOutput) {
+    const CliResult toFile =
+        run(withTable({"--plot", path("p.svg").string(), "-o", path("a.csv").string()}));
+    ASSERT_EQ(toFile.status, 0) << toFile.err;
+    const CliResult toOut = run(withTable({"--plot", "-", "-o", path("b.csv").string()}));
+    ASSERT_EQ(toOut.status, 0) << toOut.err;
+    EXPECT_EQ(toOut.out, read(path("p.svg")));
+    EXPECT_EQ(read(path("b.csv")), read(path("a.csv")));
+    EXPECT_FALSE(std::filesystem::exists("-"));
+
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--plot", "-"},
+          std::vector<std::string>{"--plot", "-", "-o", "-"}}) {
+        const CliResult refused = run(withTable(args));
+        EXPECT_EQ(refused.status, 2);
+        EXPECT_EQ(refused.out, "");
+        EXPECT_TRUE(refused.err.starts_with(
+            "calvane-cli : --plot - écrit les boîtes à moustaches sur la sortie standard : "
+            "donnez au résumé un fichier avec -o\n"))
+            << refused.err;
+    }
+}
+
 TEST_F(ChartOptionsTest, AnEmptyPlotNameIsAUsageError) {
     const CliResult result = run(withTable({"--plot", ""}));
     EXPECT_EQ(result.status, 2);

@@ -117,6 +117,30 @@ TEST_P(WorkbookReportTest, SaysWhichCellsWereDates) {
     EXPECT_EQ(err.str().find("Vérifié » :"), std::string::npos) << err.str();
 }
 
+// A workbook's text is Unicode whatever -c names: the report says so, and JSON gives no code
+// page, as for a text with a byte-order mark.
+TEST_P(WorkbookReportTest, SaysTheWorkbookIsUnicodeWhateverTheCodePage) {
+    const std::string workbook = write("releves", testing::userFile(GetParam())).string();
+    for (const std::string codePage : {"1252", "65001"}) {
+        const auto report = [&](const std::string& kind) {
+            const std::vector<std::string> args = {
+                "-s",    "3", "-m", "4", "-c", codePage, "-q", kind, "-o", path("r.csv").string(),
+                workbook};
+            std::ostringstream out, err;
+            EXPECT_EQ(runCli(args, TableOptions{}, out, err, false), 0) << err.str();
+            return err.str();
+        };
+        const std::string table = report("--report");
+        EXPECT_NE(table.find("\nCodage : Unicode (classeur, sans page de code)\n"),
+                  std::string::npos)
+            << table;
+        const std::string json = report("--report=json");
+        EXPECT_NE(json.find(R"("encoding":{"byteOrderMark":"none","codePage":null,)"),
+                  std::string::npos)
+            << json;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Producers, WorkbookReportTest,
                          ::testing::Values("releves.xlsx", "releves-calc.xlsx",
                                            "releves-calc.ods"));

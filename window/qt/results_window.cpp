@@ -206,10 +206,10 @@ void ResultsWindow::showResults() {
     findValueLines();
 
     m_sheet->clear();
-    for (const std::string& name : results.sheetNames)
+    for (const std::string& name : results.audit.sheetNames)
         m_sheet->addItem(text(name));
     m_sheet->setCurrentIndex(static_cast<int>(listedSheetIndex(results.choices.sheet)));
-    m_sheetChoice->setVisible(!results.sheetNames.empty());
+    m_sheetChoice->setVisible(!results.audit.sheetNames.empty());
 
     m_speciesColumn->clear();
     m_columns->clear();
@@ -329,7 +329,7 @@ void ResultsWindow::recompute() {
         windowChoices(m_speciesColumn->currentData().toLongLong(), measures, std::move(statistics),
                       m_results->audit.headerNames.size(), groups,
                       static_cast<QuantileType>(m_quantileType->currentData().toInt()));
-    if (!m_results->sheetNames.empty())
+    if (!m_results->audit.sheetNames.empty())
         choices.sheet = listedSheet(static_cast<std::size_t>(m_sheet->currentIndex()));
     std::unique_ptr<SummaryResults> again = recomputeResults(m_front, *m_results, choices);
     if (!again)

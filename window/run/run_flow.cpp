@@ -7,7 +7,6 @@
 #include "table/save/summary_save.h"
 #include "table/statistics/statistic.h"
 #include "table/summary/summary_file_bytes.h"
-#include "table/workbook/workbook_sheets.h"
 #include "window/run/format_settings.h"
 #include "window/run/summary_choices.h"
 #include "window/run/warning_advice.h"
@@ -106,9 +105,7 @@ void Button2Click(ResultsFront& front) {
     SummaryChoices choices;
     if (!showingFailure(front, [&] { choices = formChoices(front); }))
         return;
-    std::unique_ptr<SummaryResults> results = readResults(front, *input, choices);
-    // Listed once the table is read: a file that is no workbook has been told of by then.
-    if (results && showingFailure(front, [&] { results->sheetNames = workbookSheetNames(*input); }))
+    if (std::unique_ptr<SummaryResults> results = readResults(front, *input, choices))
         front.showResults(std::move(results));
 }
 
@@ -130,10 +127,7 @@ std::unique_ptr<SummaryResults> readResults(RunFront& front, const std::string& 
 
 std::unique_ptr<SummaryResults> recomputeResults(RunFront& front, const SummaryResults& shown,
                                                  const SummaryChoices& choices) {
-    std::unique_ptr<SummaryResults> again = readResults(front, shown.inputFileName, choices);
-    if (again)
-        again->sheetNames = shown.sheetNames;
-    return again;
+    return readResults(front, shown.inputFileName, choices);
 }
 
 void saveResults(RunFront& front, SummaryResults& results) {

@@ -92,8 +92,8 @@ void Button2Click(ResultsFront& front);
 std::unique_ptr<SummaryResults> readResults(RunFront& front, const std::string& inputFileName,
                                             const SummaryChoices& choices);
 
-// Reads the shown results' file again with the choices, as readResults does, the workbook's
-// sheets kept for the window to list.
+// Reads the shown results' file again with the choices, as readResults does, which lists the
+// workbook's sheets again.
 std::unique_ptr<SummaryResults> recomputeResults(RunFront& front, const SummaryResults& shown,
                                                  const SummaryChoices& choices);
 

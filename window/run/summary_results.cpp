@@ -12,6 +12,7 @@ namespace calvane {
 TableOptions resultsOptions(const SummaryChoices& choices) {
     TableOptions options = tableOptions(choices);
     options.keepBoxNumbers = true;
+    options.listSheets = true;
     return options;
 }
 

@@ -9,12 +9,12 @@
 #include <optional>
 #include <string>
 #include <utility>
-#include <vector>
 
 namespace calvane {
 
 // One reading of a table as the results window shows it: the file, the choices it was read with,
-// what the run read and skipped, and its summary.
+// what the run read and skipped (a workbook's sheets, for the window to list and pick from,
+// among it), and its summary.
 struct SummaryResults {
     SummaryResults(std::string inputFile, SummaryChoices chosen, RunAudit read,
                    TableSummary summarised)
@@ -25,9 +25,6 @@ struct SummaryResults {
     SummaryChoices choices;
     RunAudit audit;
     TableSummary summary;
-    // The workbook's sheets, in its order, for the window to list and pick from; none for a text
-    // table. Set by the second button's run, kept by recomputeResults.
-    std::vector<std::string> sheetNames;
     // The values beyond their species' fences, without their lines until a second reading has
     // found them (see BackgroundValueLines); the reading keeps the numbers for them and for the
     // box plots. Set by readResults.
@@ -35,8 +32,9 @@ struct SummaryResults {
     bool valueLinesFound = false;
 };
 
-// The options the results window reads with: the choices', and the numbers kept for the box
-// plots and the suspicious values, which leave the summary's bytes as they are.
+// The options the results window reads with: the choices', the numbers kept for the box plots
+// and the suspicious values, and a workbook's sheets listed, which leave the summary's bytes as
+// they are.
 TableOptions resultsOptions(const SummaryChoices& choices);
 
 // The results window's title: « Résumé - NOM », NOM the file's name without its folder.

@@ -59,10 +59,10 @@ TChoicesPanel::TChoicesPanel(HWND parent, HFONT font, int first)
 
 void TChoicesPanel::show(const SummaryResults& results) {
     ::SendMessageW(m_sheet, CB_RESETCONTENT, 0, 0);
-    for (const std::string& name : results.sheetNames)
+    for (const std::string& name : results.audit.sheetNames)
         ::SendMessageW(m_sheet, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wideText(name).c_str()));
     ::SendMessageW(m_sheet, CB_SETCURSEL, listedSheetIndex(results.choices.sheet), 0);
-    m_hasSheets = !results.sheetNames.empty();
+    m_hasSheets = !results.audit.sheetNames.empty();
     for (HWND sheetChild : {m_sheetLabel, m_sheet})
         ::ShowWindow(sheetChild, m_hasSheets ? SW_SHOW : SW_HIDE);
     m_listed = listedColumns(results.audit);

@@ -2,7 +2,9 @@
 // the one is the summary of the other.
 
 #include "support/case_name.h"
+#include "support/compound_file_bytes.h"
 #include "support/table_fixture.h"
+#include "support/user_files.h"
 #include "support/zip_bytes.h"
 #include "table/core/table_error.h"
 #include "table/parse/column_names.h"
@@ -234,6 +236,45 @@ TEST_F(WorkbookAuditTest, CountsTheDatesOfEachMeasure) {
     EXPECT_EQ(dates(), (std::vector<std::uint64_t>{1, 0, 0}));
 }
 
+struct SheetListCase {
+    std::string name;
+    std::string bytes;
+    std::string sheet;
+    std::vector<std::string> sheets;
+};
+
+class WorkbookSheetListTest : public testing::TableFixture,
+                              public ::testing::WithParamInterface<SheetListCase> {};
+
+// A window lists the sheets from the reading itself: every sheet of the workbook in its order,
+// those after the one read too; none for a text table.
+TEST_P(WorkbookSheetListTest, ListsEverySheetInTheWorkbooksOrder) {
+    TableOptions options;
+    options.speciesColumn = 1;
+    options.firstMeasureColumn = 3;
+    options.sheet = GetParam().sheet;
+    options.listSheets = true;
+    EXPECT_EQ(auditOf(GetParam().bytes, options).sheetNames, GetParam().sheets);
+    options.listSheets = false;
+    EXPECT_TRUE(auditOf(GetParam().bytes, options).sheetNames.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, WorkbookSheetListTest,
+    ::testing::Values(
+        SheetListCase{
+            "openpyxl two sheets", testing::userFile("releves.xlsx"), "", {"Relevés", "Notes"}},
+        SheetListCase{
+            "Calc ods two sheets", testing::userFile("releves-calc.ods"), "", {"Relevés", "Notes"}},
+        SheetListCase{"Calc ods second sheet read",
+                      testing::userFile("releves-calc.ods"),
+                      "2",
+                      {"Relevés", "Notes"}},
+        SheetListCase{"Calc xlsx one sheet", testing::userFile("penguins.xlsx"), "", {"penguins"}},
+        SheetListCase{"Calc ods one sheet", testing::userFile("penguins.ods"), "", {"penguins"}},
+        SheetListCase{"semicolon CSV", testing::userFile("penguins-point-virgule.csv"), "", {}}),
+    testing::caseName<SheetListCase>);
+
 struct RefusalCase {
     std::string name;
     std::string bytes;
@@ -381,6 +422,11 @@ INSTANTIATE_TEST_SUITE_P(
                         return damagedWorkbookMessage(
                             path, "son archive ZIP est illisible (Not a zip archive)");
                     }},
+        RefusalCase{"Excel encrypted workbook",
+                    testing::compoundFileBytes({"EncryptionInfo", "EncryptedPackage"}), "",
+                    encryptedWorkbookMessage},
+        RefusalCase{"Calc xls", testing::userFile("penguins.xls"), "",
+                    [](const std::string& path) { return workbookMessage(path, ".xls"); }},
         RefusalCase{"encrypted entries",
                     markedEncrypted(testing::storedZip({{"xl/workbook.xml", "<workbook/>"}})), "",
                     encryptedWorkbookMessage},

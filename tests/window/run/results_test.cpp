@@ -337,7 +337,7 @@ TEST_F(ResultsTest, AnotherSheetOfTheWorkbookIsRecomputedAndSaved) {
     front.firstMeasure = 3;
     calvane::Button2Click(front);
     ASSERT_NE(front.results, nullptr);
-    EXPECT_EQ(front.results->sheetNames, (std::vector<std::string>{"Relevés", "Notes"}));
+    EXPECT_EQ(front.results->audit.sheetNames, (std::vector<std::string>{"Relevés", "Notes"}));
     EXPECT_EQ(front.results->choices.sheet, "");
     EXPECT_EQ(calvane::listedSheetIndex(front.results->choices.sheet), 0U);
 
@@ -348,7 +348,7 @@ TEST_F(ResultsTest, AnotherSheetOfTheWorkbookIsRecomputedAndSaved) {
     const std::unique_ptr<calvane::SummaryResults> again =
         calvane::recomputeResults(front, *front.results, choices);
     ASSERT_NE(again, nullptr);
-    EXPECT_EQ(again->sheetNames, front.results->sheetNames);
+    EXPECT_EQ(again->audit.sheetNames, front.results->audit.sheetNames);
     calvane::saveResults(front, *again);
 
     choices.sheet.clear();
@@ -362,7 +362,7 @@ TEST_F(ResultsTest, AnotherSheetOfTheWorkbookIsRecomputedAndSaved) {
     ResultsFront text({pathOf("table.csv")});
     calvane::Button2Click(text);
     ASSERT_NE(text.results, nullptr);
-    EXPECT_TRUE(text.results->sheetNames.empty());
+    EXPECT_TRUE(text.results->audit.sheetNames.empty());
 }
 
 } // namespace
