@@ -107,8 +107,8 @@ struct ParallelXlsxSheet::Reading {
     }
 
     // The next piece of the entry: up to a cut, or all the rest.
-    std::shared_ptr<Piece> nextPiece() {
-        auto piece = std::make_shared<Piece>();
+    std::unique_ptr<Piece> nextPiece() {
+        auto piece = std::make_unique<Piece>();
         for (;;) {
             const std::size_t cut = cuts.next(pending, firstPiece ? 0 : pieceBytes);
             if (cut != XmlCuts::none) {
@@ -143,7 +143,7 @@ struct ParallelXlsxSheet::Reading {
     // Pieces in flight up to the most: the first parsed here, as the others need its open tags.
     void fill() {
         while (!inputDone && inFlight.size() < 2 * workerCount) {
-            std::shared_ptr<Piece> piece = nextPiece();
+            std::unique_ptr<Piece> piece = nextPiece();
             if (!piece->parsable) {
                 // Unusable: the one parser reads the sheet.
             } else if (firstPiece) {
@@ -153,7 +153,9 @@ struct ParallelXlsxSheet::Reading {
             } else {
                 if (!pool)
                     pool = std::make_unique<WorkerPool>(workerCount);
-                piece->parsing = pool->submitOrRun([this, piece] { parse(*piece, prefix); });
+                // Not shared with the task: a piece holding its own task's state would never go.
+                Piece* parsed = piece.get();
+                piece->parsing = pool->submitOrRun([this, parsed] { parse(*parsed, prefix); });
             }
             firstPiece = false;
             inFlight.push_back(std::move(piece));
@@ -183,7 +185,7 @@ struct ParallelXlsxSheet::Reading {
             over = true;
             return false;
         }
-        const std::shared_ptr<Piece> piece = std::move(inFlight.front());
+        const std::unique_ptr<Piece> piece = std::move(inFlight.front());
         inFlight.pop_front();
         if (piece->parsing.valid())
             piece->parsing.get();
@@ -220,7 +222,7 @@ struct ParallelXlsxSheet::Reading {
     bool inputDone = false;
     bool firstPiece = true;
     std::string prefix; // the declaration and start tags that begin every later piece
-    std::deque<std::shared_ptr<Piece>> inFlight;
+    std::deque<std::unique_ptr<Piece>> inFlight;
     std::uint64_t handedOn = 0;
     bool over = false;
 
