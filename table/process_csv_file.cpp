@@ -63,7 +63,7 @@ std::size_t piecesInFlight(unsigned threads) {
 
 // The sizes of the pieces read at a time. The first ones are small, so that a small table still
 // gives every thread a few; each round of one piece a thread doubles them, up to 256 KiB, or less
-// where the pieces in flight (piecesInFlight) would hold more than 8 MiB of text (and two or three
+// where the pieces in flight (piecesInFlight) would hold more than 2 MiB of text (and two or three
 // times that of numbers). With pieces that grow to 256 KiB instead of shrinking to 64 KiB as
 // threads are added, and a shard of the species for every four threads rather than for each, a
 // gigabyte is a few thousand hand-overs, not the hundreds of thousands that kept the threads
@@ -88,7 +88,7 @@ class PieceSizes {
   private:
     static constexpr std::size_t smallest = std::size_t{1} << 16;
     static std::size_t largestFor(unsigned threads) {
-        constexpr std::size_t inFlightBytes = std::size_t{1} << 23;
+        constexpr std::size_t inFlightBytes = std::size_t{1} << 21;
         constexpr std::size_t largest = std::size_t{1} << 18;
         return std::clamp(std::bit_floor(inFlightBytes / piecesInFlight(threads)), smallest,
                           largest);
