@@ -1,6 +1,7 @@
 #include "window/win32/choices_panel.h"
 
 #include "table/core/wide_text.h"
+#include "table/run_audit.h"
 #include "table/statistics/statistic.h"
 #include "table/summary/row_label.h"
 #include "window/run/form_design.h"
