@@ -18,14 +18,8 @@ namespace calvane {
 namespace {
 
 // Columns are aligned by characters, not bytes.
-std::size_t width(std::string_view utf8) {
-    return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
-}
-
 std::string padded(const std::string& text, std::size_t columnWidth, bool right) {
-    const std::string blanks(columnWidth - std::min(columnWidth, width(text)), ' ');
+    const std::string blanks(columnWidth - std::min(columnWidth, codePointCount(text)), ' ');
     return right ? blanks + text : text + blanks;
 }
 
@@ -63,7 +57,7 @@ std::string alignedRows(const std::vector<std::array<std::string, columns>>& row
     std::array<std::size_t, columns - 1> widths{};
     for (const auto& row : rows)
         for (std::size_t i = 0; i < widths.size(); ++i)
-            widths[i] = std::max(widths[i], width(row[i]));
+            widths[i] = std::max(widths[i], codePointCount(row[i]));
     std::string text;
     for (const auto& row : rows) {
         std::string line = padded(row[0], widths[0], false);

@@ -1,5 +1,6 @@
 #include "table/core/utf.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -166,6 +167,12 @@ char32_t nextCodePoint(std::string_view text, std::size_t& pos) {
         ((lead & 0x07) << 18) | (byte(pos + 1) << 12) | (byte(pos + 2) << 6) | byte(pos + 3);
     pos += 4;
     return cp;
+}
+
+std::size_t codePointCount(std::string_view text) {
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return !isContinuation(static_cast<unsigned char>(c));
+    }));
 }
 
 std::size_t utf16Length(std::string_view text) {

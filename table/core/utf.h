@@ -33,6 +33,9 @@ std::string utf8Character(char32_t codePoint);
 // The code point at pos in text that this program produced itself; pos moves past it.
 char32_t nextCodePoint(std::string_view text, std::size_t& pos);
 
+// How many code points the text holds.
+std::size_t codePointCount(std::string_view text);
+
 // How many UTF-16 code units the text takes.
 std::size_t utf16Length(std::string_view text);
 

@@ -1,6 +1,7 @@
 #include "table/save/xlsx_summary.h"
 
 #include "table/core/table_error.h"
+#include "table/core/utf.h"
 #include "table/core/xml_text.h"
 #include "table/save/sheet_part.h"
 #include "table/save/summary_cells.h"
@@ -146,12 +147,6 @@ std::string columnLetters(std::size_t column) {
     return letters;
 }
 
-std::size_t utf8Characters(std::string_view text) {
-    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char byte) {
-        return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
-    }));
-}
-
 // Appends the rows of the sheet as worksheet XML, with each cell's reference; a text longer than
 // a cell holds is remembered.
 class SheetRows {
@@ -175,7 +170,7 @@ class SheetRows {
                 continue;
             }
             m_tooLong = m_tooLong || (cell.text.size() > cellCharacters &&
-                                      utf8Characters(cell.text) > cellCharacters);
+                                      codePointCount(cell.text) > cellCharacters);
             // A text's blanks at its ends are part of it.
             const bool blankEnds =
                 !cell.text.empty() && (isBlank(cell.text.front()) || isBlank(cell.text.back()));
